@@ -1,0 +1,26 @@
+#include "TestProgramFolder.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProgramFolderPerTest : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { TestProgramFolder::Begin(); }
+    void OnTestEnd(const testing::TestInfo&) override { TestProgramFolder::End(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Run headless even when started by hand outside CTest.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
+    testing::InitGoogleTest(&argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new ProgramFolderPerTest);
+    return RUN_ALL_TESTS();
+}
