@@ -1,0 +1,59 @@
+#pragma once
+// The network link to the server (VekLink). The host creates one, the login
+// dialogs fill in who logs on, and the pump takes the frames it receives.
+//
+// A frame as the windows see it: bytes 0-2 belong to the link, bytes 3-4 hold
+// the 16-bit little-endian message code, the payload starts at byte 5.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "WinDefs.h"
+
+class CDataImpl;
+
+class CData {
+public:
+    CData();
+    ~CData();
+    CData(const CData&) = delete;
+    CData& operator=(const CData&) = delete;
+
+    // Who logs on, and how the link reaches the server.
+    void SetUserId(int userId);
+    int GetUserId() const;
+    // The password in its stored (transformed) form, 8-bit text.
+    void SetPwd(const char* storedPassword);
+    void GetPwd(char* buffer, int size = 1024) const;
+    void SetPorxy(int type, const char* host, int port, const char* user, const char* password);
+    void GetPorxy(int& type, int& port, char* host, char* user, char* password, int size = 100) const;
+    void SetLastError3(std::uint32_t code);
+    std::uint32_t GetLastError3() const;
+
+    // The window told when the link is lost (WM_LINK_STATE, wParam -1).
+    void SetNotifyWindow(HWND window);
+
+    // Connects to the server and sends the logon request for the user id and
+    // password set above. False when the server cannot be reached.
+    bool Connect(const std::string& host, std::uint16_t port);
+    void Disconnect();
+    bool IsConnected() const;
+
+    // Sends one frame: the code and `length` payload bytes.
+    bool Send(short code, const char* payload, short length);
+
+    // Copies the oldest received frame (whole: link bytes, code, payload) into
+    // the buffer and leaves it queued. Returns its length, or 0 when nothing
+    // has arrived; -1 when it does not fit in `size` bytes.
+    int LookRecv(char* buffer, int size = 8192) const;
+    // Like LookRecv, but takes the frame off the queue.
+    int Recv(char* buffer, int size);
+    // Puts a received frame (whole, as LookRecv gives it) at the end of the queue.
+    void QueueReceived(const char* frame, int length);
+
+private:
+    std::unique_ptr<CDataImpl> impl_;
+};
+
+// Sent to the notify window when the link is lost: wParam -1.
+constexpr UINT WM_LINK_STATE = 0x53B;
