@@ -1,0 +1,91 @@
+#include "CMsgProc.h"
+
+#include <algorithm>
+#include <string>
+
+#include "CData.h"
+#include "CFrameReader.h"
+#include "CMsg.h"
+#include "CUtility.h"
+
+std::unique_ptr<CMsgProc> CMsgProc::instance_;
+
+CMsgProc* CMsgProc::Instance() {
+    if (!instance_) instance_.reset(new CMsgProc());
+    return instance_.get();
+}
+
+void CMsgProc::Release() { instance_.reset(); }
+
+void CMsgProc::ForgetReceiver(CMsg* receiver) {
+    if (instance_) instance_->EraseCWndThis(receiver);
+}
+
+void CMsgProc::PushMsgThis(CMsg* receiver) {
+    const bool known = std::any_of(receivers_.begin(), receivers_.end(),
+                                   [receiver](const Registration& r) { return r.receiver == receiver; });
+    if (receiver && !known) receivers_.push_back({receiver, nextSerial_++});
+}
+
+void CMsgProc::EraseMsgThis(CMsg* receiver) {
+    std::erase_if(receivers_, [receiver](const Registration& r) { return r.receiver == receiver; });
+}
+
+void CMsgProc::EraseCWndThis(CMsg* window) {
+    EraseMsgThis(window);
+    if (main_ == window) main_ = nullptr;
+}
+
+void CMsgProc::SetMainWnd(CMsg* mainReceiver) { main_ = mainReceiver; }
+
+void CMsgProc::SetDataObject(CData* link) { link_ = link; }
+
+bool CMsgProc::IsStillRegistered(const Registration& registration) const {
+    return std::any_of(receivers_.begin(), receivers_.end(), [&registration](const Registration& r) {
+        return r.receiver == registration.receiver && r.serial == registration.serial;
+    });
+}
+
+void CMsgProc::LoopReceiver() {
+    // One buffer per call: a handler may run this again while its own frame
+    // is still being read. One spare byte keeps a NUL after every frame.
+    std::vector<char> buffer(RECEIVE_BUFFER_SIZE + 1);
+    while (link_) {
+        const int length = link_->Recv(buffer.data(), RECEIVE_BUFFER_SIZE);
+        if (length == 0) return;
+        if (length < 0) {
+            CUtility::Instance()->WriteToLog("CMsgProc: dropped a frame longer than the receive buffer");
+        } else if (!CFrameReader(buffer.data(), length).HasCode()) {
+            CUtility::Instance()->WriteToLog(("CMsgProc: dropped a frame of " + std::to_string(length) + " bytes without a code").c_str());
+        } else {
+            buffer[static_cast<size_t>(length)] = '\0';
+            DeliverFrame(buffer.data(), length);
+            if (IsReleased()) return;
+        }
+    }
+}
+
+void CMsgProc::DeliverFrame(const char* frame, int length) {
+    const std::vector<Registration> snapshot = receivers_;
+    for (const Registration& registration : snapshot) {
+        if (IsReleased()) return;
+        if (IsStillRegistered(registration) && registration.receiver->OnRead(frame, length)) return;
+    }
+    if (IsReleased()) return;
+    if (main_) main_->OnRead(frame, length);
+}
+
+bool CMsgProc::SendFrame(short code, const char* payload, short length) {
+    if (!link_ || length < 0 || (length > 0 && !payload)) return false;
+    return link_->Send(code, payload, length);
+}
+
+void CMsgProc::DeliverWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) {
+    const std::vector<Registration> snapshot = receivers_;
+    bool taken = false;
+    for (const Registration& registration : snapshot) {
+        if (IsReleased()) return;
+        if (IsStillRegistered(registration) && registration.receiver->OnReadWindowMsg(message, wParam, lParam)) taken = true;
+    }
+    if (!taken && !IsReleased() && main_) main_->OnReadWindowMsg(message, wParam, lParam);
+}
