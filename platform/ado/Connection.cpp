@@ -1,0 +1,149 @@
+#include "Connection.h"
+
+#include "ConnectionString.h"
+#include "DateText.h"
+#include "Recordset.h"
+#include "SqliteStatement.h"
+#include "WideText.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <filesystem>
+
+namespace {
+
+constexpr const wchar_t* kSource = L"ADODB.Connection";
+
+// Jet's `last` aggregate: the value of the last row that the group visits.
+void LastStep(sqlite3_context* context, int, sqlite3_value** values) {
+    auto** last = static_cast<sqlite3_value**>(sqlite3_aggregate_context(context, sizeof(sqlite3_value*)));
+    if (!last) return sqlite3_result_error_nomem(context);
+    sqlite3_value_free(*last);
+    *last = sqlite3_value_dup(values[0]);
+}
+
+void LastFinal(sqlite3_context* context) {
+    auto** last = static_cast<sqlite3_value**>(sqlite3_aggregate_context(context, 0));
+    if (!last || !*last) return sqlite3_result_null(context);
+    sqlite3_result_value(context, *last);
+    sqlite3_value_free(*last);
+}
+
+bool IsTextAffinity(std::string type) {
+    for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return type.find("TEXT") != std::string::npos || type.find("CHAR") != std::string::npos ||
+           type.find("CLOB") != std::string::npos;
+}
+
+bool ChangesSchema(const std::string& sql) {
+    const auto first = sql.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return false;
+    std::string head;
+    for (char c : sql.substr(first, 6)) head += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return head == "CREATE" || head.rfind("DROP", 0) == 0 || head.rfind("ALTER", 0) == 0;
+}
+
+}  // namespace
+
+Connection::~Connection() { Close(); }
+
+void Connection::Open(const std::wstring& connectionString, const std::wstring&, const std::wstring&, long) {
+    if (db_) throw _com_error(adErrGeneric, L"Operation is not allowed when the object is open.", kSource);
+    const ConnectionString parsed(connectionString);
+    if (!parsed.NamesJetProvider()) throw _com_error(adErrProviderNotFound, L"Provider cannot be found.", kSource);
+    if (parsed.DataSource().empty()) throw _com_error(adErrGeneric, L"No data source is named.", kSource);
+    OpenFile(WideText::ToUtf8(parsed.DataSource()));
+}
+
+void Connection::OpenFile(const std::string& path) {
+    if (!std::filesystem::is_regular_file(path))
+        throw _com_error(adErrGeneric, L"Could not find file '" + WideText::FromUtf8(path) + L"'.", kSource);
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (code != SQLITE_OK) {
+        const std::wstring message = WideText::FromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+        sqlite3_close_v2(db);
+        throw _com_error(adErrGeneric, message, kSource);
+    }
+    db_ = db;
+    try {
+        sqlite3_extended_result_codes(db_, 0);
+        sqlite3_create_function_v2(db_, "last", 1, SQLITE_UTF8, nullptr, nullptr, LastStep, LastFinal, nullptr);
+        LearnTextColumns();  // also proves that the file is a database
+    } catch (const _com_error& error) {
+        Close();
+        throw _com_error(error.Error(), L"Unrecognized database format '" + WideText::FromUtf8(path) + L"': " +
+                                            error.Description(),
+                         kSource);
+    }
+}
+
+void Connection::Close() {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+sqlite3* Connection::Handle() const {
+    if (!db_) throw _com_error(adErrObjectClosed, L"Operation is not allowed when the object is closed.", kSource);
+    return db_;
+}
+
+std::string Connection::Translate(const std::wstring& jetSql) const {
+    return translator_.Translate(WideText::ToUtf8(jetSql));
+}
+
+void Connection::LearnTextColumns() {
+    std::set<std::string> textColumns;
+    SqliteStatement columns(Handle(),
+                            "SELECT lower(c.name), c.type FROM sqlite_schema t, pragma_table_info(t.name) c "
+                            "WHERE t.type = 'table'");
+    while (columns.Step())
+        if (IsTextAffinity(WideText::ToUtf8(static_cast<std::wstring>(columns.Value(1)))))
+            textColumns.insert(WideText::ToUtf8(static_cast<std::wstring>(columns.Value(0))));
+    translator_ = JetSqlTranslator(std::move(textColumns));
+}
+
+_RecordsetPtr Connection::Execute(const std::wstring& commandText, _variant_t* recordsAffected, long) {
+    return Run(commandText, {}, recordsAffected);
+}
+
+_RecordsetPtr Connection::Run(const std::wstring& jetSql, const std::vector<_variant_t>& parameters,
+                              _variant_t* recordsAffected) {
+    const std::string sql = Translate(jetSql);
+    SqliteStatement statement(Handle(), sql);
+    if (statement.ParameterCount() != static_cast<int>(parameters.size()))
+        throw _com_error(adErrMissingParameter,
+                         L"The statement has " + std::to_wstring(statement.ParameterCount()) + L" parameter markers but " +
+                             std::to_wstring(parameters.size()) + L" values were given.",
+                         kSource);
+    for (size_t i = 0; i < parameters.size(); ++i) statement.Bind(static_cast<int>(i) + 1, parameters[i]);
+    _RecordsetPtr result;
+    result.CreateInstance();
+    long long affected = 0;
+    if (statement.ColumnCount() > 0) {
+        result->Fill(statement);
+        affected = result->RecordCount();
+    } else {
+        statement.Step();
+        affected = sqlite3_changes(db_);
+        if (ChangesSchema(sql)) LearnTextColumns();
+    }
+    if (recordsAffected) *recordsAffected = _variant_t(affected);
+    return result;
+}
+
+void Connection::CreateFile(const std::string& path) {
+    if (std::filesystem::exists(path))
+        throw _com_error(adErrGeneric, L"Database already exists: '" + WideText::FromUtf8(path) + L"'.", L"ADOX.Catalog");
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Writing the header makes the file a database at once rather than an empty file.
+    if (code == SQLITE_OK) code = sqlite3_exec(db, "PRAGMA application_id = 1447381809", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        const std::wstring message = WideText::FromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+        sqlite3_close_v2(db);
+        throw _com_error(adErrGeneric, message, L"ADOX.Catalog");
+    }
+    sqlite3_close_v2(db);
+}

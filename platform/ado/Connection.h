@@ -1,0 +1,48 @@
+#pragma once
+// An open database file, reached with a Jet connection string.
+#include "AdoPtr.h"
+#include "JetSqlTranslator.h"
+#include "_variant_t.h"
+
+#include <string>
+#include <vector>
+
+struct sqlite3;
+class Recordset;
+using _RecordsetPtr = AdoPtr<Recordset>;
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing file named by the connection string's Data Source.
+    void Open(const std::wstring& connectionString, const std::wstring& userId = L"",
+              const std::wstring& password = L"", long options = adOptionUnspecified);
+    void Close();
+    long GetState() const { return db_ ? adStateOpen : adStateClosed; }
+
+    // Runs one Jet statement. Rows come back as a read-only recordset;
+    // otherwise the recordset is closed. recordsAffected gets the changed row
+    // count, or the row count of a query.
+    _RecordsetPtr Execute(const std::wstring& commandText, _variant_t* recordsAffected, long options = adCmdText);
+
+    // For the layer's own objects.
+    sqlite3* Handle() const;
+    std::string Translate(const std::wstring& jetSql) const;
+    _RecordsetPtr Run(const std::wstring& jetSql, const std::vector<_variant_t>& parameters,
+                      _variant_t* recordsAffected);
+    // Makes an empty database file; raises _com_error when it exists.
+    static void CreateFile(const std::string& path);
+
+private:
+    void OpenFile(const std::string& path);
+    void LearnTextColumns();
+
+    sqlite3* db_ = nullptr;
+    JetSqlTranslator translator_;
+};
+
+using _ConnectionPtr = AdoPtr<Connection>;

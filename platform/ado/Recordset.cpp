@@ -1,0 +1,309 @@
+#include "Recordset.h"
+
+#include "FindCriterion.h"
+#include "SqliteStatement.h"
+#include "WideText.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+constexpr const wchar_t* kSource = L"ADODB.Recordset";
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool IsDateType(const std::string& declared) { return Upper(declared).find("DATE") != std::string::npos; }
+
+// Rows of a grouped or distinct query stand for no single table row.
+bool NamesSingleRows(const std::string& sql, size_t& afterSelect) {
+    const std::string upper = Upper(sql);
+    const size_t first = upper.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || upper.compare(first, 6, "SELECT") != 0) return false;
+    afterSelect = first + 6;
+    return upper.find("GROUP BY") == std::string::npos && upper.find("DISTINCT") == std::string::npos &&
+           upper.find("UNION") == std::string::npos;
+}
+
+std::string ColumnList(const std::vector<std::string>& names, const char* suffix) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + SqliteStatement::QuoteName(name) + suffix;
+    return list;
+}
+
+}  // namespace
+
+void Recordset::Open(const std::wstring& source, const _ConnectionPtr& connection, CursorTypeEnum, LockTypeEnum lockType,
+                     long) {
+    if (open_) throw _com_error(adErrGeneric, L"Operation is not allowed when the object is open.", kSource);
+    const std::string sql = connection->Translate(source);
+    connection_ = connection;
+    if (lockType != adLockReadOnly && OpenUpdatable(sql)) return;
+    connection_.Release();
+    SqliteStatement statement(connection->Handle(), sql);
+    if (statement.ParameterCount() > 0)
+        throw _com_error(adErrMissingParameter, L"No value given for one or more required parameters.", kSource);
+    Fill(statement);
+}
+
+// Reads the rows together with their row ids when every column comes from
+// one table; false leaves the recordset closed.
+bool Recordset::OpenUpdatable(const std::string& sql) {
+    size_t afterSelect = 0;
+    if (!NamesSingleRows(sql, afterSelect)) return false;
+    try {
+        SqliteStatement statement(connection_->Handle(), "SELECT _rowid_, " + sql.substr(afterSelect));
+        if (statement.ColumnCount() < 2 || statement.ParameterCount() > 0) return false;
+        const std::string table = statement.OriginTable(1);
+        for (int i = 1; i < statement.ColumnCount(); ++i)
+            if (table.empty() || statement.OriginTable(i) != table || statement.OriginColumn(i).empty()) return false;
+        ReadColumns(statement, 1);
+        while (statement.Step()) {
+            Row row{static_cast<long long>(statement.Value(0)), {}, false};
+            for (int i = 1; i < statement.ColumnCount(); ++i) row.values.push_back(statement.Value(i));
+            rows_.push_back(std::move(row));
+        }
+        table_ = table;
+    } catch (const _com_error&) {
+        // Not a plain one-table query after all: read it as it stands.
+        columns_.clear();
+        rows_.clear();
+        return false;
+    }
+    open_ = true;
+    position_ = 0;
+    return true;
+}
+
+void Recordset::Fill(SqliteStatement& statement) {
+    ReadColumns(statement, 0);
+    while (statement.Step()) {
+        Row row;
+        for (int i = 0; i < statement.ColumnCount(); ++i) row.values.push_back(statement.Value(i));
+        rows_.push_back(std::move(row));
+    }
+    open_ = true;
+    position_ = 0;
+}
+
+void Recordset::ReadColumns(const SqliteStatement& statement, int first) {
+    columns_.clear();
+    for (int i = first; i < statement.ColumnCount(); ++i)
+        columns_.push_back({statement.ColumnName(i), statement.DeclaredType(i), statement.OriginColumn(i)});
+    fields_.Reset(*this, columns_.size());
+}
+
+void Recordset::Close() {
+    RequireOpen();
+    Update();
+    open_ = false;
+    columns_.clear();
+    rows_.clear();
+    table_.clear();
+    connection_.Release();
+    fields_.Reset(*this, 0);
+}
+
+void Recordset::RequireOpen() const {
+    if (!open_) throw _com_error(adErrObjectClosed, L"Operation is not allowed when the object is closed.", kSource);
+}
+
+void Recordset::RequireUpdatable() const {
+    RequireOpen();
+    if (table_.empty())
+        throw _com_error(adErrNotUpdatable, L"Current Recordset does not support updating.", kSource);
+}
+
+size_t Recordset::CurrentIndex() const {
+    RequireOpen();
+    if (position_ < 0 || position_ >= static_cast<long>(rows_.size()) || rows_[position_].deleted)
+        throw _com_error(adErrNoCurrentRecord,
+                         L"Either BOF or EOF is True, or the current record has been deleted. Requested operation "
+                         L"requires a current record.",
+                         kSource);
+    return static_cast<size_t>(position_);
+}
+
+long Recordset::Visible(long from, int direction) const {
+    const long size = static_cast<long>(rows_.size());
+    for (long i = from; i >= 0 && i < size; i += direction)
+        if (!rows_[i].deleted) return i;
+    return direction > 0 ? size : -1;
+}
+
+bool Recordset::EndOfFile() const {
+    RequireOpen();
+    const long size = static_cast<long>(rows_.size());
+    return position_ >= size || Visible(0, 1) == size;
+}
+
+bool Recordset::BOF() const {
+    RequireOpen();
+    return position_ < 0 || Visible(0, 1) == static_cast<long>(rows_.size());
+}
+
+long Recordset::RecordCount() const {
+    RequireOpen();
+    return static_cast<long>(std::count_if(rows_.begin(), rows_.end(), [](const Row& row) { return !row.deleted; }));
+}
+
+void Recordset::MoveTo(long position) {
+    Update();
+    position_ = position;
+}
+
+void Recordset::MoveFirst() {
+    RequireOpen();
+    MoveTo(Visible(0, 1));
+}
+
+void Recordset::MoveLast() {
+    RequireOpen();
+    MoveTo(Visible(static_cast<long>(rows_.size()) - 1, -1));
+}
+
+void Recordset::MoveNext() { Move(1); }
+
+void Recordset::MovePrevious() { Move(-1); }
+
+void Recordset::Move(long count) {
+    RequireOpen();
+    if ((count > 0 && position_ >= static_cast<long>(rows_.size())) || (count < 0 && position_ < 0))
+        CurrentIndex();  // raises: nowhere to move from
+    const int direction = count > 0 ? 1 : -1;
+    long position = position_;
+    for (long step = 0; step < std::abs(count) && position >= 0 && position < static_cast<long>(rows_.size()); ++step)
+        position = Visible(position + direction, direction);
+    MoveTo(position);
+}
+
+Fields* Recordset::GetFields() { return &fields_; }
+
+_variant_t Recordset::GetCollect(const _variant_t& index) { return fields_.GetItem(index)->GetValue(); }
+
+void Recordset::PutCollect(const _variant_t& index, const _variant_t& value) { fields_.GetItem(index)->PutValue(value); }
+
+const std::wstring& Recordset::ColumnName(size_t column) const { return columns_.at(column).name; }
+
+_variant_t Recordset::ValueAt(size_t column) const {
+    if (editing_ != Editing::None) return buffer_.at(column);
+    return rows_[CurrentIndex()].values.at(column);
+}
+
+void Recordset::PutValueAt(size_t column, const _variant_t& value) {
+    RequireUpdatable();
+    if (editing_ == Editing::None) {
+        buffer_ = rows_[CurrentIndex()].values;
+        changed_.assign(columns_.size(), false);
+        editing_ = Editing::Changing;
+    }
+    const bool dateText = IsDateType(columns_.at(column).declaredType) && value.GetKind() == _variant_t::Kind::Text;
+    buffer_[column] = dateText ? _variant_t::Date(static_cast<std::wstring>(value)) : value;
+    changed_[column] = true;
+}
+
+void Recordset::AddNew() {
+    RequireUpdatable();
+    Update();
+    buffer_.assign(columns_.size(), _variant_t::Null());
+    changed_.assign(columns_.size(), false);
+    editing_ = Editing::Adding;
+}
+
+void Recordset::Update() {
+    RequireOpen();
+    const Editing editing = std::exchange(editing_, Editing::None);
+    if (editing == Editing::Adding) Insert();
+    if (editing == Editing::Changing) Change();
+}
+
+void Recordset::ChangedColumns(std::vector<std::string>& names, std::vector<_variant_t>& values) const {
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (!changed_[i]) continue;
+        names.push_back(columns_[i].origin);
+        values.push_back(buffer_[i]);
+    }
+}
+
+void Recordset::Insert() {
+    std::vector<std::string> names;
+    std::vector<_variant_t> values;
+    ChangedColumns(names, values);
+    std::string sql = "INSERT INTO " + SqliteStatement::QuoteName(table_);
+    if (names.empty()) {
+        sql += " DEFAULT VALUES";
+    } else {
+        sql += " (" + ColumnList(names, "") + ") VALUES (?";
+        for (size_t i = 1; i < names.size(); ++i) sql += ", ?";
+        sql += ")";
+    }
+    SqliteStatement statement(connection_->Handle(), sql);
+    for (size_t i = 0; i < values.size(); ++i) statement.Bind(static_cast<int>(i) + 1, values[i]);
+    statement.Step();
+    Row row{sqlite3_last_insert_rowid(connection_->Handle()), {}, false};
+    Reread(row);
+    rows_.push_back(std::move(row));
+    position_ = static_cast<long>(rows_.size()) - 1;
+}
+
+void Recordset::Change() {
+    Row& row = rows_[CurrentIndex()];
+    std::vector<std::string> names;
+    std::vector<_variant_t> values;
+    ChangedColumns(names, values);
+    if (names.empty()) return;
+    SqliteStatement statement(connection_->Handle(), "UPDATE " + SqliteStatement::QuoteName(table_) + " SET " +
+                                                         ColumnList(names, " = ?") + " WHERE _rowid_ = ?");
+    for (size_t i = 0; i < values.size(); ++i) statement.Bind(static_cast<int>(i) + 1, values[i]);
+    statement.Bind(static_cast<int>(values.size()) + 1, _variant_t(row.rowid));
+    statement.Step();
+    if (sqlite3_changes(connection_->Handle()) != 1)
+        throw _com_error(adErrGeneric, L"Row cannot be located for updating.", kSource);
+    Reread(row);
+}
+
+void Recordset::Reread(Row& row) {
+    std::vector<std::string> names;
+    for (const Column& column : columns_) names.push_back(column.origin);
+    SqliteStatement statement(connection_->Handle(), "SELECT " + ColumnList(names, "") + " FROM " +
+                                                         SqliteStatement::QuoteName(table_) + " WHERE _rowid_ = ?");
+    statement.Bind(1, _variant_t(row.rowid));
+    if (!statement.Step()) throw _com_error(adErrGeneric, L"Row cannot be located for updating.", kSource);
+    row.values.clear();
+    for (int i = 0; i < statement.ColumnCount(); ++i) row.values.push_back(statement.Value(i));
+}
+
+void Recordset::Delete(AffectEnum) {
+    RequireUpdatable();
+    if (std::exchange(editing_, Editing::None) == Editing::Adding) return;
+    Row& row = rows_[CurrentIndex()];
+    SqliteStatement statement(connection_->Handle(),
+                              "DELETE FROM " + SqliteStatement::QuoteName(table_) + " WHERE _rowid_ = ?");
+    statement.Bind(1, _variant_t(row.rowid));
+    statement.Step();
+    row.deleted = true;
+}
+
+void Recordset::Find(const std::wstring& criterion, long skipRecords, SearchDirectionEnum direction) {
+    RequireOpen();
+    Update();
+    const FindCriterion wanted(criterion);
+    const size_t column = fields_.IndexOf(_variant_t(wanted.Column()));
+    const long size = static_cast<long>(rows_.size());
+    const int step = direction == adSearchBackward ? -1 : 1;
+    const long start = std::clamp(position_, 0L, size - 1) + skipRecords * step;
+    for (long i = Visible(start, step); i >= 0 && i < size; i = Visible(i + step, step)) {
+        if (wanted.Matches(rows_[i].values[column])) {
+            position_ = i;
+            return;
+        }
+    }
+    position_ = step > 0 ? size : -1;
+}

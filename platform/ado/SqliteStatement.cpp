@@ -1,0 +1,116 @@
+#include "SqliteStatement.h"
+
+#include "AdoEnums.h"
+#include "WideText.h"
+#include "_com_error.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+
+namespace {
+
+bool IsDateType(std::string declared) {
+    for (char& c : declared) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return declared.find("DATE") != std::string::npos;
+}
+
+std::string TextOrEmpty(const char* text) { return text ? text : ""; }
+
+bool OnlyBlanksAndSemicolons(const char* tail) {
+    for (; tail && *tail; ++tail)
+        if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';') return false;
+    return true;
+}
+
+}  // namespace
+
+void SqliteStatement::ThrowError(sqlite3* db, int code) {
+    const std::uint32_t hresult = code == SQLITE_ERROR ? adErrCommandText : adErrGeneric;
+    throw _com_error(hresult, WideText::FromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)), L"SQLite");
+}
+
+std::string SqliteStatement::QuoteName(const std::string& name) {
+    std::string quoted = "\"";
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+SqliteStatement::SqliteStatement(sqlite3* db, const std::string& sql) : db_(db) {
+    const char* tail = nullptr;
+    const int code = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement_, &tail);
+    if (code != SQLITE_OK) ThrowError(db, code);
+    if (!statement_) throw _com_error(adErrCommandText, L"The command text is empty.", L"SQLite");
+    if (!OnlyBlanksAndSemicolons(tail)) {
+        sqlite3_finalize(statement_);
+        throw _com_error(adErrCommandText, L"Characters found after end of SQL statement.", L"SQLite");
+    }
+}
+
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
+
+int SqliteStatement::ParameterCount() const { return sqlite3_bind_parameter_count(statement_); }
+
+void SqliteStatement::Bind(int position, const _variant_t& value) {
+    int code = SQLITE_OK;
+    switch (value.GetKind()) {
+        case _variant_t::Kind::Empty:
+        case _variant_t::Kind::Null: code = sqlite3_bind_null(statement_, position); break;
+        case _variant_t::Kind::Integer:
+        case _variant_t::Kind::Bool:
+            code = sqlite3_bind_int64(statement_, position, static_cast<long long>(value));
+            break;
+        case _variant_t::Kind::Double: code = sqlite3_bind_double(statement_, position, static_cast<double>(value)); break;
+        case _variant_t::Kind::Text:
+        case _variant_t::Kind::Date: {
+            const std::string text = WideText::ToUtf8(static_cast<std::wstring>(value));
+            code = sqlite3_bind_text(statement_, position, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+    }
+    if (code != SQLITE_OK) ThrowError(db_, code);
+}
+
+bool SqliteStatement::Step() {
+    const int code = sqlite3_step(statement_);
+    if (code == SQLITE_ROW) return true;
+    if (code == SQLITE_DONE) return false;
+    ThrowError(db_, code);
+}
+
+int SqliteStatement::ColumnCount() const { return sqlite3_column_count(statement_); }
+
+std::wstring SqliteStatement::ColumnName(int column) const {
+    return WideText::FromUtf8(TextOrEmpty(sqlite3_column_name(statement_, column)));
+}
+
+std::string SqliteStatement::DeclaredType(int column) const {
+    return TextOrEmpty(sqlite3_column_decltype(statement_, column));
+}
+
+std::string SqliteStatement::OriginTable(int column) const {
+    return TextOrEmpty(sqlite3_column_table_name(statement_, column));
+}
+
+std::string SqliteStatement::OriginColumn(int column) const {
+    return TextOrEmpty(sqlite3_column_origin_name(statement_, column));
+}
+
+_variant_t SqliteStatement::Value(int column) const {
+    switch (sqlite3_column_type(statement_, column)) {
+        case SQLITE_NULL: return _variant_t::Null();
+        case SQLITE_INTEGER: return _variant_t(static_cast<long long>(sqlite3_column_int64(statement_, column)));
+        case SQLITE_FLOAT: return _variant_t(sqlite3_column_double(statement_, column));
+        default: break;
+    }
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    const std::wstring text = WideText::FromUtf8(std::string_view(bytes, sqlite3_column_bytes(statement_, column)));
+    if (IsDateType(DeclaredType(column))) {
+        try {
+            return _variant_t::Date(text);
+        } catch (const _com_error&) {
+            // A date column holding other text hands the text over unchanged.
+        }
+    }
+    return _variant_t(text);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// One prepared SQLite statement, finalized on destruction. Values cross as
+// _variant_t: bound by position, read by column with the column's declared type
+// deciding whether text is a date.
+#include "_variant_t.h"
+
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteStatement {
+public:
+    // Raises _com_error when the text does not compile or holds a second statement.
+    SqliteStatement(sqlite3* db, const std::string& sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    int ParameterCount() const;
+    void Bind(int position, const _variant_t& value);  // position from 1
+    // True while a row is ready; raises _com_error on failure.
+    bool Step();
+
+    int ColumnCount() const;
+    std::wstring ColumnName(int column) const;
+    std::string DeclaredType(int column) const;
+    std::string OriginTable(int column) const;
+    std::string OriginColumn(int column) const;
+    _variant_t Value(int column) const;
+
+    [[noreturn]] static void ThrowError(sqlite3* db, int code);
+    // An identifier in double quotes, inner quotes doubled.
+    static std::string QuoteName(const std::string& name);
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* statement_ = nullptr;
+};

@@ -1,0 +1,66 @@
+#include "AdoDatabase.h"
+#include "ConnectionString.h"
+#include "TestProgramFolder.h"
+#include "WideText.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+std::wstring JetString(const std::filesystem::path& file) { return AdoDatabase::ConnectionStringFor(file); }
+
+TEST(ConnectionString, ReadsProviderAndQuotedDataSource) {
+    const ConnectionString parsed(
+        L"Provider=Microsoft.JET.OLEDB.4.0; Data source=\"/tmp/a;b.dat\";Jet OLEDB:Database Password=x;");
+    EXPECT_TRUE(parsed.NamesJetProvider());
+    EXPECT_EQ(parsed.DataSource(), L"/tmp/a;b.dat");
+    EXPECT_FALSE(ConnectionString(L"Provider=SQLOLEDB;Data Source=x").NamesJetProvider());
+}
+
+TEST(Catalog, CreatesAnOpenDatabaseOnceOnly) {
+    const auto file = TestProgramFolder::Path() / "new.dat";
+    ADOX::_CatalogPtr catalog;
+    catalog.CreateInstance();
+    _ConnectionPtr made = catalog->Create(JetString(file));
+    EXPECT_EQ(made->GetState(), adStateOpen);
+    EXPECT_TRUE(std::filesystem::file_size(file) > 0);
+    EXPECT_THROW(catalog->Create(JetString(file)), _com_error);
+    EXPECT_THROW(catalog->Create(JetString(TestProgramFolder::Path() / "no-folder" / "x.dat")), _com_error);
+}
+
+TEST(Connection, OpenRefusesWhatIsNoDatabase) {
+    const auto text = TestProgramFolder::Path() / "text.dat";
+    std::ofstream(text) << "this is not a database file, just some words that fill a page of text";
+    const std::wstring refused[] = {JetString(text), JetString(TestProgramFolder::Path() / "missing.dat"),
+                                    L"Provider=SQLOLEDB;Data Source=" + text.wstring(), L"Provider=Microsoft.Jet.OLEDB.4.0"};
+    for (const std::wstring& connectionString : refused) {
+        _ConnectionPtr connection;
+        connection.CreateInstance();
+        try {
+            connection->Open(connectionString, L"", L"", adOptionUnspecified);
+            ADD_FAILURE() << "opened " << WideText::ToUtf8(connectionString);
+        } catch (const _com_error& error) {
+            EXPECT_FALSE(error.Description().empty());
+            EXPECT_EQ(connection->GetState(), adStateClosed);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(TestProgramFolder::Path() / "missing.dat"));
+}
+
+TEST(Connection, ExecuteReportsRowsAffectedAndClosedConnectionRaises) {
+    AdoDatabase db;
+    db.Run(L"CREATE TABLE t(a INTEGER)");
+    EXPECT_EQ(db.Run(L"INSERT INTO t(a) VALUES(1)"), 1);
+    db.Run(L"INSERT INTO t(a) VALUES(2)");
+    EXPECT_EQ(db.Run(L"UPDATE t SET a = a + 10"), 2);
+    EXPECT_EQ(db.Run(L"SELECT a FROM t"), 2);
+    _RecordsetPtr none = db.connection->Execute(L"DELETE FROM t WHERE a = 11", nullptr);
+    EXPECT_EQ(none->GetState(), adStateClosed);
+    db.connection->Close();
+    EXPECT_EQ(db.connection->GetState(), adStateClosed);
+    EXPECT_THROW(db.Run(L"SELECT a FROM t"), _com_error);
+}
+
+}  // namespace
