@@ -3,8 +3,10 @@
 // dialogs fill in who logs on, and the pump takes the frames it receives.
 //
 // A frame as the windows see it: bytes 0-2 belong to the link, bytes 3-4 hold
-// the 16-bit little-endian message code, the payload starts at byte 5.
+// the 16-bit little-endian message code, the payload starts at byte 5. The
+// length the link reports counts exactly these bytes (payload = length - 5).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,21 +34,30 @@ public:
 
     // The window told when the link is lost (WM_LINK_STATE, wParam -1).
     void SetNotifyWindow(HWND window);
+    // Also called when the link is lost (the remote end closed it, a network
+    // error, or a malformed frame arrived), after the notify window is told.
+    // Not called for Disconnect.
+    void SetLinkLostHandler(std::function<void()> onLinkLost);
 
-    // Connects to the server and sends the logon request for the user id and
-    // password set above. False when the server cannot be reached.
+    // Connects to the server (through the proxy set above, if any) and sends
+    // the logon request for the user id and password set above: code
+    // MSG_LOGON 0x2000, payload int32 user id, 0x02, the stored password
+    // bytes. False when the server cannot be reached within a few seconds.
     bool Connect(const std::string& host, std::uint16_t port);
     void Disconnect();
     bool IsConnected() const;
 
-    // Sends one frame: the code and `length` payload bytes.
+    // Sends one frame: the code and `length` payload bytes. False when the
+    // link is down or the length is negative.
     bool Send(short code, const char* payload, short length);
 
     // Copies the oldest received frame (whole: link bytes, code, payload) into
     // the buffer and leaves it queued. Returns its length, or 0 when nothing
-    // has arrived; -1 when it does not fit in `size` bytes.
+    // has arrived; -1 when it does not fit in `size` bytes. When the buffer
+    // has room, a NUL (not counted) follows the frame.
     int LookRecv(char* buffer, int size = 8192) const;
-    // Like LookRecv, but takes the frame off the queue.
+    // Like LookRecv, but takes the frame off the queue. A frame that does not
+    // fit is taken off as well (and logged), so it cannot block the queue.
     int Recv(char* buffer, int size);
     // Puts a received frame (whole, as LookRecv gives it) at the end of the queue.
     void QueueReceived(const char* frame, int length);

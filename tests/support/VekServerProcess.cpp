@@ -1,0 +1,106 @@
+#include "VekServerProcess.h"
+
+#include <httplib.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+constexpr int kStartMs = 15000;
+constexpr int kStopMs = 5000;
+
+std::string FromHex(const std::string& hex) {
+    std::string bytes;
+    for (std::size_t at = 0; at + 1 < hex.size(); at += 2) {
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+// The build's program folder; test programs land there too.
+QString ProgramDir() {
+    const QString named = qEnvironmentVariable("VEK_PROGRAM_DIR");
+    return named.isEmpty() ? QCoreApplication::applicationDirPath() : named;
+}
+
+}  // namespace
+
+VekServerProcess::~VekServerProcess() { Stop(); }
+
+bool VekServerProcess::Start(const QStringList& arguments) {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(ProgramDir() + "/vekserver", QStringList{"--port", "0", "--http-port", "0"} + arguments);
+    if (!process_.waitForStarted(kStartMs) || !ReadPorts()) {
+        std::fprintf(stderr, "vekserver did not come up: %s\n", qPrintable(process_.errorString()));
+        Kill();
+        return false;
+    }
+    return true;
+}
+
+bool VekServerProcess::ReadPorts() {
+    const QDeadlineTimer deadline(kStartMs);
+    while (!process_.canReadLine()) {
+        if (deadline.hasExpired() || process_.state() != QProcess::Running) return false;
+        process_.waitForReadyRead(100);
+    }
+    const QString line = QString::fromUtf8(process_.readLine());
+    const auto match = QRegularExpression("tcp=(\\d+) http=(\\d+)").match(line);
+    if (!match.hasMatch()) return false;
+    tcpPort_ = static_cast<std::uint16_t>(match.captured(1).toUInt());
+    httpPort_ = static_cast<std::uint16_t>(match.captured(2).toUInt());
+    return true;
+}
+
+void VekServerProcess::Stop() {
+    if (!Running()) return;
+    httplib::Client client("127.0.0.1", httpPort_);
+    client.Post("/control/shutdown", "", "text/plain");
+    if (!process_.waitForFinished(kStopMs)) Kill();
+}
+
+void VekServerProcess::Kill() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished(kStopMs);
+}
+
+bool VekServerProcess::Running() const { return process_.state() == QProcess::Running; }
+
+bool VekServerProcess::Inject(int userId, std::int16_t code, const std::string& payload) {
+    httplib::Client client("127.0.0.1", httpPort_);
+    const std::string path = "/control/inject?user=" + std::to_string(userId) +
+                             "&code=" + std::to_string(static_cast<std::uint16_t>(code));
+    const auto result = client.Post(path.c_str(), payload, "application/octet-stream");
+    return result && result->status == 200;
+}
+
+std::vector<VekServerProcess::Frame> VekServerProcess::Received(int userId) {
+    httplib::Client client("127.0.0.1", httpPort_);
+    const auto result = client.Get(("/control/received?user=" + std::to_string(userId)).c_str());
+    std::vector<Frame> frames;
+    if (!result || result->status != 200) return frames;
+    std::istringstream lines(result->body);
+    std::string code;
+    std::string hex;
+    while (lines >> code) {
+        std::getline(lines, hex);
+        if (!hex.empty() && hex[0] == ' ') hex.erase(0, 1);
+        frames.push_back(Frame{static_cast<std::int16_t>(std::stoi(code, nullptr, 16)), FromHex(hex)});
+    }
+    return frames;
+}
+
+std::vector<int> VekServerProcess::Online() {
+    httplib::Client client("127.0.0.1", httpPort_);
+    const auto result = client.Get("/control/online");
+    std::vector<int> users;
+    if (!result || result->status != 200) return users;
+    std::istringstream lines(result->body);
+    for (int user = 0; lines >> user;) users.push_back(user);
+    return users;
+}

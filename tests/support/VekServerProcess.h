@@ -1,0 +1,46 @@
+#pragma once
+// The local server (tools/vekserver) as a real process for loopback tests:
+// started from $VEK_PROGRAM_DIR on ports the system chooses, scripted through
+// its HTTP control interface, stopped at the end.
+#include <QProcess>
+#include <QStringList>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class VekServerProcess {
+public:
+    struct Frame {
+        std::int16_t code = 0;
+        std::string payload;
+    };
+
+    VekServerProcess() = default;
+    ~VekServerProcess();
+    VekServerProcess(const VekServerProcess&) = delete;
+    VekServerProcess& operator=(const VekServerProcess&) = delete;
+
+    // Starts the server with these arguments (no demo by default) and reads
+    // its ports. False, with the reason on stderr, when it did not come up.
+    bool Start(const QStringList& arguments = {"--no-demo"});
+    // Asks the server to shut down, and kills it when it does not.
+    void Stop();
+    // Ends the server at once, as a crash or a pulled cable would.
+    void Kill();
+    bool Running() const;
+
+    std::uint16_t TcpPort() const { return tcpPort_; }
+    std::uint16_t HttpPort() const { return httpPort_; }
+
+    // Control interface. Inject is false when the user is not logged on.
+    bool Inject(int userId, std::int16_t code, const std::string& payload);
+    std::vector<Frame> Received(int userId);
+    std::vector<int> Online();
+
+private:
+    bool ReadPorts();
+
+    QProcess process_;
+    std::uint16_t tcpPort_ = 0;
+    std::uint16_t httpPort_ = 0;
+};

@@ -1,0 +1,100 @@
+// The link against the real local server, over loopback.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EventWait.h"
+#include "TestOperator.h"
+#include "VekServerProcess.h"
+#include "WireFrame.h"
+
+namespace {
+
+constexpr std::int16_t kMsgChatUser = 0x0001;
+constexpr std::int16_t kMsgLogon = 0x2000;
+
+std::string Int32(std::int32_t value) {
+    std::string bytes;
+    WireFrame::AppendInt32(bytes, value);
+    return bytes;
+}
+
+class CDataServer : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.Start()); }
+
+    VekServerProcess server;
+};
+
+TEST_F(CDataServer, LogonReplyStaysQueuedForThePumpUntilRecvTakesIt) {
+    TestOperator manager(1001);
+    ASSERT_TRUE(manager.LogOn(server.TcpPort()));
+
+    std::vector<char> peeked(8192);
+    const int length = manager.Link().LookRecv(peeked.data(), 8192);
+    ASSERT_GT(length, 6);
+    EXPECT_EQ(WireFrame::Code(std::string_view(peeked.data(), length)), kMsgLogon);
+    EXPECT_EQ(peeked[5], 'Y');
+
+    std::vector<char> taken(8192);
+    ASSERT_EQ(manager.Link().Recv(taken.data(), 8192), length);
+    EXPECT_EQ(std::string(taken.data(), length), std::string(peeked.data(), length));
+    std::vector<char> next(8192);
+    if (manager.Link().LookRecv(next.data(), 8192) > 0) {
+        EXPECT_NE(WireFrame::Code(std::string_view(next.data(), 5)), kMsgLogon) << "the reply was taken off";
+    }
+}
+
+TEST_F(CDataServer, RefusedLogonNamesTheReason) {
+    struct Case {
+        int userId;
+        std::string password;
+        std::string reply;
+    };
+    const Case cases[] = {{1001, "4321", "N2"}, {4242, "1234", "N1"}, {1002, "", "N2"}};
+    for (const Case& refused : cases) {
+        TestOperator stranger(refused.userId, refused.password);
+        EXPECT_FALSE(stranger.LogOn(server.TcpPort()));
+        const auto reply = stranger.Next(kMsgLogon);
+        ASSERT_TRUE(reply) << refused.userId;
+        EXPECT_EQ(WireFrame::Payload(*reply), refused.reply) << refused.userId;
+        EXPECT_TRUE(stranger.Link().IsConnected()) << "a refused link stays open for another try";
+    }
+}
+
+TEST_F(CDataServer, LineBetweenTwoOperatorsCarriesTheSendersId) {
+    TestOperator manager(1001);
+    TestOperator colleague(1002);
+    ASSERT_TRUE(manager.LogOn(server.TcpPort()));
+    ASSERT_TRUE(colleague.LogOn(server.TcpPort()));
+
+    const std::string line = "C12:30:05\nhello";
+    ASSERT_TRUE(manager.Send(kMsgChatUser, Int32(1002) + line));
+    const auto relayed = colleague.Next(kMsgChatUser);
+    ASSERT_TRUE(relayed);
+    EXPECT_EQ(WireFrame::Payload(*relayed), Int32(1001) + Int32(1002) + line);
+}
+
+TEST_F(CDataServer, StoppedServerReportsTheLostLinkOnce) {
+    TestOperator manager(1001);
+    ASSERT_TRUE(manager.LogOn(server.TcpPort()));
+    server.Kill();
+
+    ASSERT_TRUE(EventWait::Until([&] { return manager.LinkLostCount() > 0; }));
+    EventWait::Until([] { return false; }, 200);
+    EXPECT_EQ(manager.LinkLostCount(), 1);
+    EXPECT_FALSE(manager.Link().IsConnected());
+    EXPECT_FALSE(manager.Send(0x2001, "2"));
+}
+
+TEST_F(CDataServer, DisconnectIsNotALostLink) {
+    TestOperator manager(1001);
+    ASSERT_TRUE(manager.LogOn(server.TcpPort()));
+    manager.Link().Disconnect();
+    server.Stop();
+    EventWait::Until([] { return false; }, 200);
+    EXPECT_EQ(manager.LinkLostCount(), 0);
+}
+
+}  // namespace

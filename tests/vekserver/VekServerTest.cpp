@@ -1,0 +1,248 @@
+// The local server as a process: logon, relays, states, bad input and the
+// control interface, over loopback.
+#include <gtest/gtest.h>
+
+#include <QTcpSocket>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EventWait.h"
+#include "TestOperator.h"
+#include "VekServerProcess.h"
+#include "WireFrame.h"
+
+namespace {
+
+constexpr std::int16_t kMsgChatUser = 0x0001;
+constexpr std::int16_t kMsgChatGroup = 0x0003;
+constexpr std::int16_t kMsgLogon = 0x2000;
+constexpr std::int16_t kMsgChangeState = 0x2001;
+constexpr std::int16_t kMsgBulletin = 0x2010;
+constexpr std::int16_t kMsgLogonElsewhere = 0x3000;
+constexpr std::int16_t kMsgUserStateList = 0x3002;
+constexpr std::int16_t kMsgChatReq = 0x4008;
+constexpr std::int16_t kMsgUserGroup = 0x6001;
+
+using Records = std::vector<std::vector<std::string>>;
+
+std::string Int32(std::int32_t value) {
+    std::string bytes;
+    WireFrame::AppendInt32(bytes, value);
+    return bytes;
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.emplace_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+// Records separated by 0x03, their fields by 0x04.
+Records ParseRecords(std::string_view text) {
+    Records records;
+    for (const std::string& record : Split(text, '\x03')) records.push_back(Split(record, '\x04'));
+    return records;
+}
+
+class VekServerTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.Start()); }
+
+    std::unique_ptr<TestOperator> LoggedOn(int userId) {
+        auto link = std::make_unique<TestOperator>(userId);
+        EXPECT_TRUE(link->LogOn(server.TcpPort())) << userId;
+        return link;
+    }
+
+    VekServerProcess server;
+};
+
+TEST_F(VekServerTest, AcceptedLogonListsRightsOperatorsAndGroups) {
+    auto colleague = LoggedOn(1002);
+    auto manager = LoggedOn(1001);
+    const auto reply = manager->Next(kMsgLogon);
+    ASSERT_TRUE(reply);
+    const auto rightsAndList = Split(WireFrame::Payload(*reply), '\x02');
+    ASSERT_EQ(rightsAndList.size(), 2u);
+    EXPECT_EQ(rightsAndList[0], "YSRMVDCBJYH");
+    const Records operators = ParseRecords(rightsAndList[1]);
+    ASSERT_EQ(operators.size(), 5u);
+    for (const auto& record : operators) ASSERT_EQ(record.size(), 3u);
+    EXPECT_EQ(operators[0][0], "1001");
+    EXPECT_EQ(operators[0][2], "1");
+    EXPECT_EQ(operators[1][0], "1002");
+    EXPECT_EQ(operators[1][2], "1") << "a colleague logged on shows online";
+    EXPECT_EQ(operators[2][2], "0");
+
+    const auto groups = manager->Next(kMsgUserGroup);
+    ASSERT_TRUE(groups);
+    const auto groupsAndAssignments = Split(WireFrame::Payload(*groups), '\x02');
+    ASSERT_EQ(groupsAndAssignments.size(), 2u);
+    const Records companyGroups = ParseRecords(groupsAndAssignments[0]);
+    ASSERT_EQ(companyGroups.size(), 3u);
+    EXPECT_EQ(companyGroups[1][0], "2");
+    EXPECT_EQ(companyGroups[1][2], "1") << "a sub-group names its parent";
+    const Records assignments = ParseRecords(groupsAndAssignments[1]);
+    ASSERT_EQ(assignments.size(), 5u);
+    EXPECT_EQ(assignments[0], (std::vector<std::string>{"1001", "1"}));
+}
+
+TEST_F(VekServerTest, ColleaguesHearOfStateChanges) {
+    auto manager = LoggedOn(1001);
+    auto colleague = LoggedOn(1002);
+    auto online = manager->Next(kMsgChangeState);
+    ASSERT_TRUE(online);
+    EXPECT_EQ(WireFrame::Payload(*online), Int32(1002) + "1");
+
+    ASSERT_TRUE(colleague->Send(kMsgChangeState, "2"));
+    auto busy = manager->Next(kMsgChangeState);
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(WireFrame::Payload(*busy), Int32(1002) + "2");
+
+    colleague->Link().Disconnect();
+    auto offline = manager->Next(kMsgChangeState);
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(WireFrame::Payload(*offline), Int32(1002) + "0");
+}
+
+TEST_F(VekServerTest, GroupLineReachesEveryOtherMember) {
+    auto manager = LoggedOn(1001);
+    auto second = LoggedOn(1002);
+    auto third = LoggedOn(1003);
+    const std::string line = std::string("12:00:00\nall of you\x02") + Int32(1001) + Int32(1002) + Int32(1003);
+    ASSERT_TRUE(manager->Send(kMsgChatGroup, Int32(77) + line));
+    for (TestOperator* member : {second.get(), third.get()}) {
+        const auto relayed = member->Next(kMsgChatGroup);
+        ASSERT_TRUE(relayed) << member->UserId();
+        EXPECT_EQ(WireFrame::Payload(*relayed), Int32(1001) + Int32(77) + line);
+    }
+}
+
+TEST_F(VekServerTest, LogonElsewhereClosesTheEarlierLink) {
+    auto first = LoggedOn(1001);
+    auto second = LoggedOn(1001);
+    EXPECT_TRUE(first->Next(kMsgLogonElsewhere));
+    ASSERT_TRUE(EventWait::Until([&] { return first->LinkLostCount() > 0; }));
+    EXPECT_TRUE(second->Link().IsConnected());
+    EXPECT_EQ(server.Online(), std::vector<int>{1001});
+}
+
+TEST_F(VekServerTest, LogonAfterALostLinkGetsTheStateList) {
+    auto colleague = LoggedOn(1002);
+    auto manager = LoggedOn(1001);
+    manager->Link().Disconnect();
+    ASSERT_TRUE(EventWait::Until([&] { return server.Online() == std::vector<int>{1002}; }));
+
+    auto again = LoggedOn(1001);
+    const auto states = again->Next(kMsgUserStateList);
+    ASSERT_TRUE(states);
+    const std::string_view records = WireFrame::Payload(*states);
+    ASSERT_EQ(records.size(), 25u);
+    EXPECT_EQ(records.substr(0, 5), Int32(1001) + "1");
+    EXPECT_EQ(records.substr(5, 5), Int32(1002) + "1");
+    EXPECT_EQ(records.substr(10, 5), Int32(1003) + "0");
+}
+
+TEST_F(VekServerTest, InjectedFrameReachesTheOperatorAndSentFramesCanBeRead) {
+    auto manager = LoggedOn(1001);
+    const std::string bulletin = Int32(1005) + "\xb9\xab\xb8\xe6\x02";
+    ASSERT_TRUE(server.Inject(1001, kMsgBulletin, bulletin));
+    const auto injected = manager->Next(kMsgBulletin);
+    ASSERT_TRUE(injected);
+    EXPECT_EQ(WireFrame::Payload(*injected), bulletin);
+    EXPECT_FALSE(server.Inject(1003, kMsgBulletin, bulletin)) << "nobody is logged on as 1003";
+
+    ASSERT_TRUE(manager->Send(0x2016, ""));
+    ASSERT_TRUE(manager->Send(kMsgChatUser, Int32(1004) + std::string("a\0b", 3)));
+    std::vector<VekServerProcess::Frame> sent;
+    ASSERT_TRUE(EventWait::Until([&] {
+        for (auto& frame : server.Received(1001)) sent.push_back(frame);
+        return sent.size() >= 2;
+    }));
+    ASSERT_EQ(sent.size(), 2u) << "the logon is not among them";
+    EXPECT_EQ(sent[0].code, 0x2016);
+    EXPECT_EQ(sent[0].payload, "");
+    EXPECT_EQ(sent[1].code, kMsgChatUser);
+    EXPECT_EQ(sent[1].payload, Int32(1004) + std::string("a\0b", 3));
+    EXPECT_TRUE(server.Received(1001).empty()) << "reading takes them";
+}
+
+// Bytes a broken or hostile client might send first.
+struct BadInput {
+    const char* name;
+    std::string bytes;
+};
+
+class VekServerBadInput : public VekServerTest, public testing::WithParamInterface<BadInput> {};
+
+TEST_P(VekServerBadInput, ClosesThatLinkAndServesTheOthers) {
+    auto manager = LoggedOn(1001);
+    auto colleague = LoggedOn(1002);
+
+    QTcpSocket raw;
+    raw.connectToHost("127.0.0.1", server.TcpPort());
+    ASSERT_TRUE(raw.waitForConnected(5000));
+    raw.write(GetParam().bytes.data(), static_cast<qint64>(GetParam().bytes.size()));
+    ASSERT_TRUE(EventWait::Until([&] { return raw.state() == QAbstractSocket::UnconnectedState; }))
+        << "the server closes the link that sent " << GetParam().name;
+
+    ASSERT_TRUE(manager->Send(kMsgChatUser, Int32(1002) + "still here"));
+    const auto relayed = colleague->Next(kMsgChatUser);
+    ASSERT_TRUE(relayed);
+    EXPECT_EQ(WireFrame::Payload(*relayed), Int32(1001) + Int32(1002) + "still here");
+    EXPECT_EQ(server.Online(), (std::vector<int>{1001, 1002}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, VekServerBadInput,
+    testing::Values(BadInput{"Oversized", std::string("\xff\xff\xff\x00\x20", 5) + std::string(64, 'x')},
+                    BadInput{"JustOverTheLimit", std::string("\x01\x00\x10", 3)},
+                    BadInput{"NoCode", std::string("\x01\x00\x00\x00", 4)},
+                    BadInput{"BeforeLogon", WireFrame::Encode(kMsgChatUser, Int32(1002) + "sneaky")},
+                    BadInput{"ShortLogon", WireFrame::Encode(kMsgLogon, std::string("\xe9\x03", 2))},
+                    BadInput{"LogonWithoutSeparator", WireFrame::Encode(kMsgLogon, Int32(1003) + "1234")}),
+    [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+TEST_F(VekServerTest, BrokenColleagueFramesAreDroppedNotRelayed) {
+    auto manager = LoggedOn(1001);
+    auto colleague = LoggedOn(1002);
+    ASSERT_TRUE(manager->Send(kMsgChatUser, "\xea\x03"));
+    ASSERT_TRUE(manager->Send(kMsgChatGroup, Int32(5) + "no members"));
+    ASSERT_TRUE(manager->Send(kMsgChatGroup, Int32(5) + "x\x02" + "\xea\x03\x00"));
+    ASSERT_TRUE(manager->Send(kMsgChangeState, "9"));
+    ASSERT_TRUE(manager->Send(kMsgChatUser, Int32(1002) + "after"));
+
+    std::vector<std::string> relayed;
+    char frame[4096];
+    ASSERT_TRUE(EventWait::Until([&] {
+        for (int length; (length = colleague->Link().Recv(frame, sizeof frame)) > 0;) {
+            const std::string whole(frame, static_cast<std::size_t>(length));
+            const auto code = WireFrame::Code(whole);
+            if (code == kMsgChatUser || code == kMsgChatGroup) relayed.push_back(whole);
+        }
+        return !relayed.empty();
+    }));
+    ASSERT_EQ(relayed.size(), 1u) << "nothing broken came before the good line";
+    EXPECT_EQ(WireFrame::Payload(relayed[0]), Int32(1001) + Int32(1002) + "after");
+    EXPECT_TRUE(manager->Link().IsConnected());
+}
+
+TEST(VekServerDemo, VisitorsAskForChats) {
+    VekServerProcess demo;
+    ASSERT_TRUE(demo.Start({"--demo", "--demo-period", "20"}));
+    TestOperator manager(1001);
+    ASSERT_TRUE(manager.LogOn(demo.TcpPort()));
+    const auto request = manager.Next(kMsgChatReq);
+    ASSERT_TRUE(request);
+    const std::string_view payload = WireFrame::Payload(*request);
+    ASSERT_GT(payload.size(), 72u);
+    EXPECT_EQ(payload.substr(8, 4), "V100") << "one of the demo visitors";
+    EXPECT_EQ(Split(payload.substr(72), '\x02').size(), 3u);
+}
+
+}  // namespace

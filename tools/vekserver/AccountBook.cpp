@@ -1,0 +1,33 @@
+#include "AccountBook.h"
+
+#include "Gbk.h"
+
+AccountBook AccountBook::Demo() {
+    AccountBook book;
+    book.groups_ = {
+        {1, Gbk::FromUtf8("客服部"), 0},
+        {2, Gbk::FromUtf8("售前"), 1},
+        {3, Gbk::FromUtf8("售后"), 1},
+    };
+    book.accounts_ = {
+        {1001, Gbk::FromUtf8("王经理"), "1234", "SRMVDCBJYH", 1},
+        {1002, Gbk::FromUtf8("李娜"), "1234", "SRC", 2},
+        {1003, Gbk::FromUtf8("张伟"), "1234", "SR", 2},
+        {1004, Gbk::FromUtf8("刘洋"), "1234", "SR", 3},
+        {1005, Gbk::FromUtf8("陈静"), "1234", "SRC", 3},
+    };
+    return book;
+}
+
+AccountBook::Check AccountBook::CheckLogon(int userId, std::string_view password) const {
+    const Account* account = Find(userId);
+    if (!account) return Check::UnknownUser;
+    return account->password == password ? Check::Accepted : Check::WrongPassword;
+}
+
+const Account* AccountBook::Find(int userId) const {
+    for (const Account& account : accounts_) {
+        if (account.userId == userId) return &account;
+    }
+    return nullptr;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The operators and company groups the server knows. Built in: a small
+// company for tests and the demo.
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Account {
+    int userId = 0;
+    std::string name;  // GBK
+    std::string password;  // as the client sends it
+    std::string rights;  // rights letters, e.g. "SRC"
+    int groupId = 0;
+};
+
+struct CompanyGroup {
+    int groupId = 0;
+    std::string name;  // GBK
+    int parentId = 0;
+};
+
+class AccountBook {
+public:
+    enum class Check { Accepted, UnknownUser, WrongPassword };
+
+    static AccountBook Demo();
+
+    // The one place where a logon's password is compared.
+    Check CheckLogon(int userId, std::string_view password) const;
+    const Account* Find(int userId) const;
+    const std::vector<Account>& Accounts() const { return accounts_; }
+    const std::vector<CompanyGroup>& Groups() const { return groups_; }
+
+private:
+    std::vector<Account> accounts_;
+    std::vector<CompanyGroup> groups_;
+};

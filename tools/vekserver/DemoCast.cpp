@@ -1,0 +1,125 @@
+#include "DemoCast.h"
+
+#include <QDateTime>
+#include <QTime>
+#include <algorithm>
+#include <array>
+
+#include "Gbk.h"
+#include "MsgCode.h"
+#include "ServerPayloads.h"
+#include "VekServer.h"
+#include "WireFrame.h"
+
+namespace {
+
+constexpr std::array<int, 2> kPlayedColleagues = {1004, 1005};
+constexpr int kBulletinSender = 1001;
+constexpr int kReplyDelayMs = 1500;
+constexpr char kField = 0x02;
+constexpr std::size_t kKeyBytes = 32;
+
+const char* const kSourcePage = "http://www.example.com/products.html";
+const char* const kReferrer = "来自搜索引擎";
+
+std::string Fields(std::initializer_list<std::string> fields) {
+    std::string text;
+    for (const std::string& field : fields) {
+        if (!text.empty()) text.push_back(kField);
+        text.append(field);
+    }
+    return text;
+}
+
+}  // namespace
+
+static const DemoCast::Visitor kVisitors[] = {
+    {1, "V1001", "北京访客"},
+    {2, "V1002", "上海访客"},
+    {3, "V1003", "广州访客"},
+};
+
+DemoCast::DemoCast(VekServer& server, int periodMs) : server_(server) {
+    for (const int colleague : kPlayedColleagues) server_.SetSimulatedState(colleague, 1);
+    connect(&server_, &VekServer::FrameFromOperator, this, &DemoCast::AnswerOperator);
+    connect(&timer_, &QTimer::timeout, this, &DemoCast::Tick);
+    timer_.start(periodMs);
+}
+
+void DemoCast::Tick() {
+    const Visitor& visitor = kVisitors[(step_ / 5) % std::size(kVisitors)];
+    const std::string name = Gbk::FromUtf8(visitor.name);
+    switch (step_++ % 5) {
+    case 0:
+        server_.InjectToAll(MsgCode::ChatReq, VisitorHead(visitor) + PaddedKey(visitor.key) +
+                                                  Fields({kSourcePage, name, Gbk::FromUtf8(kReferrer)}));
+        break;
+    case 1:
+        server_.InjectToAll(MsgCode::InputStateWeb, SiteHead(visitor) + "1" + PaddedKey(visitor.key));
+        break;
+    case 2:
+        VisitorReplies(visitor);
+        break;
+    case 3:
+        server_.InjectToAll(MsgCode::GetLeaveWord,
+                            Fields({QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString(), name,
+                                    "guest@example.com", "010-12345678", Gbk::FromUtf8("请尽快回电，谢谢。")}));
+        break;
+    default:
+        server_.InjectToAll(MsgCode::Bulletin,
+                            ServerPayloads::FromColleague(kBulletinSender, Gbk::FromUtf8("今天下午三点开会。") + kField));
+        break;
+    }
+}
+
+void DemoCast::AnswerOperator(int userId, qint16 code, const QByteArray& payload) {
+    const std::string_view bytes(payload.constData(), static_cast<std::size_t>(payload.size()));
+    if (code == MsgCode::ChatUser && bytes.size() >= 4) {
+        const int colleague = WireFrame::ReadInt32(bytes, 0);
+        if (std::find(kPlayedColleagues.begin(), kPlayedColleagues.end(), colleague) == kPlayedColleagues.end()) return;
+        QTimer::singleShot(kReplyDelayMs, this, [this, colleague, userId] { ColleagueReplies(colleague, userId); });
+    }
+    if (code == MsgCode::ChatWeb && bytes.size() >= 4 + kKeyBytes) {
+        const Visitor* visitor = FindVisitor(bytes.substr(4, kKeyBytes));
+        if (!visitor) return;
+        QTimer::singleShot(kReplyDelayMs, this, [this, visitor] { VisitorReplies(*visitor); });
+    }
+}
+
+void DemoCast::ColleagueReplies(int colleagueId, int operatorId) {
+    std::string line;
+    WireFrame::AppendInt32(line, operatorId);
+    line += TimeHeader() + Gbk::FromUtf8("收到，马上处理。");
+    server_.Inject(operatorId, MsgCode::ChatUser, ServerPayloads::FromColleague(colleagueId, line));
+}
+
+void DemoCast::VisitorReplies(const Visitor& visitor) {
+    const std::string line = TimeHeader() + Gbk::FromUtf8("你好，请问这个产品什么时候发货？");
+    server_.InjectToAll(MsgCode::ChatWeb, VisitorHead(visitor) + "1" +
+                                              Fields({line, Gbk::FromUtf8(visitor.name), Gbk::FromUtf8(kReferrer),
+                                                      visitor.key, kSourcePage}));
+}
+
+std::string DemoCast::SiteHead(const Visitor& visitor) {
+    std::string head;
+    WireFrame::AppendInt32(head, visitor.siteId);
+    head.append(4, '\0');
+    return head;
+}
+
+std::string DemoCast::VisitorHead(const Visitor& visitor) { return SiteHead(visitor) + PaddedKey(visitor.key); }
+
+std::string DemoCast::PaddedKey(const char* key) {
+    std::string padded(key);
+    padded.resize(kKeyBytes, '\0');
+    return padded;
+}
+
+std::string DemoCast::TimeHeader() { return QTime::currentTime().toString("HH:mm:ss").toStdString() + "\n"; }
+
+const DemoCast::Visitor* DemoCast::FindVisitor(std::string_view key) {
+    for (const Visitor& visitor : kVisitors) {
+        if (PaddedKey(visitor.key) == key) return &visitor;
+    }
+    return nullptr;
+}

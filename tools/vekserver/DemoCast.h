@@ -1,0 +1,41 @@
+#pragma once
+// The lively demo: two colleagues played by the server, and visitors who
+// ask for a chat now and then, type, write lines, leave words; bulletins.
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class VekServer;
+
+class DemoCast : public QObject {
+    Q_OBJECT
+
+public:
+    struct Visitor {
+        std::int32_t siteId;
+        const char* key;
+        const char* name;  // UTF-8
+    };
+
+    DemoCast(VekServer& server, int periodMs);
+
+private:
+    void Tick();
+    void AnswerOperator(int userId, qint16 code, const QByteArray& payload);
+    void ColleagueReplies(int colleagueId, int operatorId);
+    void VisitorReplies(const Visitor& visitor);
+
+    // Payload heads of the visitor frames: site and 4 unread bytes; then the key.
+    static std::string SiteHead(const Visitor& visitor);
+    static std::string VisitorHead(const Visitor& visitor);
+    static std::string PaddedKey(const char* key);
+    static std::string TimeHeader();
+    static const Visitor* FindVisitor(std::string_view key);
+
+    VekServer& server_;
+    QTimer timer_;
+    unsigned step_ = 0;
+};

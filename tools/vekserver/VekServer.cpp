@@ -1,0 +1,260 @@
+#include "VekServer.h"
+
+#include <QtGlobal>
+#include <algorithm>
+
+#include "MsgCode.h"
+#include "ServerPayloads.h"
+#include "WireFrame.h"
+
+namespace {
+
+constexpr int kRefusedUnknownUser = 1;
+constexpr int kRefusedWrongPassword = 2;
+constexpr std::size_t kReceivedKept = 1000;
+constexpr char kFieldSeparator = 0x02;
+
+// Codes whose payload starts with the int32 id of the colleague it is for.
+bool IsForOneColleague(std::int16_t code) {
+    static constexpr std::int16_t kCodes[] = {
+        MsgCode::ChatUser,  MsgCode::InputStateUser, MsgCode::SendFileUser,   MsgCode::VideoUser,
+        MsgCode::AudioUser, MsgCode::TalkRefuseUser, MsgCode::StrlUser,       MsgCode::StrlCancelUser,
+        MsgCode::StrlRefuseUser};
+    return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
+}
+
+}  // namespace
+
+VekServer::VekServer(AccountBook accounts, QObject* parent) : QObject(parent), accounts_(std::move(accounts)) {
+    connect(&listener_, &QTcpServer::newConnection, this, [this] { AcceptConnections(); });
+}
+
+VekServer::~VekServer() {
+    for (auto& [socket, session] : sessions_) {
+        socket->disconnect();
+        socket->abort();
+        delete socket;
+    }
+}
+
+bool VekServer::Listen(std::uint16_t port) { return listener_.listen(QHostAddress::LocalHost, port); }
+
+std::uint16_t VekServer::Port() const { return listener_.serverPort(); }
+
+bool VekServer::Inject(int userId, std::int16_t code, std::string_view payload) {
+    OperatorSession* session = SessionOfUser(userId);
+    if (!session) return false;
+    session->Send(code, payload);
+    return true;
+}
+
+void VekServer::InjectToAll(std::int16_t code, std::string_view payload) {
+    for (const int userId : OnlineUsers()) Inject(userId, code, payload);
+}
+
+std::vector<ReceivedFrame> VekServer::TakeReceived(int userId) {
+    auto found = received_.find(userId);
+    if (found == received_.end()) return {};
+    std::vector<ReceivedFrame> frames(found->second.begin(), found->second.end());
+    received_.erase(found);
+    return frames;
+}
+
+std::vector<int> VekServer::OnlineUsers() const {
+    std::vector<int> users;
+    for (const auto& [socket, session] : sessions_) {
+        if (session->LoggedOn() && !session->closing) users.push_back(session->userId);
+    }
+    std::sort(users.begin(), users.end());
+    return users;
+}
+
+void VekServer::SetSimulatedState(int userId, int state) {
+    simulatedStates_[userId] = state;
+    AnnounceState(userId, state);
+}
+
+void VekServer::AcceptConnections() {
+    while (QTcpSocket* socket = listener_.nextPendingConnection()) {
+        socket->setParent(nullptr);
+        sessions_[socket] = std::make_unique<OperatorSession>(socket);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ReadFrom(socket); });
+        // Queued, so that a session is never removed while one of its frames is handled.
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { Forget(socket); }, Qt::QueuedConnection);
+    }
+}
+
+void VekServer::ReadFrom(QTcpSocket* socket) {
+    OperatorSession* session = SessionOf(socket);
+    if (!session || session->closing) return;
+    const QByteArray bytes = socket->readAll();
+    std::vector<std::string> frames;
+    const auto result = session->Decoder().Feed(bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                                                [&frames](std::string frame) { frames.push_back(std::move(frame)); });
+    for (const std::string& frame : frames) {
+        if (session->closing) return;
+        HandleFrame(*session, frame);
+    }
+    if (result == FrameDecoder::Result::Malformed) Drop(*session, "malformed frame header");
+    if (result == FrameDecoder::Result::TooLarge) Drop(*session, "oversized frame");
+}
+
+void VekServer::Forget(QTcpSocket* socket) {
+    auto found = sessions_.find(socket);
+    if (found == sessions_.end()) return;
+    const int userId = found->second->userId;
+    sessions_.erase(found);
+    socket->deleteLater();
+    if (userId == 0) return;
+    qInfo("vekserver: operator %d left", userId);
+    loggedOnBefore_.insert(userId);
+    AnnounceState(userId, 0);
+}
+
+void VekServer::Drop(OperatorSession& session, const std::string& why) {
+    if (session.closing) return;
+    qWarning("vekserver: closing the link of %s: %s", session.Peer().c_str(), why.c_str());
+    session.closing = true;
+    session.Socket()->abort();
+}
+
+OperatorSession* VekServer::SessionOf(QTcpSocket* socket) const {
+    auto found = sessions_.find(socket);
+    return found == sessions_.end() ? nullptr : found->second.get();
+}
+
+OperatorSession* VekServer::SessionOfUser(int userId) const {
+    for (const auto& [socket, session] : sessions_) {
+        if (session->userId == userId && !session->closing) return session.get();
+    }
+    return nullptr;
+}
+
+int VekServer::StateOf(int userId) const {
+    if (const OperatorSession* session = SessionOfUser(userId)) return session->state;
+    auto simulated = simulatedStates_.find(userId);
+    return simulated == simulatedStates_.end() ? 0 : simulated->second;
+}
+
+void VekServer::HandleFrame(OperatorSession& session, std::string_view frame) {
+    const std::int16_t code = WireFrame::Code(frame);
+    const std::string_view payload = WireFrame::Payload(frame);
+    if (code == MsgCode::Logon) {
+        if (session.LoggedOn()) {
+            qWarning("vekserver: dropped a second logon on the link of operator %d", session.userId);
+            return;
+        }
+        HandleLogon(session, payload);
+        return;
+    }
+    if (!session.LoggedOn()) {
+        Drop(session, "frame before the logon");
+        return;
+    }
+    HandleOperatorFrame(session, code, payload);
+}
+
+void VekServer::HandleLogon(OperatorSession& session, std::string_view payload) {
+    if (payload.size() < 5 || payload[4] != kFieldSeparator) {
+        Drop(session, "malformed logon request");
+        return;
+    }
+    const int userId = WireFrame::ReadInt32(payload, 0);
+    switch (accounts_.CheckLogon(userId, payload.substr(5))) {
+    case AccountBook::Check::UnknownUser:
+        qInfo("vekserver: logon of unknown user %d refused", userId);
+        session.Send(MsgCode::Logon, ServerPayloads::LogonRefused(kRefusedUnknownUser));
+        return;
+    case AccountBook::Check::WrongPassword:
+        qInfo("vekserver: logon of %d refused: wrong password", userId);
+        session.Send(MsgCode::Logon, ServerPayloads::LogonRefused(kRefusedWrongPassword));
+        return;
+    case AccountBook::Check::Accepted:
+        CompleteLogon(session, *accounts_.Find(userId));
+        return;
+    }
+}
+
+void VekServer::CompleteLogon(OperatorSession& session, const Account& account) {
+    if (OperatorSession* earlier = SessionOfUser(account.userId)) {
+        qInfo("vekserver: operator %d logged on elsewhere; closing the earlier link", account.userId);
+        earlier->Send(MsgCode::LogonElsewhere, {});
+        earlier->userId = 0;
+        earlier->closing = true;
+        earlier->Socket()->disconnectFromHost();
+    }
+    session.userId = account.userId;
+    session.state = 1;
+    qInfo("vekserver: operator %d logged on from %s", account.userId, session.Peer().c_str());
+    const auto stateOf = [this](int userId) { return StateOf(userId); };
+    session.Send(MsgCode::Logon, ServerPayloads::LogonAccepted(account, accounts_, stateOf));
+    session.Send(MsgCode::UserGroup, ServerPayloads::UserGroup(accounts_));
+    if (loggedOnBefore_.count(account.userId)) {
+        session.Send(MsgCode::UserStateList, ServerPayloads::StateList(accounts_, stateOf));
+    }
+    AnnounceState(account.userId, session.state);
+    emit LoggedOn(account.userId);
+}
+
+void VekServer::HandleOperatorFrame(OperatorSession& session, std::int16_t code, std::string_view payload) {
+    Record(session.userId, code, payload);
+    if (IsForOneColleague(code)) {
+        RelayToColleague(session, code, payload);
+    } else if (code == MsgCode::ChatGroup) {
+        const std::size_t separator = payload.find(kFieldSeparator, 4);
+        if (payload.size() < 4 || separator == std::string_view::npos) {
+            qWarning("vekserver: group line of operator %d without members dropped", session.userId);
+        } else {
+            RelayToMembers(session, code, payload, separator + 1);
+        }
+    } else if (code == MsgCode::GroupQuit) {
+        RelayToMembers(session, code, payload, 4);
+    } else if (code == MsgCode::ChangeState) {
+        ChangeState(session, payload);
+    }
+    emit FrameFromOperator(session.userId, code, QByteArray(payload.data(), static_cast<qsizetype>(payload.size())));
+}
+
+void VekServer::RelayToColleague(OperatorSession& sender, std::int16_t code, std::string_view payload) {
+    if (payload.size() < 4) {
+        qWarning("vekserver: frame 0x%04x of operator %d too short to name a colleague", unsigned(std::uint16_t(code)),
+                 sender.userId);
+        return;
+    }
+    Inject(WireFrame::ReadInt32(payload, 0), code, ServerPayloads::FromColleague(sender.userId, payload));
+}
+
+void VekServer::RelayToMembers(OperatorSession& sender, std::int16_t code, std::string_view payload, std::size_t membersAt) {
+    if (payload.size() < membersAt || (payload.size() - membersAt) % 4 != 0) {
+        qWarning("vekserver: frame 0x%04x of operator %d has a broken member list", unsigned(std::uint16_t(code)),
+                 sender.userId);
+        return;
+    }
+    const std::string relayed = ServerPayloads::FromColleague(sender.userId, payload);
+    for (std::size_t at = membersAt; at < payload.size(); at += 4) {
+        const int member = WireFrame::ReadInt32(payload, at);
+        if (member != sender.userId) Inject(member, code, relayed);
+    }
+}
+
+void VekServer::ChangeState(OperatorSession& session, std::string_view payload) {
+    if (payload.size() != 1 || payload[0] < '0' || payload[0] > '3') {
+        qWarning("vekserver: state change of operator %d not a state digit; dropped", session.userId);
+        return;
+    }
+    session.state = payload[0] - '0';
+    AnnounceState(session.userId, session.state);
+}
+
+void VekServer::AnnounceState(int userId, int state) {
+    const std::string payload = ServerPayloads::FromColleague(userId, std::to_string(state));
+    for (const auto& [socket, session] : sessions_) {
+        if (session->LoggedOn() && session->userId != userId) session->Send(MsgCode::ChangeState, payload);
+    }
+}
+
+void VekServer::Record(int userId, std::int16_t code, std::string_view payload) {
+    auto& frames = received_[userId];
+    frames.push_back(ReceivedFrame{code, std::string(payload)});
+    if (frames.size() > kReceivedKept) frames.pop_front();
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The frame side of the local server: logs operators on, relays between
+// them, tells them of each other's states, and lets the control interface
+// and the demo push frames and read what operators sent.
+#include <QByteArray>
+#include <QObject>
+#include <QTcpServer>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AccountBook.h"
+#include "OperatorSession.h"
+
+struct ReceivedFrame {
+    std::int16_t code = 0;
+    std::string payload;
+};
+
+class VekServer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit VekServer(AccountBook accounts, QObject* parent = nullptr);
+    ~VekServer() override;
+
+    bool Listen(std::uint16_t port);
+    std::uint16_t Port() const;
+    const AccountBook& Accounts() const { return accounts_; }
+
+    // Sends a frame to a logged-on operator; false when nobody is logged on as userId.
+    bool Inject(int userId, std::int16_t code, std::string_view payload);
+    void InjectToAll(std::int16_t code, std::string_view payload);
+    // What the operator sent since the last call (the logon excepted).
+    std::vector<ReceivedFrame> TakeReceived(int userId);
+    std::vector<int> OnlineUsers() const;
+    // A colleague the server plays itself (demo): shown with this state and
+    // announced to the operators logged on.
+    void SetSimulatedState(int userId, int state);
+
+signals:
+    void LoggedOn(int userId);
+    void FrameFromOperator(int userId, qint16 code, QByteArray payload);
+
+private:
+    void AcceptConnections();
+    void ReadFrom(QTcpSocket* socket);
+    void Forget(QTcpSocket* socket);
+    void Drop(OperatorSession& session, const std::string& why);
+    OperatorSession* SessionOf(QTcpSocket* socket) const;
+    OperatorSession* SessionOfUser(int userId) const;
+    int StateOf(int userId) const;
+
+    void HandleFrame(OperatorSession& session, std::string_view frame);
+    void HandleLogon(OperatorSession& session, std::string_view payload);
+    void CompleteLogon(OperatorSession& session, const Account& account);
+    void HandleOperatorFrame(OperatorSession& session, std::int16_t code, std::string_view payload);
+    void RelayToColleague(OperatorSession& sender, std::int16_t code, std::string_view payload);
+    void RelayToMembers(OperatorSession& sender, std::int16_t code, std::string_view payload, std::size_t membersAt);
+    void ChangeState(OperatorSession& session, std::string_view payload);
+    void AnnounceState(int userId, int state);
+    void Record(int userId, std::int16_t code, std::string_view payload);
+
+    AccountBook accounts_;
+    QTcpServer listener_;
+    std::map<QTcpSocket*, std::unique_ptr<OperatorSession>> sessions_;
+    std::map<int, std::deque<ReceivedFrame>> received_;
+    std::map<int, int> simulatedStates_;
+    std::set<int> loggedOnBefore_;
+};

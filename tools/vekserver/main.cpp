@@ -1,0 +1,84 @@
+// vekserver: the local server for tests and for trying the client out.
+// See README.md for the command line and the control interface.
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "AccountBook.h"
+#include "ControlHttp.h"
+#include "DemoCast.h"
+#include "VekServer.h"
+
+namespace {
+
+struct Options {
+    std::uint16_t tcpPort = 0;
+    std::uint16_t httpPort = 0;
+    bool demo = true;
+    int demoPeriodMs = 8000;
+    std::string wwwDir;
+};
+
+std::optional<std::uint16_t> ParsePort(const QString& text) {
+    bool ok = false;
+    const uint port = text.toUInt(&ok);
+    if (!ok || port > 65535) return std::nullopt;
+    return static_cast<std::uint16_t>(port);
+}
+
+std::optional<Options> ParseOptions(const QStringList& arguments) {
+    Options options;
+    for (qsizetype at = 1; at < arguments.size(); ++at) {
+        const QString& argument = arguments[at];
+        const bool hasValue = at + 1 < arguments.size();
+        if (argument == "--no-demo") {
+            options.demo = false;
+        } else if (argument == "--demo") {
+            options.demo = true;
+        } else if ((argument == "--port" || argument == "--http-port") && hasValue) {
+            const auto port = ParsePort(arguments[++at]);
+            if (!port) return std::nullopt;
+            (argument == "--port" ? options.tcpPort : options.httpPort) = *port;
+        } else if (argument == "--demo-period" && hasValue) {
+            options.demoPeriodMs = arguments[++at].toInt();
+            if (options.demoPeriodMs <= 0) return std::nullopt;
+        } else if (argument == "--www" && hasValue) {
+            options.wwwDir = arguments[++at].toStdString();
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const auto options = ParseOptions(app.arguments());
+    if (!options) {
+        std::fprintf(stderr,
+                     "usage: vekserver [--port N] [--http-port N] [--demo | --no-demo] [--demo-period MS] [--www DIR]\n");
+        return 2;
+    }
+    VekServer server(AccountBook::Demo());
+    if (!server.Listen(options->tcpPort)) {
+        std::fprintf(stderr, "vekserver: cannot listen on TCP port %u\n", unsigned{options->tcpPort});
+        return 1;
+    }
+    ControlHttp control(server);
+    const auto httpPort = control.Start(options->httpPort, options->wwwDir);
+    if (!httpPort) {
+        std::fprintf(stderr, "vekserver: cannot serve HTTP on port %u\n", unsigned{options->httpPort});
+        return 1;
+    }
+    std::unique_ptr<DemoCast> demo;
+    if (options->demo) demo = std::make_unique<DemoCast>(server, options->demoPeriodMs);
+    std::printf("vekserver tcp=%u http=%u\n", unsigned{server.Port()}, unsigned{*httpPort});
+    std::fflush(stdout);
+    const int result = app.exec();
+    control.Stop();
+    return result;
+}
