@@ -19,4 +19,18 @@ int GetSystemMetrics(int index);
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
 BOOL GetCursorPos(POINT* point);
+COLORREF GetSysColor(int index);
+// Whether a key is down now: the high bit (0x8000) is set when it is.
+short GetKeyState(int virtualKey);
+HCURSOR LoadCursor(HINSTANCE instance, LPCWSTR name);
+HCURSOR SetCursor(HCURSOR cursor);
+// Standard cursors, passed to LoadCursor with no instance.
+#define IDC_ARROW (reinterpret_cast<LPCWSTR>(32512))
+#define IDC_IBEAM (reinterpret_cast<LPCWSTR>(32513))
+#define IDC_WAIT (reinterpret_cast<LPCWSTR>(32514))
+#define IDC_CROSS (reinterpret_cast<LPCWSTR>(32515))
+#define IDC_SIZEWE (reinterpret_cast<LPCWSTR>(32644))
+#define IDC_SIZENS (reinterpret_cast<LPCWSTR>(32645))
+#define IDC_SIZEALL (reinterpret_cast<LPCWSTR>(32646))
+#define IDC_HAND (reinterpret_cast<LPCWSTR>(32649))
 BOOL SetCursorPos(int x, int y);

@@ -14,8 +14,10 @@ class ProgramFolderPerTest : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Run headless even when started by hand outside CTest.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Headless, on one 1920x1080 screen, whether started by CTest or by hand.
+    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" VEK_SOURCE_DIR "/tests/support/screen-1920x1080.json", 0);
+    setenv("VEK_SOURCE_DIR", VEK_SOURCE_DIR, 0);
+    setenv("VEK_PROGRAM_DIR", VEK_PROGRAM_DIR, 0);
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
     testing::InitGoogleTest(&argc, argv);

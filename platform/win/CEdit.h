@@ -1,0 +1,24 @@
+#pragma once
+#include "CWnd.h"
+
+// A single-line edit, or a multi-line one with ES_MULTILINE. EN_CHANGE goes
+// to the parent whenever the text changes, as SetWindowText changes it too.
+class CEdit : public CWnd {
+public:
+    void SetWindowText(LPCTSTR text) override;
+    void GetWindowText(CString& text) const override;
+    using CWnd::GetWindowText;
+    void LimitText(int maxCharacters);
+    void SetLimitText(int maxCharacters) { LimitText(maxCharacters); }
+    BOOL SetReadOnly(BOOL readOnly = TRUE);
+    void SetSel(int start, int end, BOOL noScroll = FALSE);
+    void GetSel(int& start, int& end) const;
+    void ReplaceSel(LPCTSTR text, BOOL canUndo = FALSE);
+    void Clear();
+    void SetPasswordChar(wchar_t character);
+
+protected:
+    QWidget* CreateWidget(QWidget* parent, DWORD style) override;
+    void OnAttached() override;
+    bool ErasesBackground() const override { return false; }
+};

@@ -1,0 +1,19 @@
+#pragma once
+#include "CWnd.h"
+
+class CProgressCtrl : public CWnd {
+public:
+    void SetRange(short lower, short upper) { SetRange32(lower, upper); }
+    void SetRange32(int lower, int upper);
+    int SetPos(int position);
+    int GetPos() const;
+    int SetStep(int step);
+    int StepIt();
+
+protected:
+    QWidget* CreateWidget(QWidget* parent, DWORD style) override;
+    bool ErasesBackground() const override { return false; }
+
+private:
+    int step_ = 10;
+};

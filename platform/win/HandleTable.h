@@ -1,0 +1,24 @@
+#pragma once
+// Hands out window handles. A handle is a number that is never reused, so a
+// message aimed at a window that has gone finds nothing instead of a stranger.
+#include <mutex>
+#include <unordered_map>
+
+#include "WinDefs.h"
+
+class CWnd;
+
+class HandleTable {
+public:
+    static HWND Add(CWnd* window);
+    static void Remove(HWND handle);
+    static CWnd* Find(HWND handle);
+    // Points an existing handle at another object (a member control taking
+    // over a control that a dialog template made).
+    static void Rebind(HWND handle, CWnd* window);
+    static bool IsLive(HWND handle);
+
+private:
+    static std::mutex& Lock();
+    static std::unordered_map<std::uintptr_t, CWnd*>& Map();
+};

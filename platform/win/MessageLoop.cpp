@@ -1,0 +1,143 @@
+#include "MessageLoop.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+#include <vector>
+
+#include "CWnd.h"
+#include "HandleTable.h"
+
+namespace {
+constexpr char kHandleProperty[] = "vek_hwnd";
+}
+
+MessageLoop& MessageLoop::Instance() {
+    static MessageLoop* loop = new MessageLoop;
+    return *loop;
+}
+
+void MessageLoop::Install() {
+    static bool installed = false;
+    if (installed || !qApp) return;
+    installed = true;
+    qApp->installEventFilter(&Instance());
+}
+
+CWnd* MessageLoop::OwnerOf(const QWidget* widget) {
+    if (!widget) return nullptr;
+    const QVariant handle = widget->property(kHandleProperty);
+    return handle.isValid() ? HandleTable::Find(reinterpret_cast<HWND>(handle.value<qulonglong>())) : nullptr;
+}
+
+CWnd* MessageLoop::WindowOf(const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget())
+        if (CWnd* window = OwnerOf(widget)) return window;
+    return nullptr;
+}
+
+UINT MessageLoop::VirtualKey(const QKeyEvent* event) {
+    const int key = event->key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return static_cast<UINT>(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return VK_RETURN;
+        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return VK_TAB;
+        case Qt::Key_Backspace: return VK_BACK;
+        case Qt::Key_Delete: return VK_DELETE;
+        case Qt::Key_Space: return VK_SPACE;
+        case Qt::Key_Left: return VK_LEFT;
+        case Qt::Key_Right: return VK_RIGHT;
+        case Qt::Key_Up: return VK_UP;
+        case Qt::Key_Down: return VK_DOWN;
+        case Qt::Key_Home: return VK_HOME;
+        case Qt::Key_End: return VK_END;
+        case Qt::Key_PageUp: return VK_PRIOR;
+        case Qt::Key_PageDown: return VK_NEXT;
+        case Qt::Key_Shift: return VK_SHIFT;
+        case Qt::Key_Control: return VK_CONTROL;
+        case Qt::Key_Alt: return VK_MENU;
+        default: return static_cast<UINT>(event->nativeVirtualKey());
+    }
+}
+
+Qt::KeyboardModifiers MessageLoop::CurrentModifiers() {
+    return Instance().modifiers_ | QGuiApplication::queryKeyboardModifiers();
+}
+
+void MessageLoop::SetCursorTarget(QWidget* widget) { Instance().cursorTarget_ = widget; }
+
+QWidget* MessageLoop::CursorTarget() { return Instance().cursorTarget_; }
+
+void MessageLoop::StartWindowMove(QWidget* window, QPoint grabbedAt) {
+    if (!window) return;
+    window->activateWindow();
+    if (window->windowHandle() && window->windowHandle()->startSystemMove()) return;
+    // Platforms without a system move (offscreen, some compositors): follow
+    // the mouse ourselves until the button goes up.
+    MessageLoop& loop = Instance();
+    loop.moving_ = window;
+    loop.moveGrabOffset_ = grabbedAt - window->pos();
+}
+
+bool MessageLoop::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            modifiers_ = key->modifiers();
+            if (!watched->isWidgetType()) return false;
+            return PreTranslate(static_cast<QWidget*>(watched), key);
+        }
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease: return FollowMove(event);
+        default: return false;
+    }
+}
+
+bool MessageLoop::FollowMove(QEvent* event) {
+    if (!moving_) return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (event->type() == QEvent::MouseButtonRelease) {
+        moving_ = nullptr;
+        return false;
+    }
+    if (!(mouse->buttons() & Qt::LeftButton)) {
+        moving_ = nullptr;
+        return false;
+    }
+    moving_->move(mouse->globalPosition().toPoint() - moveGrabOffset_);
+    return true;
+}
+
+bool MessageLoop::PreTranslate(QWidget* target, QKeyEvent* event) {
+    // A key travels up the widgets that may take it; the loop sees it once,
+    // at the widget it was sent to first.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != target && target->isAncestorOf(focus)) return false;
+    CWnd* window = WindowOf(target);
+    if (!window) return false;
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    const bool press = event->type() == QEvent::KeyPress;
+    MSG msg;
+    msg.message = press ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+    msg.wParam = VirtualKey(event);
+    msg.lParam = MAKELPARAM(1, 0);
+    msg.hwnd = window->m_hWnd;
+    std::vector<HWND> chain;
+    for (CWnd* w = window; w; w = w->GetParent()) {
+        chain.push_back(w->m_hWnd);
+        if (!(w->GetStyle() & WS_CHILD)) break;
+    }
+    for (HWND handle : chain) {
+        CWnd* w = HandleTable::Find(handle);
+        if (!w) return true;
+        if (w->PreTranslateMessage(&msg)) return true;
+    }
+    return false;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Drives windows as a user or the system would, and reads them back.
+#include <QString>
+#include <Qt>
+
+#include "CWnd.h"
+
+class WindowProbe {
+public:
+    // Runs the event loop for a while, so posted messages, timers and paints happen.
+    static void ProcessEvents(int milliseconds = 0);
+    // Saves what the window shows now as a PNG, for a person to look at.
+    static bool SaveAsPng(CWnd* window, const QString& path);
+    static void LeftClick(CWnd* window, int x, int y);
+    static void LeftPress(CWnd* window, int x, int y);
+    static void MouseMoveTo(CWnd* window, int x, int y, Qt::MouseButtons buttons);
+    static void LeftRelease(CWnd* window, int x, int y);
+    // A key press and release sent to the window's widget (or its focus child).
+    static void Key(CWnd* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                    const QString& text = QString());
+};
