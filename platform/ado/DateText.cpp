@@ -74,7 +74,7 @@ bool ReadTime(std::string_view text, size_t& pos, Parts& p) {
 }
 
 std::string Format(const Parts& p) {
-    char buffer[32];
+    char buffer[80];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
                   p.second);
     return buffer;

@@ -381,7 +381,9 @@ void JetSqlTranslator::TranslateFormat(Tokens& tokens) const {
         if (tokens[pattern].kind != Kind::String || comma <= open || !IsSymbol(tokens[comma], ","))
             Refuse("Format needs a date and a pattern text.");
         tokens[word].text = "strftime";
-        tokens[open].text = "(" + SqlString(StrftimePattern(StringContent(tokens[pattern].text))) + ",";
+        std::string arguments = SqlString(StrftimePattern(StringContent(tokens[pattern].text)));
+        arguments.insert(arguments.begin(), '(');
+        tokens[open].text = arguments + ",";
         for (size_t i = comma; i < close; ++i) Blank(tokens[i]);
     }
 }
