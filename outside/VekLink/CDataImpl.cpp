@@ -4,6 +4,8 @@
 #include <QtGlobal>
 #include <cstring>
 
+#include "CData.h"
+#include "WinApi.h"
 #include "WireFrame.h"
 
 namespace {
@@ -106,6 +108,7 @@ void CDataImpl::LoseLink(const char* reason) {
     qWarning("VekLink: link lost: %s", reason);
     socket_->disconnect();
     socket_->abort();
+    if (notifyWindow) ::PostMessage(notifyWindow, WM_LINK_STATE, static_cast<WPARAM>(-1), 0);
     if (onLinkLost) onLinkLost();
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "CUtility.h"
 #include "EventWait.h"
 
 namespace {
@@ -17,7 +18,9 @@ std::int16_t CodeOf(const std::vector<char>& frame) {
 
 TestOperator::TestOperator(int userId, const std::string& password) : userId_(userId) {
     link_.SetUserId(userId);
-    link_.SetPwd(password.c_str());
+    std::string stored = password;
+    CUtility::Instance()->EncryptString(stored.data());
+    link_.SetPwd(stored.c_str());
     link_.SetLinkLostHandler([this] { ++linkLost_; });
 }
 

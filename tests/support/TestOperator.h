@@ -9,6 +9,7 @@
 
 class TestOperator {
 public:
+    // The password as typed; the link sends its stored form, as the client does.
     explicit TestOperator(int userId, const std::string& password = "1234");
 
     // Connects and sends the logon. True when the reply (left queued) was

@@ -1,6 +1,17 @@
 #include "AccountBook.h"
 
+#include "CUtility.h"
 #include "Gbk.h"
+
+namespace {
+
+// Clients send the password in its stored form, never as typed.
+std::string StoredForm(std::string password) {
+    CUtility::Instance()->EncryptString(password.data());
+    return password;
+}
+
+}  // namespace
 
 AccountBook AccountBook::Demo() {
     AccountBook book;
@@ -22,7 +33,7 @@ AccountBook AccountBook::Demo() {
 AccountBook::Check AccountBook::CheckLogon(int userId, std::string_view password) const {
     const Account* account = Find(userId);
     if (!account) return Check::UnknownUser;
-    return account->password == password ? Check::Accepted : Check::WrongPassword;
+    return StoredForm(account->password) == password ? Check::Accepted : Check::WrongPassword;
 }
 
 const Account* AccountBook::Find(int userId) const {

@@ -8,7 +8,7 @@
 struct Account {
     int userId = 0;
     std::string name;  // GBK
-    std::string password;  // as the client sends it
+    std::string password;  // as typed; clients send its stored form
     std::string rights;  // rights letters, e.g. "SRC"
     int groupId = 0;
 };
