@@ -1,0 +1,55 @@
+// The host program against the local server, as real processes on loopback.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "EventWait.h"
+#include "VekClientProcess.h"
+#include "VekServerProcess.h"
+
+namespace {
+
+class HostEndToEndTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.Start()); }
+
+    QStringList As(int userId) const {
+        return {"--port", QString::number(server.TcpPort()), "--user", QString::number(userId)};
+    }
+    bool Online(int userId) {
+        return EventWait::Until([&] {
+            const auto online = server.Online();
+            return std::find(online.begin(), online.end(), userId) != online.end();
+        });
+    }
+
+    VekServerProcess server;
+};
+
+TEST_F(HostEndToEndTest, TwoHostsLogOnRelayAColleagueLineAndSeeTheLinkLost) {
+    VekClientProcess colleague;
+    ASSERT_TRUE(colleague.Start(As(1002), "1234"));
+    ASSERT_TRUE(Online(1002));
+    VekClientProcess manager;
+    ASSERT_TRUE(manager.Start(As(1001) << "--send-line-to" << "1002", "1234"));
+    ASSERT_TRUE(Online(1001));
+
+    // The line arrives as MSG_CHAT_USER: the sender's id, then the payload as sent (the
+    // colleague's id, the line); the ids show as dots.
+    EXPECT_TRUE(colleague.WaitForLine("frame 0x0001 ........hello from 1001")) << colleague.Output();
+    EXPECT_TRUE(manager.WaitForLine("frame 0x2000 Y")) << manager.Output();
+
+    server.Stop();
+    EXPECT_TRUE(colleague.WaitForLine("link lost")) << colleague.Output();
+    EXPECT_TRUE(manager.WaitForLine("link lost")) << manager.Output();
+}
+
+TEST_F(HostEndToEndTest, RefusedLogonShowsTheReasonAndExitsWithOne) {
+    VekClientProcess host;
+    ASSERT_TRUE(host.Start(As(1001) << "--answer-boxes", "4321"));
+    EXPECT_EQ(host.WaitForExit(), 1);
+    EXPECT_NE(host.Output().find("message box: The server refused the logon (error 2)."), std::string::npos)
+        << host.Output();
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#include "VekClientProcess.h"
+
+#include <QProcessEnvironment>
+
+#include "EventWait.h"
+
+VekClientProcess::~VekClientProcess() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished();
+}
+
+bool VekClientProcess::Start(const QStringList& arguments, const std::string& password) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VEK_PASSWORD", QString::fromStdString(password));
+    process_.setProcessEnvironment(environment);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(&process_, &QProcess::readyReadStandardOutput,
+                     [this] { output_ += process_.readAllStandardOutput().toStdString(); });
+    process_.start(qEnvironmentVariable("VEK_PROGRAM_DIR") + "/VekClient", QStringList{"--trace"} + arguments);
+    return process_.waitForStarted();
+}
+
+bool VekClientProcess::WaitForLine(const std::string& text, int maxMs) {
+    return EventWait::Until([&] { return output_.find(text) != std::string::npos; }, maxMs);
+}
+
+int VekClientProcess::WaitForExit(int maxMs) {
+    if (!EventWait::Until([&] { return process_.state() == QProcess::NotRunning; }, maxMs)) return -1;
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The host program (VekClient) as a real process for end-to-end tests: run
+// from $VEK_PROGRAM_DIR with --trace, so each frame and link loss it sees
+// comes back as a line of its stdout.
+#include <QProcess>
+#include <QStringList>
+#include <string>
+
+class VekClientProcess {
+public:
+    VekClientProcess() = default;
+    ~VekClientProcess();
+    VekClientProcess(const VekClientProcess&) = delete;
+    VekClientProcess& operator=(const VekClientProcess&) = delete;
+
+    // Starts VekClient --trace with these arguments; the password goes in
+    // through VEK_PASSWORD.
+    bool Start(const QStringList& arguments, const std::string& password);
+    // True as soon as a line of its output contains `text`.
+    bool WaitForLine(const std::string& text, int maxMs = 10000);
+    // The exit code once it ended by itself, or -1 when it did not in time.
+    int WaitForExit(int maxMs = 10000);
+    const std::string& Output() const { return output_; }
+
+private:
+    QProcess process_;
+    std::string output_;
+};
