@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds, starts the local server in demo mode on free ports and runs the
+# client against it as operator 1001. The server stops when the client exits.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+bin=build/bin
+
+launcher=()
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  if command -v xvfb-run >/dev/null; then
+    echo "No display: running the client on a virtual X display (xvfb-run); its window is not visible."
+    launcher=(xvfb-run -a)
+  else
+    echo "The client needs a display: run this from a desktop session (X11 or Wayland), or install xvfb." >&2
+    exit 1
+  fi
+fi
+
+# The sanitizer build keeps leak checks for the tests; an interactive run does not need them.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:new_delete_type_mismatch=0}"
+
+ports=$(mktemp)
+"$bin/vekserver" --demo >"$ports" &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; rm -f "$ports"' EXIT
+# Its first stdout line names the ports: "vekserver tcp=P http=Q".
+for _ in $(seq 100); do
+  line=$(head -n1 "$ports")
+  [ -n "$line" ] || ! kill -0 "$server" 2>/dev/null && break
+  sleep 0.1
+done
+tcp=$(sed -n 's/^vekserver tcp=\([0-9]*\) http=[0-9]*$/\1/p' <<<"$line")
+if [ -z "$tcp" ]; then
+  echo "The local server did not start." >&2
+  exit 1
+fi
+echo "Local server: $line"
+
+VEK_PASSWORD=1234 "${launcher[@]}" "$bin/VekClient" --server 127.0.0.1 --port "$tcp" --user 1001
