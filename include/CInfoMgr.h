@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "CFont.h"
 #include "StoreRecords.h"
 #include "WinDefs.h"
 
@@ -109,12 +110,15 @@ public:
     int AwayTime = 0;   // minutes
     int AwayState = 0;  // 2 busy or 3 away
     HBITMAP Frame = nullptr;
+    // The client's fonts: "宋体" 9 points, plain and bold.
+    CFont Font;
+    CFont BoldFont;
     int QuickReplyIndex = 0;  // 0-2
     RecordText QuickReply[3];
     int Mode = 0;
 
 private:
-    CInfoMgr() = default;
+    CInfoMgr();
 
     strUserInfo* MyInfo = nullptr;
     strUserInfo* UserList = nullptr;

@@ -96,6 +96,14 @@ void CopyCut(char (&field)[Size], const char* gbk) {
 
 std::unique_ptr<CInfoMgr> CInfoMgr::instance_;
 
+CInfoMgr::CInfoMgr() {
+    Font.CreatePointFont(90, L"宋体");
+    LOGFONTW bold;
+    Font.GetLogFont(&bold);
+    bold.lfWeight = FW_BOLD;
+    BoldFont.CreateFontIndirect(&bold);
+}
+
 CInfoMgr* CInfoMgr::Instance() {
     if (!instance_) instance_.reset(new CInfoMgr());
     return instance_.get();
