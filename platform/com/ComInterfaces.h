@@ -43,6 +43,7 @@ inline constexpr IID IID_IClassFactory = MakeGuid("{00000001-0000-0000-C000-0000
 inline constexpr IID IID_IDispatch = MakeGuid("{00020400-0000-0000-C000-000000000046}");
 inline constexpr IID IID_IConnectionPointContainer = MakeGuid("{B196B284-BAB4-101A-B69C-00AA00341D07}");
 inline constexpr IID IID_IConnectionPoint = MakeGuid("{B196B286-BAB4-101A-B69C-00AA00341D07}");
+inline constexpr IID IID_IObjectWithSite = MakeGuid("{FC4801A3-2BA9-11CF-A229-00AA003D7352}");
 
 struct IUnknown {
     virtual HRESULT QueryInterface(REFIID iid, void** object) = 0;
@@ -92,4 +93,13 @@ struct IConnectionPoint : IUnknown {
 
 protected:
     ~IConnectionPoint() = default;
+};
+
+// An object that its container tells where it sits.
+struct IObjectWithSite : IUnknown {
+    virtual HRESULT SetSite(IUnknown* site) = 0;
+    virtual HRESULT GetSite(REFIID iid, void** site) = 0;
+
+protected:
+    ~IObjectWithSite() = default;
 };
