@@ -23,6 +23,8 @@ public:
     bool Load(const CString& path);
     bool IsLoaded() const { return bitmap_.GetSafeHandle() != nullptr; }
     CSize GetSize() const { return bitmap_.GetSize(); }
+    // For a picture control; the handle stays this picture's.
+    HBITMAP GetSafeHandle() const { return bitmap_.GetSafeHandle(); }
 
     // Covers destination with the part source of the picture: a plain copy
     // at the same size, else corners kept, edges stretched along them and
