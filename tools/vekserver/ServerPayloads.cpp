@@ -1,5 +1,6 @@
 #include "ServerPayloads.h"
 
+#include "Gbk.h"
 #include "WireFrame.h"
 
 namespace {
@@ -62,4 +63,50 @@ std::string ServerPayloads::FromColleague(int senderId, std::string_view payload
     WireFrame::AppendInt32(relayed, senderId);
     relayed.append(payload);
     return relayed;
+}
+
+namespace {
+
+// Joins UTF-8 texts with 0x02 and hands them over in GBK.
+std::string GbkFields(std::initializer_list<std::string> fields) {
+    std::string text;
+    for (const std::string& field : fields) {
+        if (!text.empty()) text.push_back(kField);
+        text.append(field);
+    }
+    return Gbk::FromUtf8(text);
+}
+
+}  // namespace
+
+std::string ServerPayloads::MyInfo(const Account& me) {
+    const std::string id = std::to_string(me.userId);
+    return GbkFields({"王" + id, "1380013" + id, "010-6288" + id, "8800" + id, "op" + id + "@msn.example.com",
+                      "op" + id + "@example.com", "您好，我是客服" + id + "，很高兴为您服务！", "1"});
+}
+
+std::vector<std::string> ServerPayloads::StoredLeaveWords() {
+    return {
+        GbkFields({"2024-05-06 09:12:30", "李先生", "li@example.com", "13912345678", "请问你们的产品支持开发票吗？"}),
+        GbkFields({"2024-05-06 21:40:05", "张女士", "zhang@example.com", "021-55667788", "订单 20240506 还没发货，请尽快联系我。"}),
+    };
+}
+
+std::vector<std::string> ServerPayloads::StoredBulletins() {
+    return {
+        GbkFields({"1001", "五一期间客服值班安排已更新，请查看排班表。", "2024-04-28 10:00:00"}),
+        GbkFields({"1002", "新版产品手册已上传到知识库。", "2024-05-02 14:30:00"}),
+    };
+}
+
+std::string ServerPayloads::AutoReply() {
+    return GbkFields({"1", "30", "您好，客服正在忙，请稍候。", "120", "抱歉让您久等了，我们马上回复您。"});
+}
+
+std::vector<std::string> ServerPayloads::PublicPhrases() {
+    return {
+        GbkFields({"问候", "您好，欢迎光临，请问有什么可以帮您？"}),
+        GbkFields({"结束", "感谢您的咨询，祝您生活愉快！"}),
+        GbkFields({"发货", "订单付款后 48 小时内发货。"}),
+    };
 }

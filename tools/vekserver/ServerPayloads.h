@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "AccountBook.h"
 
@@ -22,4 +23,18 @@ public:
     static std::string StateList(const AccountBook& book, const StateOf& stateOf);
     // What a colleague sent, behind the colleague's int32 user id.
     static std::string FromColleague(int senderId, std::string_view payload);
+
+    // Answers to the requests a main window makes after its logon; fields
+    // separated by 0x02, one record per frame where there are several.
+    // Own details: real name, mobile, telephone, QQ, MSN, e-mail, greeting,
+    // typing preview (0 or 1).
+    static std::string MyInfo(const Account& me);
+    // Per leave-word: date, name, e-mail, telephone, content.
+    static std::vector<std::string> StoredLeaveWords();
+    // Per bulletin: sender id (decimal), content, time.
+    static std::vector<std::string> StoredBulletins();
+    // Enabled, first delay (s), first text, second delay (s), second text.
+    static std::string AutoReply();
+    // Per public phrase: title, content.
+    static std::vector<std::string> PublicPhrases();
 };

@@ -211,6 +211,8 @@ void VekServer::HandleOperatorFrame(OperatorSession& session, std::int16_t code,
         RelayToMembers(session, code, payload, 4);
     } else if (code == MsgCode::ChangeState) {
         ChangeState(session, payload);
+    } else {
+        AnswerRequest(session, code);
     }
     emit FrameFromOperator(session.userId, code, QByteArray(payload.data(), static_cast<qsizetype>(payload.size())));
 }
@@ -244,6 +246,21 @@ void VekServer::ChangeState(OperatorSession& session, std::string_view payload) 
     }
     session.state = payload[0] - '0';
     AnnounceState(session.userId, session.state);
+}
+
+void VekServer::AnswerRequest(OperatorSession& session, std::int16_t code) {
+    switch (code) {
+    case MsgCode::MyInfo: session.Send(code, ServerPayloads::MyInfo(*accounts_.Find(session.userId))); break;
+    case MsgCode::GetLeaveWord: SendEach(session, code, ServerPayloads::StoredLeaveWords()); break;
+    case MsgCode::GetBulletin: SendEach(session, code, ServerPayloads::StoredBulletins()); break;
+    case MsgCode::GetAutoReply: session.Send(code, ServerPayloads::AutoReply()); break;
+    case MsgCode::GetPhrase: SendEach(session, code, ServerPayloads::PublicPhrases()); break;
+    default: break;
+    }
+}
+
+void VekServer::SendEach(OperatorSession& session, std::int16_t code, const std::vector<std::string>& payloads) {
+    for (const std::string& payload : payloads) session.Send(code, payload);
 }
 
 void VekServer::AnnounceState(int userId, int state) {

@@ -63,6 +63,10 @@ private:
     void RelayToColleague(OperatorSession& sender, std::int16_t code, std::string_view payload);
     void RelayToMembers(OperatorSession& sender, std::int16_t code, std::string_view payload, std::size_t membersAt);
     void ChangeState(OperatorSession& session, std::string_view payload);
+    // The requests a main window makes after its logon: own details,
+    // leave-words, bulletins, auto-reply settings, public phrases.
+    void AnswerRequest(OperatorSession& session, std::int16_t code);
+    void SendEach(OperatorSession& session, std::int16_t code, const std::vector<std::string>& payloads);
     void AnnounceState(int userId, int state);
     void Record(int userId, std::int16_t code, std::string_view payload);
 

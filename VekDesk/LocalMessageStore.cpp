@@ -1,0 +1,103 @@
+#include "LocalMessageStore.h"
+
+#include <QString>
+#include <filesystem>
+
+#include "CUserDatabase.h"
+#include "CUtility.h"
+
+namespace {
+constexpr std::size_t kLeaveWordFields = 5;
+}  // namespace
+
+bool LocalMessageStore::OpenForOperator(int userId) {
+    CUserDatabase& database = *CUserDatabase::Instance();
+    database.Close();
+    const std::wstring path = DatabasePath(userId);
+    const bool missing = !std::filesystem::exists(std::filesystem::path(path));
+    if (missing && !CUserDatabase::CreateDatabase(userId)) return false;
+    if (!database.Open((L"Provider=Microsoft.JET.OLEDB.4.0;Data source=\"" + path + L"\"").c_str())) return false;
+    if (missing) database.CreateTables();
+    return true;
+}
+
+std::wstring LocalMessageStore::DatabasePath(int userId) {
+    return QString::fromStdString(CUtility::Instance()->GetFullPath("%d\\userdata.dat", userId)).toStdWString();
+}
+
+void LocalMessageStore::AddLeaveWord(const std::vector<std::wstring>& fields) {
+    if (fields.size() != kLeaveWordFields || HasLeaveWord(fields)) return;
+    try {
+        _RecordsetPtr rows;
+        if (!CUserDatabase::Instance()->Query(rows, "SELECT * FROM LeaveWord")) return;
+        rows->AddNew();
+        rows->PutCollect(L"Lwdate", _variant_t::Date(fields[0]));
+        rows->PutCollect(L"Lwname", fields[1]);
+        rows->PutCollect(L"Email", fields[2]);
+        rows->PutCollect(L"Tel", fields[3]);
+        rows->PutCollect(L"Content", fields[4]);
+        rows->PutCollect(L"State", 1);
+        rows->Update();
+    } catch (const _com_error&) {
+        // A leave-word the database refuses is dropped; its notice is already out.
+    }
+}
+
+void LocalMessageStore::AddStoredBulletin(const std::wstring& senderId, const std::wstring& time,
+                                          const std::wstring& content) {
+    if (HasBulletin(senderId, time, content)) return;
+    CUserDatabase& database = *CUserDatabase::Instance();
+    if (!database.PrepareCommand("INSERT INTO Bulletin(Uid,BTime,BContent,BState) VALUES(?,?,?,1)")) return;
+    database.AddParameter("Uid", senderId, 0, adInteger, adParamInput);
+    BindDate("BTime", time);
+    BindText("BContent", content);
+    database.ExecuteCommand();
+}
+
+void LocalMessageStore::AddNewBulletin(int senderId, const std::wstring& content) {
+    CUserDatabase& database = *CUserDatabase::Instance();
+    if (!database.PrepareCommand("INSERT INTO Bulletin(Uid,BTime,BContent,BState) VALUES(%d,Now,?,1)", senderId)) return;
+    BindText("BContent", content);
+    database.ExecuteCommand();
+}
+
+bool LocalMessageStore::HasLeaveWord(const std::vector<std::wstring>& fields) {
+    if (!CUserDatabase::Instance()->PrepareCommand(
+            "SELECT COUNT(*) FROM LeaveWord WHERE Lwdate=? AND Lwname=? AND Email=? AND Tel=? AND Content=?")) {
+        return false;
+    }
+    BindDate("Lwdate", fields[0]);
+    BindText("Lwname", fields[1]);
+    BindText("Email", fields[2]);
+    BindText("Tel", fields[3]);
+    BindText("Content", fields[4]);
+    return CountsAny();
+}
+
+bool LocalMessageStore::HasBulletin(const std::wstring& senderId, const std::wstring& time,
+                                    const std::wstring& content) {
+    CUserDatabase& database = *CUserDatabase::Instance();
+    if (!database.PrepareCommand("SELECT COUNT(*) FROM Bulletin WHERE Uid=? AND BTime=? AND BContent=?")) return false;
+    database.AddParameter("Uid", senderId, 0, adInteger, adParamInput);
+    BindDate("BTime", time);
+    BindText("BContent", content);
+    return CountsAny();
+}
+
+void LocalMessageStore::BindText(const char* column, const std::wstring& text) {
+    CUserDatabase::Instance()->AddParameter(column, text, static_cast<long>(text.size()), adVarChar, adParamInput);
+}
+
+void LocalMessageStore::BindDate(const char* column, const std::wstring& text) {
+    CUserDatabase::Instance()->AddParameter(column, text, 0, adDBTimeStamp, adParamInput);
+}
+
+bool LocalMessageStore::CountsAny() {
+    _RecordsetPtr count;
+    if (CUserDatabase::Instance()->ExecuteQuery(count) == -1 || !count || count->EndOfFile()) return false;
+    try {
+        return static_cast<long>(count->GetCollect(0L)) > 0;
+    } catch (const _com_error&) {
+        return false;
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Leave-words and bulletins that reach the main window, kept in the
+// operator's local database, and the opening of that database at logon.
+//
+// The server sends the stored leave-words and bulletins again whenever a
+// main window asks (after a logon, and after the other form took over), so
+// a row that is there already is not added a second time.
+#include <string>
+#include <vector>
+
+class LocalMessageStore {
+public:
+    // Closes the open database and opens "<user id>\userdata.dat", creating
+    // it with its tables when missing. False when it can be neither created
+    // nor opened.
+    static bool OpenForOperator(int userId);
+    // The database file of the operator, as a full path.
+    static std::wstring DatabasePath(int userId);
+
+    // Fields: date, name, e-mail, telephone, content. Failures are dropped.
+    static void AddLeaveWord(const std::vector<std::wstring>& fields);
+    // A bulletin the server kept: sender id (decimal text), time, content.
+    static void AddStoredBulletin(const std::wstring& senderId, const std::wstring& time, const std::wstring& content);
+    // A bulletin published just now.
+    static void AddNewBulletin(int senderId, const std::wstring& content);
+
+private:
+    static bool HasLeaveWord(const std::vector<std::wstring>& fields);
+    static bool HasBulletin(const std::wstring& senderId, const std::wstring& time, const std::wstring& content);
+    static void BindText(const char* column, const std::wstring& text);
+    static void BindDate(const char* column, const std::wstring& text);
+    // Runs the prepared SELECT COUNT(*); a failed count counts as none.
+    static bool CountsAny();
+};

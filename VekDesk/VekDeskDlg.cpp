@@ -1,0 +1,688 @@
+#include "VekDeskDlg.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "CData.h"
+#include "CInfoMgr.h"
+#include "CIntegratedDlg.h"
+#include "CListBox.h"
+#include "CMsgProc.h"
+#include "CTextInfo.h"
+#include "CUserDatabase.h"
+#include "CUtility.h"
+#include "ComRuntime.h"
+#include "LocalMessageStore.h"
+#include "LogonReply.h"
+#include "MsgCodes.h"
+#include "OperatorInfoFile.h"
+#include "PayloadText.h"
+#include "ShowSkinMessageBox.h"
+#include "VekDeskMessages.h"
+#include "VisitorRecordMaker.h"
+
+namespace {
+
+constexpr UINT kReceiveMs = 200;
+constexpr UINT kListenAwayMs = 30000;
+constexpr UINT kCloseDelayMs = 20;
+constexpr int kMinWidth = 1024;
+constexpr int kMinHeight = 768;
+constexpr int kSideColumnFromRight = 233;
+constexpr int kSideColumnWidth = 213;
+
+constexpr int kChatTextOffset = 41;
+constexpr int kWebDialogStateOffset = 40;
+constexpr int kWebDialogTextOffset = 41;
+constexpr int kFileTextOffset = 44;
+constexpr int kTalkTextOffset = 40;
+constexpr int kBulletinTextOffset = 4;
+constexpr int kSenderIdBytes = 4;
+constexpr int kStateRecordBytes = 5;
+
+constexpr std::size_t kLeaveWordFields = 5;
+constexpr std::size_t kStoredBulletinFields = 3;
+constexpr std::size_t kAutoReplyFields = 5;
+constexpr std::size_t kPhraseFields = 2;
+constexpr std::size_t kOperatorFields = 3;
+constexpr int kNotifyLeaveWord = 0;
+constexpr int kNotifyBulletin = 1;
+
+const wchar_t* const kCaption = L"Vekora";
+const wchar_t* const kStateTexts[] = {L"%d(离线)", L"%d(在线)", L"%d(忙碌)", L"%d(离开)"};
+constexpr int kStateCount = static_cast<int>(std::size(kStateTexts));
+
+struct RequestTimer {
+    UINT_PTR id;
+    UINT elapse;
+};
+// The first requests after a logon reply, and after the other form took over.
+constexpr RequestTimer kLogonTimers[] = {
+    {VekDeskDlg::TIMER_LISTEN_AWAY, kListenAwayMs}, {VekDeskDlg::TIMER_GET_BULLETIN, 5000},
+    {VekDeskDlg::TIMER_GET_LEAVE_WORD, 4000},       {VekDeskDlg::TIMER_GET_PHRASE, 10000},
+    {VekDeskDlg::TIMER_GET_MY_INFO, 1000}};
+constexpr RequestTimer kResumeTimers[] = {
+    {VekDeskDlg::TIMER_LISTEN_AWAY, kListenAwayMs},
+    {VekDeskDlg::TIMER_GET_BULLETIN, 10000},
+    {VekDeskDlg::TIMER_GET_LEAVE_WORD, 20000}};
+constexpr UINT kResumePhraseMs = 10000;
+
+const bool registered = DialogTemplates::Register(DialogTemplate{
+    VekDeskDlg::IDD, kMinWidth, kMinHeight, WS_POPUP | WS_VISIBLE, 0, L"Vek",
+    {
+        {VekDeskDlg::IDC_TITLE, L"Static", {10, 6, 500, 24}, WS_VISIBLE | SS_NOPREFIX, L""},
+        {VekDeskDlg::IDC_TAB_TALK, L"Button", {5, 27, 84, 56}, WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, L"对话"},
+        {VekDeskDlg::IDC_CLOSE, L"Button", {984, 4, 1018, 24}, WS_VISIBLE | BS_PUSHBUTTON, L"关闭"},
+        {VekDeskDlg::IDC_HEAD, L"Static", {0, 0, 0, 0}, WS_VISIBLE | SS_NOTIFY, L""},
+        {VekDeskDlg::IDC_OWN_NAME, L"Static", {0, 0, 0, 0}, WS_VISIBLE | SS_NOPREFIX, L""},
+        {VekDeskDlg::IDC_BULLETIN, L"Button", {0, 0, 0, 0}, WS_VISIBLE | BS_PUSHBUTTON, L"公告(0)"},
+        {VekDeskDlg::IDC_LEAVE_WORD, L"Button", {0, 0, 0, 0}, WS_VISIBLE | BS_PUSHBUTTON, L"留言(0)"},
+        {VekDeskDlg::IDC_NOTICE_BUTTON, L"Button", {0, 0, 0, 0}, BS_PUSHBUTTON, L""},
+        {VekDeskDlg::IDC_NOTICE_LINE, L"Static", {0, 0, 0, 0}, SS_NOPREFIX | SS_NOTIFY, L""},
+        {VekDeskDlg::IDC_TREE, L"Static", {0, 0, 0, 0}, WS_VISIBLE | WS_BORDER, L""},
+        {VekDeskDlg::IDC_VISITORS, L"ListBox", {0, 0, 0, 0}, WS_VISIBLE | WS_BORDER | LBS_NOTIFY, L""},
+        {VekDeskDlg::IDC_AUTO_ACCEPT, L"Button", {0, 0, 0, 0}, WS_VISIBLE | BS_AUTOCHECKBOX, L"自动接受访客呼叫"},
+    }});
+
+}  // namespace
+
+VekDeskDlg::VekDeskDlg(CWnd* parent, CData* link) : CDialog(IDD, parent) {
+    CMsgProc::Instance()->SetMainWnd(this);
+    CMsgProc::Instance()->SetDataObject(link);
+    handCursor_ = LoadCursor(nullptr, IDC_HAND);
+}
+
+// The pump forgets the window as its CMsg part goes; the bridge keeps the
+// callback unadvised, as nothing ever unadvises.
+VekDeskDlg::~VekDeskDlg() {
+    if (comm_) comm_->Release();
+}
+
+void VekDeskDlg::SetMainpWnd(CWnd* host) { host_ = host; }
+
+void VekDeskDlg::SetShowDlgID(UINT tabId) { showDlgId_ = tabId; }
+
+// The operator tree comes with the company groups (MSG_USER_GROUP).
+void VekDeskDlg::LoadUserTree() {}
+
+// ---------------------------------------------------------------- start-up
+
+BOOL VekDeskDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    CreateBridge();
+    CreateDlg();
+    ModifyStyleEx(GetExStyle(), WS_EX_TOOLWINDOW);
+    SetTimer(TIMER_RECEIVE, kReceiveMs);
+    return TRUE;
+}
+
+void VekDeskDlg::CreateBridge() {
+    if (comm_) comm_->Release();
+    comm_ = nullptr;
+    IUnknown* unknown = nullptr;
+    IComm* comm = nullptr;
+    HRESULT result = CoCreateInstance(CLSID_Comm, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&unknown));
+    if (SUCCEEDED(result)) {
+        result = unknown->QueryInterface(IID_IComm, reinterpret_cast<void**>(&comm));
+        unknown->Release();
+    }
+    if (SUCCEEDED(result)) {
+        result = comm->Advise(this, &adviseCookie_);
+        if (FAILED(result)) comm->Release();
+    }
+    if (FAILED(result)) {
+        ShowBox(L"COM初始化失败", MB_ICONEXCLAMATION);
+        return;
+    }
+    comm_ = comm;
+}
+
+void VekDeskDlg::CreateDlg() {
+    RECT area{};
+    GetWorkArea(&area);
+    const int areaHeight = area.bottom - area.top;
+    const int width = std::max<int>(area.right - area.left, kMinWidth);
+    const int height = GetSystemMetrics(SM_CYSCREEN) == kMinHeight ? areaHeight : std::max(areaHeight, kMinHeight);
+    SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    integrated_ = std::make_unique<CIntegratedDlg>();
+    integrated_->Create(CIntegratedDlg::IDD, this);
+    integrated_->MoveWindow(5, 62, width - 244, height - 90);
+    integrated_->ShowWindow(SW_SHOW);
+    CheckDlgButton(showDlgId_, BST_CHECKED);
+    PlaceSideColumn(width, height);
+}
+
+void VekDeskDlg::PlaceSideColumn(int width, int height) {
+    const int left = width - kSideColumnFromRight;
+    const int treeHeight = (height - 260) / 2;
+    GetDlgItem(IDC_CLOSE)->MoveWindow(width - 44, 4, 40, 20);
+    GetDlgItem(IDC_HEAD)->MoveWindow(left, 70, 48, 48);
+    GetDlgItem(IDC_OWN_NAME)->MoveWindow(left + 56, 84, kSideColumnWidth - 56, 20);
+    GetDlgItem(IDC_BULLETIN)->MoveWindow(left, 128, 100, 24);
+    GetDlgItem(IDC_LEAVE_WORD)->MoveWindow(left + 110, 128, 100, 24);
+    GetDlgItem(IDC_NOTICE_BUTTON)->MoveWindow(left, 160, 24, 24);
+    GetDlgItem(IDC_NOTICE_LINE)->MoveWindow(left + 28, 164, kSideColumnWidth - 28, 20);
+    GetDlgItem(IDC_TREE)->MoveWindow(left, 203, kSideColumnWidth, treeHeight);
+    GetDlgItem(IDC_VISITORS)->MoveWindow(left, 213 + treeHeight, kSideColumnWidth, treeHeight);
+    GetDlgItem(IDC_AUTO_ACCEPT)->MoveWindow(left, height - 34, kSideColumnWidth, 22);
+}
+
+// ------------------------------------------------------------ page bridge
+
+HRESULT VekDeskDlg::QueryInterface(REFIID iid, void** object) {
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_ICallBack) {
+        *object = static_cast<ICallBack*>(this);
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG VekDeskDlg::AddRef() { return 1; }
+
+ULONG VekDeskDlg::Release() { return 1; }
+
+HRESULT VekDeskDlg::Fire_ChangeTab(LONG, LONG, LONG) { return S_OK; }
+
+HRESULT VekDeskDlg::Fire_ShowKBDetail(BSTR, BSTR, LONG, LONG) { return S_OK; }
+
+HRESULT VekDeskDlg::Fire_CallVisitor(BSTR, BSTR, BSTR, BSTR, BSTR) { return S_OK; }
+
+HRESULT VekDeskDlg::Fire_SuperviseUser(BSTR, BSTR, BSTR, BSTR, BSTR) { return S_OK; }
+
+HRESULT VekDeskDlg::Fire_InsertDialog(BSTR, BSTR, BSTR, BSTR, BSTR) { return S_OK; }
+
+HRESULT VekDeskDlg::Fire_InterruptDialog(BSTR, BSTR, BSTR, BSTR, BSTR) { return S_OK; }
+
+HRESULT VekDeskDlg::Fire_TurnDialog(BSTR, BSTR, BSTR, BSTR, BSTR) { return S_OK; }
+
+HRESULT VekDeskDlg::Fire_MessageBoxEx(BSTR, BSTR, LONG) { return S_OK; }
+
+HRESULT VekDeskDlg::Fire_ReviseVisitorInfo(BSTR) { return S_OK; }
+
+HRESULT VekDeskDlg::Fire_RevisedVisitorInfo(BSTR, BSTR) { return S_OK; }
+
+HRESULT VekDeskDlg::Chat2KnowBase(LONG*, BSTR*, BSTR*, BSTR*) { return S_OK; }
+
+HRESULT VekDeskDlg::OpenChat2KnowBaseWin(LONG, BSTR, BSTR, BSTR) { return S_OK; }
+
+HRESULT VekDeskDlg::OpenViewChat2KnowBaseWin(LONG) { return S_OK; }
+
+HRESULT VekDeskDlg::CloseChat2KnowBaseWin() { return S_OK; }
+
+// ------------------------------------------------------------------ logon
+
+void VekDeskDlg::HandleMsgLogon(const CFrameReader& frame) {
+    if (frame.ByteAt(0) != 'Y') return;
+    LogonSucceed(frame.BytesFrom(1));
+}
+
+void VekDeskDlg::LogonSucceed(std::string_view text) {
+    CInfoMgr& store = *CInfoMgr::Instance();
+    const LogonReply reply(text);
+    if (const std::optional<std::uint32_t> rights = reply.Rights()) store.Function = *rights;
+    LoadUserInfo();
+    if (store.State3 == 0) StartRequestTimers();
+    SaveUserList(reply);
+    SetState(chosenState_);
+    OpenLocalDatabase();
+}
+
+void VekDeskDlg::LoadUserInfo() {
+    CInfoMgr& store = *CInfoMgr::Instance();
+    const OperatorInfoFile file(OwnUserId());
+    if (!file.Prepare()) {
+        ShowBox(L"Error code:0x0001", MB_ICONERROR);
+        OnCancel();
+        return;
+    }
+    file.LoadInto(store);
+    SetDlgItemText(IDC_TITLE, store.GetTitle().c_str());
+    CheckDlgButton(IDC_AUTO_ACCEPT, static_cast<UINT>(store.RequestState));
+}
+
+void VekDeskDlg::StartRequestTimers() {
+    for (const RequestTimer& timer : kLogonTimers) SetTimer(timer.id, timer.elapse);
+}
+
+void VekDeskDlg::SaveUserList(const LogonReply& reply) {
+    if (CInfoMgr::Instance()->State3 == 0) {
+        ReplaceOperators(reply);
+    } else {
+        UpdateOperators(reply);
+    }
+    const strUserInfo* me = MakeOwnRecordWhenMissing();
+    CString stateText;
+    stateText.Format(L"Vek %d(在线)", OwnUserId());
+    if (host_) host_->SendMessage(WM_STATE_TEXT, static_cast<WPARAM>(me->state), reinterpret_cast<LPARAM>(&stateText));
+    ShowOwnName(L"%s(%d)");
+}
+
+void VekDeskDlg::ReplaceOperators(const LogonReply& reply) {
+    CInfoMgr& store = *CInfoMgr::Instance();
+    store.ClearUser();
+    for (const LogonReply::Record& fields : reply.Operators()) {
+        if (fields.size() != kOperatorFields) continue;
+        auto* record = new strUserInfo();
+        record->userId = PayloadText::Decimal(fields[0]);
+        record->name = PayloadText::Wide(fields[1]);
+        record->state = static_cast<std::int16_t>(PayloadText::Decimal(fields[2]));
+        if (record->userId == OwnUserId()) {
+            store.SetMyInfo(record);
+        } else {
+            store.InsertUser(record);
+        }
+    }
+}
+
+// After a lost link: only the states change. A record without its state
+// field changes nothing.
+void VekDeskDlg::UpdateOperators(const LogonReply& reply) {
+    for (const LogonReply::Record& fields : reply.Operators()) {
+        if (fields.size() < kOperatorFields) continue;
+        CInfoMgr::Instance()->UpdateUser(PayloadText::Decimal(fields[0]), PayloadText::Decimal(fields[2]), L"");
+    }
+}
+
+// A list that leaves the operator out would leave the window without its own
+// record; the operator is online, since the server accepted the logon.
+strUserInfo* VekDeskDlg::MakeOwnRecordWhenMissing() {
+    CInfoMgr& store = *CInfoMgr::Instance();
+    if (strUserInfo* me = store.GetMyInfo()) return me;
+    CUtility::Instance()->WriteToLog("VekDeskDlg: the logon reply does not list the operator; using the user id as the name");
+    auto* me = new strUserInfo();
+    me->userId = OwnUserId();
+    me->name = std::to_wstring(OwnUserId());
+    me->state = 1;
+    store.SetMyInfo(me);
+    return me;
+}
+
+void VekDeskDlg::ShowOwnName(const wchar_t* format) {
+    const strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
+    if (!me) return;
+    CString text;
+    text.Format(format, me->name.c_str(), OwnUserId());
+    SetDlgItemText(IDC_OWN_NAME, text);
+}
+
+void VekDeskDlg::OpenLocalDatabase() {
+    if (!LocalMessageStore::OpenForOperator(OwnUserId())) ReportDatabaseFailure();
+}
+
+// Hiding the window without a word would leave the operator with no client
+// and no reason; the window stays, without chat records and stored messages.
+void VekDeskDlg::ReportDatabaseFailure() {
+    const std::wstring text = L"本地数据库无法创建或打开：" + LocalMessageStore::DatabasePath(OwnUserId());
+    CUtility::Instance()->WriteToLog(text);
+    ShowBox(text.c_str(), MB_ICONERROR);
+}
+
+void VekDeskDlg::OnResumeLogon() {
+    CInfoMgr& store = *CInfoMgr::Instance();
+    LoadUserTree();
+    ShowOwnName(L"%s (%d)");
+    SetDlgItemText(IDC_TITLE, store.GetTitle().c_str());
+    if (const strUserInfo* me = store.GetMyInfo()) chosenState_ = me->state;
+    SetState(chosenState_);
+    CheckDlgButton(IDC_AUTO_ACCEPT, static_cast<UINT>(store.RequestState));
+    if (store.GetPharseCount() == 0) SetTimer(TIMER_GET_PHRASE, kResumePhraseMs);
+    for (const RequestTimer& timer : kResumeTimers) SetTimer(timer.id, timer.elapse);
+}
+
+void VekDeskDlg::SetState(int state) {
+    strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
+    if (!me || state == shownState_ || state < 0 || state >= kStateCount) return;
+    const char digit = static_cast<char>('0' + state);
+    if (state != 0 && !Send(MSG_CHANGE_STATE, &digit, 1)) return;
+    me->state = static_cast<std::int16_t>(state);
+    shownState_ = state;
+    CString text;
+    text.Format(kStateTexts[state], OwnUserId());
+    if (host_) host_->SendMessage(WM_STATE_TEXT, static_cast<WPARAM>(state), reinterpret_cast<LPARAM>(&text));
+}
+
+// ----------------------------------------------------------------- frames
+
+bool VekDeskDlg::OnRead(const char* frame, const int& length) {
+    const CFrameReader reader(frame, length);
+    switch (reader.Code()) {
+    case MSG_CHAT_USER:
+    case MSG_CHAT_WEB:
+    case MSG_CHAT_GROUP: HandleMsgChat(reader); return true;
+    case MSG_SEND_FILE_USER:
+    case MSG_SEND_FILE_WEB: HandleMsgSendFile(reader); return true;
+    case MSG_VIDEO_USER:
+    case MSG_VIDEO_WEB:
+    case MSG_AUDIO_USER:
+    case MSG_AUDIO_WEB:
+    case MSG_STRL_USER:
+    case MSG_STRL_WEB: HandleMsgVideo(reader); return true;
+    case MSG_LOGON:
+        HandleMsgLogon(reader);
+        SendWindowMsg(WM_LOGON_DONE, 0, 0);
+        return true;
+    case MSG_CHANGE_STATE: HandleMsgChangeState(reader); return true;
+    case MSG_GET_LEAVE_WORD: HandleMsgGetLeaveWord(reader); return true;
+    case MSG_MY_INFO: HandleMsgMyInfo(reader); return true;
+    case MSG_BULLETIN:
+        ShowNoticeStrip();
+        HandleMsgBulletin(reader);
+        return true;
+    case MSG_GET_BULLETIN:
+        ShowNoticeStrip();
+        HandleMsgGetBulletin(reader);
+        return true;
+    case MSG_GET_PHRASE: HandleMsgGetPhrase(reader); return true;
+    case MSG_GET_AUTO_REPLY: HandleMsgGetAutoReply(reader); return true;
+    case MSG_LOGON_ELSEWHERE: PostMessage(WM_FORCED_LOGOUT, 0, MB_ICONEXCLAMATION); return true;
+    case MSG_USER_STATE_LIST: HandleMsgUserStateList(reader); return true;
+    case MSG_WEB_DIALOG: HandleMsgWebDialog(reader); return true;
+    case MSG_CHAT_REQ: HandleMsgChatReq(reader); return true;
+    case MSG_USER_GROUP: HandleUserGroup(reader); return true;
+    default: return false;
+    }
+}
+
+void VekDeskDlg::HandleMsgChat(const CFrameReader& frame) {
+    PlayRequestSound();
+    if (frame.Code() == MSG_CHAT_USER) {
+        HandOnColleagueFrame(frame);
+    } else if (frame.Code() == MSG_CHAT_WEB) {
+        strWebInfo* visitor = VisitorOf(frame, kChatTextOffset, &VisitorRecordMaker::FillFromChatLine);
+        if (!visitor) return DropShortFrame(frame, "HandleMsgChat");
+        AddVisitorRowIfMissing(visitor);
+        HandOn(visitor, frame);
+    }
+}
+
+void VekDeskDlg::HandleMsgSendFile(const CFrameReader& frame) {
+    if (frame.Code() == MSG_SEND_FILE_USER) return HandOnColleagueFrame(frame);
+    strWebInfo* visitor = VisitorOf(frame, kFileTextOffset, &VisitorRecordMaker::FillFromFileText);
+    if (!visitor) return DropShortFrame(frame, "HandleMsgSendFile");
+    HandOn(visitor, frame);
+}
+
+void VekDeskDlg::HandleMsgVideo(const CFrameReader& frame) {
+    const short code = frame.Code();
+    if (code == MSG_VIDEO_USER || code == MSG_AUDIO_USER || code == MSG_STRL_USER) return HandOnColleagueFrame(frame);
+    strWebInfo* visitor = VisitorOf(frame, kTalkTextOffset, &VisitorRecordMaker::FillFromTalkText);
+    if (!visitor) return DropShortFrame(frame, "HandleMsgVideo");
+    HandOn(visitor, frame);
+}
+
+void VekDeskDlg::HandleMsgWebDialog(const CFrameReader& frame) {
+    const std::optional<char> digit = frame.ByteAt(kWebDialogStateOffset);
+    if (!digit || *digit < '0' || *digit > '9') return DropShortFrame(frame, "HandleMsgWebDialog");
+    const int state = *digit - '0';
+    CInfoMgr& store = *CInfoMgr::Instance();
+    char key[VISITOR_KEY_SIZE];
+    frame.KeyAt(VisitorRecordMaker::KEY_OFFSET, key);
+    strWebInfo* visitor = store.FindWeb(key);
+    if (visitor) {
+        store.UpdateWeb(key, state, *frame.Int32At(0), 0);
+        visitor->state = static_cast<std::int16_t>(state);
+        const std::vector<std::string_view> fields = PayloadText::Fields(frame.TextFrom(kWebDialogTextOffset));
+        if (fields.size() > 1) visitor->requestField2 = PayloadText::Wide(fields[1]);
+    } else {
+        if (state != 1) return;
+        visitor = VisitorOf(frame, kWebDialogTextOffset, &VisitorRecordMaker::FillFromDialogText);
+    }
+    if (visitor->state == 1) {
+        HandOn(visitor, frame);
+        PlayRequestSound();
+    }
+    SendWindowMsg(WM_WEB_STATE_CHANGED, reinterpret_cast<WPARAM>(visitor), 0);
+}
+
+void VekDeskDlg::HandleMsgGetLeaveWord(const CFrameReader& frame) {
+    CountLeaveWord();
+    const std::vector<RecordText> fields = PayloadText::WideFields(frame.TextFrom(0));
+    if (fields.size() != kLeaveWordFields) return;
+    OpenNotify(frame, kNotifyLeaveWord);
+    LocalMessageStore::AddLeaveWord(fields);
+}
+
+void VekDeskDlg::HandleMsgGetBulletin(const CFrameReader& frame) {
+    const std::vector<RecordText> fields = PayloadText::WideFields(frame.TextFrom(0));
+    if (fields.size() != kStoredBulletinFields) return;
+    ShowNotice(fields[1]);
+    LocalMessageStore::AddStoredBulletin(fields[0], fields[2], fields[1]);
+    OpenNotify(frame, kNotifyBulletin);
+}
+
+void VekDeskDlg::HandleMsgBulletin(const CFrameReader& frame) {
+    const std::optional<std::int32_t> senderId = frame.SenderId();
+    if (!senderId) return DropShortFrame(frame, "HandleMsgBulletin");
+    CountBulletin();
+    const RecordText content = PayloadText::Wide(PayloadText::Fields(frame.TextFrom(kBulletinTextOffset))[0]);
+    ShowNotice(content);
+    LocalMessageStore::AddNewBulletin(*senderId, content);
+    OpenNotify(frame, kNotifyBulletin);
+}
+
+void VekDeskDlg::HandleMsgMyInfo(const CFrameReader& frame) {
+    strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
+    if (!me) return;
+    RecordText* const texts[] = {&me->realName, &me->mobile, &me->telephone, &me->qq,
+                                 &me->msn,      &me->email,  &me->greeting};
+    const std::vector<std::string_view> fields = PayloadText::Fields(frame.TextFrom(0));
+    const std::size_t textCount = std::min(fields.size(), std::size(texts));
+    for (std::size_t i = 0; i < textCount; ++i) *texts[i] = PayloadText::Wide(fields[i]);
+    if (fields.size() > std::size(texts)) me->typingPreview = PayloadText::Decimal(fields[std::size(texts)]);
+}
+
+void VekDeskDlg::HandleMsgGetPhrase(const CFrameReader& frame) {
+    const std::vector<RecordText> fields = PayloadText::WideFields(frame.TextFrom(0));
+    if (fields.size() < kPhraseFields) return DropShortFrame(frame, "HandleMsgGetPhrase");
+    auto* phrase = new strPublicPhraseInfo();
+    phrase->title = fields[0];
+    phrase->content = fields[1];
+    CInfoMgr::Instance()->InsertPublicPharse(phrase);
+}
+
+void VekDeskDlg::HandleMsgGetAutoReply(const CFrameReader& frame) {
+    const std::vector<std::string_view> fields = PayloadText::Fields(frame.TextFrom(0));
+    if (fields.size() != kAutoReplyFields) return;
+    CInfoMgr::Instance()->SetAutoReply(PayloadText::Decimal(fields[0]), PayloadText::Decimal(fields[1]),
+                                       PayloadText::Wide(fields[2]), PayloadText::Decimal(fields[3]),
+                                       PayloadText::Wide(fields[4]));
+}
+
+// A colleague's new state. The tree item follows with the operator tree.
+void VekDeskDlg::HandleMsgChangeState(const CFrameReader& frame) {
+    const std::optional<std::int32_t> userId = frame.SenderId();
+    if (!userId) return DropShortFrame(frame, "HandleMsgChangeState");
+    if (*userId == OwnUserId()) return;
+    CInfoMgr::Instance()->UpdateUser(*userId, PayloadText::Decimal(frame.TextFrom(kSenderIdBytes)), L"");
+}
+
+// The states after a reconnection: int32 user id and one state digit each.
+void VekDeskDlg::HandleMsgUserStateList(const CFrameReader& frame) {
+    CInfoMgr& store = *CInfoMgr::Instance();
+    for (int at = 0; frame.HasPayload(at + kStateRecordBytes); at += kStateRecordBytes) {
+        store.UpdateUser(*frame.Int32At(at), *frame.ByteAt(at + kSenderIdBytes) - '0', L"");
+    }
+    store.State3 = 3;
+    SetState(chosenState_);
+    LoadUserTree();
+}
+
+// Chat requests, their list rows and notifications come with the request handling.
+void VekDeskDlg::HandleMsgChatReq(const CFrameReader&) {}
+
+// The company groups come with the operator tree.
+void VekDeskDlg::HandleUserGroup(const CFrameReader&) { LoadUserTree(); }
+
+void VekDeskDlg::HandOnColleagueFrame(const CFrameReader& frame) {
+    const std::optional<std::int32_t> senderId = frame.SenderId();
+    if (!senderId) return DropShortFrame(frame, "a colleague's frame");
+    HandOn(CInfoMgr::Instance()->FindUser(*senderId), frame);
+}
+
+strWebInfo* VekDeskDlg::VisitorOf(const CFrameReader& frame, int textOffset,
+                                  void (*fill)(strWebInfo&, std::string_view)) {
+    std::unique_ptr<strWebInfo> record = VisitorRecordMaker::FromHead(frame);
+    if (!record) return nullptr;
+    CInfoMgr& store = *CInfoMgr::Instance();
+    if (strWebInfo* known = store.FindWeb(record->visitorId)) return known;
+    fill(*record, frame.TextFrom(textOffset));
+    strWebInfo* visitor = record.release();
+    store.InsertWeb(visitor);
+    return visitor;
+}
+
+void VekDeskDlg::HandOn(const strPeerInfo* peer, const CFrameReader& frame) {
+    if (!integrated_ || !integrated_->GetSafeHwnd()) return;
+    constexpr int kCodeBytes = CFrameReader::PAYLOAD_OFFSET - CFrameReader::CODE_OFFSET;
+    const strPeerFrame handed{frame.Payload() - kCodeBytes, frame.PayloadLength() + kCodeBytes};
+    integrated_->SendMessage(WM_PEER_MESSAGE, reinterpret_cast<WPARAM>(peer), reinterpret_cast<LPARAM>(&handed));
+}
+
+void VekDeskDlg::AddVisitorRowIfMissing(strWebInfo* visitor) {
+    CListBox* list = VisitorList();
+    for (int row = 0; row < list->GetCount(); ++row) {
+        if (list->GetItemData(row) == reinterpret_cast<DWORD_PTR>(visitor)) return;
+    }
+    const RecordText text = visitor->displayName + L"\r\n正在对话中...";
+    list->InsertString(0, text.c_str());
+    list->SetItemData(0, reinterpret_cast<DWORD_PTR>(visitor));
+}
+
+void VekDeskDlg::PlayRequestSound() {
+    if (OperatorInfoFile(OwnUserId()).SoundOn()) CUtility::Instance()->MyPlaySound("vocality\\Alarm3.wav");
+}
+
+void VekDeskDlg::ShowNoticeStrip() {
+    noticeStripShown_ = true;
+    GetDlgItem(IDC_NOTICE_BUTTON)->ShowWindow(SW_SHOW);
+    GetDlgItem(IDC_NOTICE_LINE)->ShowWindow(SW_SHOW);
+}
+
+void VekDeskDlg::ShowNotice(const RecordText& content) { SetDlgItemText(IDC_NOTICE_LINE, content.c_str()); }
+
+void VekDeskDlg::CountLeaveWord() {
+    CString caption;
+    caption.Format(L"留言(%d)", ++leaveWordCount_);
+    SetDlgItemText(IDC_LEAVE_WORD, caption);
+}
+
+void VekDeskDlg::CountBulletin() {
+    CString caption;
+    caption.Format(L"公告(%d)", ++bulletinCount_);
+    SetDlgItemText(IDC_BULLETIN, caption);
+}
+
+// The notification takes the payload as 8-bit text; a copy gives it its NUL.
+void VekDeskDlg::OpenNotify(const CFrameReader& frame, int kind) {
+    const std::string payload(frame.TextFrom(0));
+    SendMessage(WM_OPEN_NOTIFY, reinterpret_cast<WPARAM>(payload.c_str()), kind);
+}
+
+void VekDeskDlg::DropShortFrame(const CFrameReader& frame, const char* handler) {
+    char line[160];
+    std::snprintf(line, sizeof line, "VekDeskDlg: %s dropped frame 0x%04x: %d payload bytes do not fit its layout",
+                  handler, static_cast<unsigned>(static_cast<unsigned short>(frame.Code())), frame.PayloadLength());
+    CUtility::Instance()->WriteToLog(line);
+}
+
+// ---------------------------------------------------- messages and timers
+
+bool VekDeskDlg::OnReadWindowMsg(UINT, WPARAM, LPARAM) { return false; }
+
+BOOL VekDeskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    switch (LOWORD(wParam)) {
+    case IDOK:
+    case IDCANCEL: return TRUE;  // Enter and Escape never close the main window.
+    case IDC_CLOSE: SetTimer(TIMER_BUT_CLOSE, kCloseDelayMs); return TRUE;
+    default: return CDialog::OnCommand(wParam, lParam);
+    }
+}
+
+LRESULT VekDeskDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLOSE: SetTimer(TIMER_DESTROY, kCloseDelayMs); return 0;
+    case WM_OPEN_NOTIFY: return 0;  // desktop notifications join here
+    case WM_FORCED_LOGOUT: OnForcedLogout(static_cast<UINT>(lParam)); return 0;
+    case WM_RESUME_LOGON: OnResumeLogon(); return 0;
+    case WM_SET_STATE:
+        chosenState_ = static_cast<int>(wParam);
+        SetState(chosenState_);
+        return 0;
+    default: return CDialog::WindowProc(message, wParam, lParam);
+    }
+}
+
+void VekDeskDlg::OnTimer(UINT_PTR id) {
+    switch (id) {
+    case TIMER_GET_LEAVE_WORD:
+        KillTimer(id);
+        SendEmptyRequest(MSG_GET_LEAVE_WORD);
+        break;
+    case TIMER_GET_BULLETIN:
+        KillTimer(id);
+        SendEmptyRequest(MSG_GET_BULLETIN);
+        SendEmptyRequest(MSG_GET_AUTO_REPLY);
+        break;
+    case TIMER_LISTEN_AWAY: break;     // the idle check joins with presence
+    case TIMER_WEB_TIME_SORT: break;   // the waiting times join with chat requests
+    case TIMER_BUT_CLOSE:
+        KillTimer(id);
+        OnButClose();
+        break;
+    case TIMER_GET_PHRASE:
+        KillTimer(id);
+        SendWindowMsg(WM_PHRASE_RELOAD, 0, 0);
+        SendEmptyRequest(MSG_GET_PHRASE);
+        break;
+    case TIMER_RECEIVE: CMsgProc::Instance()->LoopReceiver(); break;
+    case TIMER_GET_MY_INFO:
+        KillTimer(id);
+        SendEmptyRequest(MSG_MY_INFO);
+        break;
+    case TIMER_NOTHING: break;
+    case TIMER_DESTROY:
+        KillTimer(id);
+        DestroyWindow();
+        break;
+    default: CDialog::OnTimer(id);
+    }
+}
+
+void VekDeskDlg::SendEmptyRequest(short code) { Send(code, nullptr, 0); }
+
+void VekDeskDlg::PostNcDestroy() { delete this; }
+
+// ---------------------------------------------------------------- ending
+
+void VekDeskDlg::OnButClose() {
+    if (OperatorInfoFile(OwnUserId()).ExitMode() != 1) {
+        ShowWindow(SW_HIDE);
+        return;
+    }
+    SendWindowMsg(WM_END_ALL_DIALOG, 0, 0);
+    KillTimer(TIMER_RECEIVE);
+    CUserDatabase::Release();
+    CMsgProc::Release();
+    CloseHost();
+}
+
+void VekDeskDlg::OnForcedLogout(UINT flags) {
+    ShowBox(CTextInfo::Instance()->Get(CTextInfo::MT0002), flags);
+    KillTimer(TIMER_RECEIVE);
+    CloseHost();
+}
+
+void VekDeskDlg::CloseHost() {
+    if (host_) host_->SendMessage(WM_CLOSE);
+}
+
+int VekDeskDlg::ShowBox(const wchar_t* text, UINT flags) {
+    return ShowSkinMessageBox(GetSafeHwnd(), text, kCaption, flags, 0);
+}
+
+int VekDeskDlg::OwnUserId() const { return CInfoMgr::Instance()->GetUserId(); }
+
+CListBox* VekDeskDlg::VisitorList() const { return static_cast<CListBox*>(GetDlgItem(IDC_VISITORS)); }

@@ -1,0 +1,167 @@
+#pragma once
+// The tabbed main window (template 9000): the pump's main receiver, which
+// takes the logon reply and every server frame no other window took, owns
+// the first requests after the logon, the operator's info.ini and the local
+// database, and ends the client.
+//
+// The host creates it with `new` after a successful logon, gives it the host
+// window (SetMainpWnd) and calls Create(IDD). It deletes itself once
+// destroyed.
+#include <memory>
+#include <string_view>
+
+#include "CDialog.h"
+#include "CFrameReader.h"
+#include "CMsg.h"
+#include "StoreRecords.h"
+#include "vekcommon.h"
+
+class CData;
+class LogonReply;
+class CIntegratedDlg;
+class CListBox;
+
+class VekDeskDlg : public CDialog, public CMsg, public ICallBack {
+public:
+    enum { IDD = 9000 };
+
+    enum Timer : UINT_PTR {
+        TIMER_GET_LEAVE_WORD = 2,
+        TIMER_GET_BULLETIN = 3,
+        TIMER_LISTEN_AWAY = 7,
+        TIMER_BUT_CLOSE = 8,
+        TIMER_GET_PHRASE = 9,
+        TIMER_RECEIVE = 11,
+        TIMER_WEB_TIME_SORT = 13,
+        TIMER_GET_MY_INFO = 14,
+        TIMER_NOTHING = 100,
+        TIMER_DESTROY = 101,
+    };
+
+    enum Control : int {
+        IDC_TAB_TALK = 9001,
+        IDC_CLOSE = 9018,
+        IDC_TREE = 9044,
+        IDC_LEAVE_WORD = 9050,
+        IDC_BULLETIN = 9052,
+        IDC_TITLE = 9128,
+        IDC_VISITORS = 9174,
+        IDC_HEAD = 9182,
+        IDC_AUTO_ACCEPT = 9215,
+        IDC_NOTICE_BUTTON = 9216,
+        IDC_NOTICE_LINE = 9230,
+        IDC_OWN_NAME = 10013,
+    };
+
+    VekDeskDlg(CWnd* parent, CData* link);
+    ~VekDeskDlg() override;
+
+    // The host window: it gets the state text and WM_CLOSE when the client ends.
+    void SetMainpWnd(CWnd* host);
+    // The tab shown first (9001 unless the host asks for another).
+    void SetShowDlgID(UINT tabId);
+    // Rebuilds the operator tree from the store.
+    void LoadUserTree();
+
+    bool OnRead(const char* frame, const int& length) override;
+    bool OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The page bridge's callback: its lifetime is the window's own.
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    // The page callbacks themselves join with their handling; until then each
+    // takes its call and does nothing.
+    HRESULT Fire_ChangeTab(LONG tabindex, LONG menuLevel1, LONG menuLevel2) override;
+    HRESULT Fire_ShowKBDetail(BSTR title, BSTR content, LONG left, LONG top) override;
+    HRESULT Fire_CallVisitor(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId) override;
+    HRESULT Fire_SuperviseUser(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId) override;
+    HRESULT Fire_InsertDialog(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId) override;
+    HRESULT Fire_InterruptDialog(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId) override;
+    HRESULT Fire_TurnDialog(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId) override;
+    HRESULT Fire_MessageBoxEx(BSTR text, BSTR caption, LONG type) override;
+    HRESULT Fire_ReviseVisitorInfo(BSTR webId) override;
+    HRESULT Fire_RevisedVisitorInfo(BSTR webId, BSTR webName) override;
+    HRESULT Chat2KnowBase(LONG* userId, BSTR* fromName, BSTR* toName, BSTR* content) override;
+    HRESULT OpenChat2KnowBaseWin(LONG userId, BSTR fromName, BSTR toName, BSTR content) override;
+    HRESULT OpenViewChat2KnowBaseWin(LONG knowledgeId) override;
+    HRESULT CloseChat2KnowBaseWin() override;
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostNcDestroy() override;
+    void OnTimer(UINT_PTR id) override;
+
+private:
+    // Start-up.
+    void CreateBridge();
+    void CreateDlg();
+    void PlaceSideColumn(int width, int height);
+    // Logon.
+    void HandleMsgLogon(const CFrameReader& frame);
+    void LogonSucceed(std::string_view text);
+    void LoadUserInfo();
+    void StartRequestTimers();
+    void SaveUserList(const LogonReply& reply);
+    void ReplaceOperators(const LogonReply& reply);
+    void UpdateOperators(const LogonReply& reply);
+    strUserInfo* MakeOwnRecordWhenMissing();
+    void ShowOwnName(const wchar_t* format);
+    void OpenLocalDatabase();
+    void ReportDatabaseFailure();
+    void OnResumeLogon();
+    void SetState(int state);
+    // Frames.
+    void HandleMsgChat(const CFrameReader& frame);
+    void HandleMsgSendFile(const CFrameReader& frame);
+    // Audio, video and remote assistance share one layout.
+    void HandleMsgVideo(const CFrameReader& frame);
+    void HandleMsgWebDialog(const CFrameReader& frame);
+    void HandleMsgGetLeaveWord(const CFrameReader& frame);
+    void HandleMsgGetBulletin(const CFrameReader& frame);
+    void HandleMsgBulletin(const CFrameReader& frame);
+    void HandleMsgMyInfo(const CFrameReader& frame);
+    void HandleMsgGetPhrase(const CFrameReader& frame);
+    void HandleMsgGetAutoReply(const CFrameReader& frame);
+    void HandleMsgChangeState(const CFrameReader& frame);
+    void HandleMsgUserStateList(const CFrameReader& frame);
+    void HandleMsgChatReq(const CFrameReader& frame);
+    void HandleUserGroup(const CFrameReader& frame);
+    // Hands a frame about a colleague on with the colleague's record.
+    void HandOnColleagueFrame(const CFrameReader& frame);
+    // The store's record of the visitor the frame is about, made by `fill`
+    // from the text at `textOffset` when the store does not know it yet.
+    strWebInfo* VisitorOf(const CFrameReader& frame, int textOffset,
+                          void (*fill)(strWebInfo&, std::string_view));
+    void HandOn(const strPeerInfo* peer, const CFrameReader& frame);
+    void AddVisitorRowIfMissing(strWebInfo* visitor);
+    void PlayRequestSound();
+    void ShowNoticeStrip();
+    void ShowNotice(const RecordText& content);
+    void CountLeaveWord();
+    void CountBulletin();
+    void OpenNotify(const CFrameReader& frame, int kind);
+    static void DropShortFrame(const CFrameReader& frame, const char* handler);
+    // Ending.
+    void OnButClose();
+    void OnForcedLogout(UINT flags);
+    void CloseHost();
+    int ShowBox(const wchar_t* text, UINT flags);
+    void SendEmptyRequest(short code);
+    int OwnUserId() const;
+    CListBox* VisitorList() const;
+
+    CWnd* host_ = nullptr;
+    UINT showDlgId_ = IDC_TAB_TALK;
+    std::unique_ptr<CIntegratedDlg> integrated_;
+    IComm* comm_ = nullptr;
+    LONG adviseCookie_ = 0;
+    int shownState_ = 0;
+    int chosenState_ = 1;
+    int leaveWordCount_ = 0;
+    int bulletinCount_ = 0;
+    bool noticeStripShown_ = false;
+    HCURSOR handCursor_ = nullptr;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// Window and bus message numbers of the main windows, their conversation
+// area and the host window. WM_LINK_STATE comes with the link (CData.h).
+#include "WinDefs.h"
+
+// Bus messages (CMsg::SendWindowMsg).
+constexpr UINT WM_OPEN_NOTIFY = 0x46F;        // wParam: 8-bit payload text; lParam: 0 leave-word, 1 bulletin
+constexpr UINT WM_WEB_STATE_CHANGED = 0x4CC;  // wParam: visitor record
+constexpr UINT WM_OPEN_CHAT = 0x531;          // wParam: peer record
+constexpr UINT WM_LOGON_DONE = 0x536;
+constexpr UINT WM_PHRASE_RELOAD = 0x54F;
+constexpr UINT WM_END_ALL_DIALOG = 0x550;
+
+// Window messages of the main window.
+constexpr UINT WM_FORCED_LOGOUT = 0x4D6;  // lParam: message box flags
+constexpr UINT WM_SET_STATE = 0x535;      // wParam: the chosen state
+constexpr UINT WM_RESUME_LOGON = 0x539;
+
+// To the conversation area: wParam the peer record (null for a colleague the
+// store does not know), lParam a const strPeerFrame*.
+constexpr UINT WM_PEER_MESSAGE = 0x530;
+
+// To the host window.
+constexpr UINT WM_STATE_TEXT = 0x534;  // wParam: own state; lParam: CString* status text
+
+// What WM_PEER_MESSAGE carries: a frame handed on from its code field (frame
+// byte 3, so the code is at bytes 0-1 and payload byte k at k + 2), with the
+// number of bytes from there, so the receiver never reads past the frame.
+struct strPeerFrame {
+    const char* codeField = nullptr;
+    int length = 0;
+};

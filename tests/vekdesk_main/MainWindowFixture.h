@@ -1,0 +1,72 @@
+#pragma once
+// A main window under test: a host window that records what the window sends
+// it, a fresh store, pump and database for each test, and frames to deliver.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CInfoMgr.h"
+#include "CMsg.h"
+#include "CMsgDlg.h"
+#include "CIntegratedDlg.h"
+#include "CWnd.h"
+#include "VekDeskDlg.h"
+
+class CData;
+
+// The host program's window, as far as the main window talks to it.
+class RecordingHost : public CWnd {
+public:
+    bool CreateHost();
+    std::vector<CString> stateTexts;
+    int closeCount = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+class MainWindowTest : public testing::Test {
+public:
+    static constexpr int kOwnId = 1001;
+
+    // The frame as the pump hands it over: link bytes, code, payload.
+    static std::string Frame(short code, const std::string& payload);
+    // The visitor head of a frame: site number, an unread int32, the key.
+    static std::string VisitorHead(int siteId, const std::string& key);
+    static std::string Int32(int value);
+    // The logon reply of the local server's shape: "Y", rights, 0x02, records.
+    static std::string LogonPayload(const std::string& rights, const std::vector<std::string>& records);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the window as the host does (the bridge box is answered).
+    void OpenWindow(CData* link = nullptr);
+    bool Deliver(short code, const std::string& payload);
+
+    CIntegratedDlg* Integrated() const;
+    CString ItemText(int id) const;
+    std::string LogText() const;
+
+    // The boxes shown while the window was made.
+    std::vector<CMsgDlg::ShownBox> startupBoxes;
+    RecordingHost host;
+    VekDeskDlg* window = nullptr;
+    HWND windowHandle = nullptr;
+    CInfoMgr& store();
+};
+
+// Text as frames carry it (GBK).
+std::string Gbk(const wchar_t* text);
+
+// A window on the bus that records the bus messages it sees.
+class BusProbe : public CMsg {
+public:
+    BusProbe();
+    ~BusProbe();
+    bool OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
+    int Count(UINT message) const;
+    std::vector<UINT> messages;
+};

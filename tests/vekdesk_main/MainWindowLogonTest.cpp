@@ -1,0 +1,164 @@
+#include <filesystem>
+
+#include "CUtility.h"
+#include "MainWindowFixture.h"
+#include "MsgCodes.h"
+#include "OperatorInfoFile.h"
+#include "CMsgDlg.h"
+#include "VekDeskMessages.h"
+#include "WindowProbe.h"
+
+namespace {
+
+using Timers = std::map<UINT_PTR, UINT>;
+
+const std::vector<std::string> kOperators = {
+    "1001\x04" + Gbk(L"张三") + "\x04" "1", "1002\x04" + Gbk(L"李四") + "\x04" "1", "1003\x04" + Gbk(L"王五") + "\x04" "0"};
+
+TEST_F(MainWindowTest, StartsPumpingAndGoesOnWithoutTheBridge) {
+    OpenWindow();
+    ASSERT_EQ(startupBoxes.size(), 1u);
+    EXPECT_EQ(startupBoxes[0].text, CString(L"COM初始化失败"));
+    EXPECT_EQ(startupBoxes[0].caption, CString(L"Vekora"));
+    EXPECT_EQ(startupBoxes[0].flags, MB_ICONEXCLAMATION);
+    EXPECT_EQ(window->GetActiveTimers(), (Timers{{VekDeskDlg::TIMER_RECEIVE, 200}}));
+    EXPECT_EQ(window->GetExStyle(), WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(window->IsWindowVisible());
+}
+
+TEST_F(MainWindowTest, LogonReplyArmsTheRequestsAndStoresTheOperators) {
+    OpenWindow();
+    BusProbe bus;
+    ASSERT_TRUE(Deliver(MSG_LOGON, LogonPayload("SRY", kOperators)));
+    EXPECT_EQ(store().Function, 0x103u);
+    EXPECT_EQ(window->GetActiveTimers(),
+              (Timers{{VekDeskDlg::TIMER_GET_LEAVE_WORD, 4000}, {VekDeskDlg::TIMER_GET_BULLETIN, 5000},
+                      {VekDeskDlg::TIMER_LISTEN_AWAY, 30000}, {VekDeskDlg::TIMER_GET_PHRASE, 10000},
+                      {VekDeskDlg::TIMER_RECEIVE, 200}, {VekDeskDlg::TIMER_GET_MY_INFO, 1000}}));
+    ASSERT_NE(store().GetMyInfo(), nullptr);
+    EXPECT_EQ(store().GetMyInfo()->name, L"张三");
+    EXPECT_EQ(store().GetUserCount(), 2);
+    EXPECT_EQ(store().FindUser(1003)->name, L"王五");
+    EXPECT_EQ(ItemText(VekDeskDlg::IDC_OWN_NAME), CString(L"张三(1001)"));
+    EXPECT_EQ(ItemText(VekDeskDlg::IDC_TITLE), CString(OperatorInfoFile::DefaultTitle()));
+    EXPECT_EQ(window->IsDlgButtonChecked(VekDeskDlg::IDC_AUTO_ACCEPT), 1u);
+    ASSERT_FALSE(host.stateTexts.empty());
+    EXPECT_EQ(host.stateTexts.front(), CString(L"Vek 1001(在线)"));
+    EXPECT_TRUE(std::filesystem::exists(CUtility::Instance()->GetFullPath("1001\\userdata.dat")));
+    EXPECT_EQ(bus.Count(WM_LOGON_DONE), 1);
+}
+
+TEST_F(MainWindowTest, RefusedReplyChangesNothingButIsAnnounced) {
+    OpenWindow();
+    BusProbe bus;
+    store().Function = 0x40;
+    ASSERT_TRUE(Deliver(MSG_LOGON, "N2"));
+    EXPECT_EQ(store().Function, 0x40u);
+    EXPECT_EQ(store().GetMyInfo(), nullptr);
+    EXPECT_EQ(window->GetActiveTimers().size(), 1u);
+    EXPECT_EQ(bus.Count(WM_LOGON_DONE), 1);
+}
+
+TEST_F(MainWindowTest, ReplyWithoutSeparatorKeepsTheRights) {
+    OpenWindow();
+    store().Function = 0x40;
+    ASSERT_TRUE(Deliver(MSG_LOGON, "YSR"));
+    EXPECT_EQ(store().Function, 0x40u);
+    ASSERT_NE(store().GetMyInfo(), nullptr);  // the operator is on, listed or not
+}
+
+TEST_F(MainWindowTest, OperatorListWithoutTheOwnIdStillLogsOn) {
+    OpenWindow();
+    ASSERT_TRUE(Deliver(MSG_LOGON, LogonPayload("S", {"1002\x04" "B\x04" "1"})));
+    ASSERT_NE(store().GetMyInfo(), nullptr);
+    EXPECT_EQ(store().GetMyInfo()->userId, kOwnId);
+    EXPECT_EQ(ItemText(VekDeskDlg::IDC_OWN_NAME), CString(L"1001(1001)"));
+    EXPECT_NE(LogText().find("does not list the operator"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, LogonAfterLostLinkUpdatesTheListInstead) {
+    OpenWindow();
+    ASSERT_TRUE(Deliver(MSG_LOGON, LogonPayload("S", kOperators)));
+    const strUserInfo* lisi = store().FindUser(1002);
+    store().State3 = 2;
+    for (UINT_PTR id : {2, 3, 7, 9, 14}) window->KillTimer(id);
+    ASSERT_TRUE(Deliver(MSG_LOGON, LogonPayload("S", {"1002\x04" "x\x04" "3", "1003\x04" "y\x04" "1", "1004\x04" "z\x04" "1",
+                                                       "1003\x04" "short"})));
+    EXPECT_EQ(store().GetUserCount(), 2);
+    EXPECT_EQ(store().FindUser(1002), lisi);
+    EXPECT_EQ(lisi->state, 3);
+    EXPECT_EQ(lisi->name, L"李四");
+    EXPECT_EQ(store().FindUser(1003)->state, 1);
+    EXPECT_EQ(store().FindUser(1004), nullptr);
+    EXPECT_EQ(window->GetActiveTimers(), (Timers{{VekDeskDlg::TIMER_RECEIVE, 200}}));
+}
+
+TEST_F(MainWindowTest, DatabaseThatCannotBeMadeIsReported) {
+    OpenWindow();
+    std::filesystem::create_directories(CUtility::Instance()->GetFullPath("1001\\userdata.dat") + "/x");
+    CMsgDlg::AnswerNext(IDOK);
+    ASSERT_TRUE(Deliver(MSG_LOGON, LogonPayload("S", kOperators)));
+    const std::vector<CMsgDlg::ShownBox> boxes = CMsgDlg::TakeAnsweredBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_GE(boxes[0].text.Find(L"本地数据库无法创建或打开"), 0);
+    EXPECT_TRUE(window->IsWindowVisible());
+}
+
+TEST_F(MainWindowTest, ResumedLogonArmsItsOwnTimers) {
+    OpenWindow();
+    auto* me = new strUserInfo();
+    me->userId = kOwnId;
+    me->name = L"张三";
+    me->state = 2;
+    store().SetMyInfo(me);
+    store().SetTitle(L"客服中心");
+    window->SendMessage(WM_RESUME_LOGON);
+    EXPECT_EQ(window->GetActiveTimers(),
+              (Timers{{VekDeskDlg::TIMER_GET_LEAVE_WORD, 20000}, {VekDeskDlg::TIMER_GET_BULLETIN, 10000},
+                      {VekDeskDlg::TIMER_LISTEN_AWAY, 30000}, {VekDeskDlg::TIMER_GET_PHRASE, 10000},
+                      {VekDeskDlg::TIMER_RECEIVE, 200}}));
+    EXPECT_EQ(ItemText(VekDeskDlg::IDC_OWN_NAME), CString(L"张三 (1001)"));
+    EXPECT_EQ(ItemText(VekDeskDlg::IDC_TITLE), CString(L"客服中心"));
+}
+
+TEST_F(MainWindowTest, ResumedLogonWithPhrasesDoesNotAskAgain) {
+    OpenWindow();
+    store().InsertPublicPharse(new strPublicPhraseInfo());
+    window->SendMessage(WM_RESUME_LOGON);
+    EXPECT_EQ(window->GetActiveTimers().count(VekDeskDlg::TIMER_GET_PHRASE), 0u);
+}
+
+TEST_F(MainWindowTest, LogonElsewhereShowsTheBoxAndClosesTheHost) {
+    OpenWindow();
+    CMsgDlg::AnswerNext(IDOK);
+    ASSERT_TRUE(Deliver(MSG_LOGON_ELSEWHERE, ""));
+    EXPECT_EQ(host.closeCount, 0);  // posted, not handled inside the pump
+    WindowProbe::ProcessEvents(50);
+    const std::vector<CMsgDlg::ShownBox> boxes = CMsgDlg::TakeAnsweredBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, CString(L"用户在别的地方登录！"));
+    EXPECT_EQ(host.closeCount, 1);
+    EXPECT_EQ(window->GetActiveTimers().count(VekDeskDlg::TIMER_RECEIVE), 0u);
+}
+
+TEST_F(MainWindowTest, CloseButtonOnlyHidesWithoutExitMode1) {
+    OpenWindow();
+    ASSERT_TRUE(Deliver(MSG_LOGON, LogonPayload("S", kOperators)));
+    CUtility::Instance()->WriteIniString("ExitMode", "state", "0", "1001\\info.ini");
+    window->SendMessage(WM_COMMAND, VekDeskDlg::IDC_CLOSE);
+    EXPECT_EQ(window->GetActiveTimers().at(VekDeskDlg::TIMER_BUT_CLOSE), 20u);
+    window->SendMessage(WM_TIMER, VekDeskDlg::TIMER_BUT_CLOSE);
+    EXPECT_FALSE(window->IsWindowVisible());
+    EXPECT_EQ(host.closeCount, 0);
+    EXPECT_EQ(window->GetActiveTimers().count(VekDeskDlg::TIMER_RECEIVE), 1u);
+}
+
+TEST_F(MainWindowTest, CloseMessageDestroysTheWindowOnItsTimer) {
+    OpenWindow();
+    window->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(IsWindow(windowHandle));
+    window->SendMessage(WM_TIMER, VekDeskDlg::TIMER_DESTROY);
+    EXPECT_FALSE(IsWindow(windowHandle));
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "CUserDatabase.h"
+#include "EventWait.h"
+#include "LocalMessageStore.h"
+#include "MainWindowFixture.h"
+#include "MsgCodes.h"
+#include "TestOperator.h"
+#include "VekDeskMessages.h"
+#include "VekServerProcess.h"
+#include "WindowProbe.h"
+
+namespace {
+
+using Timers = std::map<UINT_PTR, UINT>;
+
+class MainWindowLoopbackTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(server.Start());
+        ASSERT_TRUE(link.LogOn(server.TcpPort()));
+        OpenWindow(&link.Link());
+    }
+    void Tick(UINT_PTR id) { window->SendMessage(WM_TIMER, id); }
+    // Pumps until the condition holds, as TIMER_RECEIVE would.
+    bool PumpUntil(const std::function<bool()>& done) {
+        return EventWait::Until([&] {
+            if (IsWindow(windowHandle)) Tick(VekDeskDlg::TIMER_RECEIVE);
+            return done();
+        });
+    }
+    long Rows(const char* table) {
+        _RecordsetPtr rows;
+        if (!CUserDatabase::Instance()->Query(rows, "SELECT * FROM %s", table)) return -1;
+        return rows->RecordCount();
+    }
+    std::vector<short> RequestsSent() {
+        std::vector<short> codes;
+        for (const VekServerProcess::Frame& frame : server.Received(kOwnId)) {
+            if (frame.code != MSG_CHANGE_STATE) codes.push_back(frame.code);
+        }
+        return codes;
+    }
+
+    VekServerProcess server;
+    TestOperator link{kOwnId};
+};
+
+TEST_F(MainWindowLoopbackTest, LogsOnAsksStoresAndQuits) {
+    ASSERT_TRUE(PumpUntil([&] { return store().GetMyInfo() != nullptr; }));
+    EXPECT_EQ(store().GetMyInfo()->name, L"王经理");
+    EXPECT_EQ(window->GetActiveTimers(),
+              (Timers{{VekDeskDlg::TIMER_GET_LEAVE_WORD, 4000}, {VekDeskDlg::TIMER_GET_BULLETIN, 5000},
+                      {VekDeskDlg::TIMER_LISTEN_AWAY, 30000}, {VekDeskDlg::TIMER_GET_PHRASE, 10000},
+                      {VekDeskDlg::TIMER_RECEIVE, 200}, {VekDeskDlg::TIMER_GET_MY_INFO, 1000}}));
+
+    for (UINT_PTR id : {VekDeskDlg::TIMER_GET_MY_INFO, VekDeskDlg::TIMER_GET_LEAVE_WORD, VekDeskDlg::TIMER_GET_BULLETIN,
+                        VekDeskDlg::TIMER_GET_PHRASE}) {
+        Tick(id);
+    }
+    EXPECT_EQ(window->GetActiveTimers(),
+              (Timers{{VekDeskDlg::TIMER_LISTEN_AWAY, 30000}, {VekDeskDlg::TIMER_RECEIVE, 200}}));
+    std::vector<short> sent;
+    ASSERT_TRUE(EventWait::Until([&] {
+        for (short code : RequestsSent()) sent.push_back(code);
+        return sent.size() >= 5;
+    }));
+    EXPECT_EQ(sent, (std::vector<short>{MSG_MY_INFO, MSG_GET_LEAVE_WORD, MSG_GET_BULLETIN, MSG_GET_AUTO_REPLY,
+                                        MSG_GET_PHRASE}));
+
+    ASSERT_TRUE(PumpUntil([&] { return store().GetPharseCount() == 3; }));
+    EXPECT_EQ(Rows("LeaveWord"), 2);
+    EXPECT_EQ(Rows("Bulletin"), 2);
+    EXPECT_EQ(ItemText(VekDeskDlg::IDC_LEAVE_WORD), CString(L"留言(2)"));
+    EXPECT_EQ(ItemText(VekDeskDlg::IDC_BULLETIN), CString(L"公告(0)"));
+    EXPECT_EQ(store().GetMyInfo()->greeting, L"您好，我是客服1001，很高兴为您服务！");
+    EXPECT_EQ(store().GetAutoReply().delay2, 120);
+    WindowProbe::SaveAsPng(window, QString::fromUtf8(qgetenv("VEK_SCREENSHOT")));
+
+    BusProbe bus;
+    window->SendMessage(WM_COMMAND, VekDeskDlg::IDC_CLOSE);
+    Tick(VekDeskDlg::TIMER_BUT_CLOSE);
+    EXPECT_EQ(bus.Count(WM_END_ALL_DIALOG), 1);
+    EXPECT_EQ(host.closeCount, 1);
+    EXPECT_EQ(window->GetActiveTimers().count(VekDeskDlg::TIMER_RECEIVE), 0u);
+}
+
+TEST_F(MainWindowLoopbackTest, RequestsAskedAgainStoreNoDuplicates) {
+    ASSERT_TRUE(PumpUntil([&] { return store().GetMyInfo() != nullptr; }));
+    Tick(VekDeskDlg::TIMER_GET_LEAVE_WORD);
+    Tick(VekDeskDlg::TIMER_GET_BULLETIN);
+    ASSERT_TRUE(PumpUntil([&] { return Rows("LeaveWord") == 2 && Rows("Bulletin") == 2; }));
+    store().SetAutoReply(0, 0, L"", 0, L"");
+    window->SendMessage(WM_RESUME_LOGON);
+    Tick(VekDeskDlg::TIMER_GET_LEAVE_WORD);
+    Tick(VekDeskDlg::TIMER_GET_BULLETIN);
+    ASSERT_TRUE(PumpUntil([&] { return ItemText(VekDeskDlg::IDC_LEAVE_WORD) == CString(L"留言(4)"); }));
+    ASSERT_TRUE(PumpUntil([&] { return store().GetAutoReply().enabled == 1; }));
+    EXPECT_EQ(Rows("LeaveWord"), 2);
+    EXPECT_EQ(Rows("Bulletin"), 2);
+}
+
+}  // namespace
