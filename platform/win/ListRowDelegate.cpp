@@ -1,0 +1,77 @@
+#include "ListRowDelegate.h"
+
+#include <QPainter>
+#include <QTreeWidget>
+
+#include "CDC.h"
+#include "CImageList.h"
+#include "CListCtrl.h"
+#include "HandleTable.h"
+
+namespace {
+
+constexpr int kDefaultRowPadding = 4;
+const QColor kGridColour(0xF0, 0xF0, 0xF0);
+
+}  // namespace
+
+CListCtrl* ListRowDelegate::List() const { return dynamic_cast<CListCtrl*>(HandleTable::Find(list_)); }
+
+void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    CListCtrl* list = List();
+    if (list && (list->GetStyle() & LVS_OWNERDRAWFIXED)) return PaintOwnerDrawn(*list, painter, option, index);
+    QStyledItemDelegate::paint(painter, option, index);
+    if (!list || !(list->GetExtendedStyle() & LVS_EX_GRIDLINES)) return;
+    painter->setPen(kGridColour);
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+}
+
+// The whole row is drawn once, with the first column, into a picture the
+// size of the row, so DrawItem may draw anywhere in client coordinates.
+void ListRowDelegate::PaintOwnerDrawn(CListCtrl& list, QPainter* painter, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const {
+    if (index.column() != 0) return;
+    RECT bounds;
+    if (!list.GetItemRect(index.row(), &bounds, LVIR_BOUNDS)) return;
+    const QRect row(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
+    QImage picture(row.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    DRAWITEMSTRUCT item;
+    {
+        CDC dc(&picture);
+        dc.Painter()->translate(-row.topLeft());
+        item.CtlType = ODT_LISTVIEW;
+        item.CtlID = static_cast<UINT>(list.GetDlgCtrlID());
+        item.itemID = static_cast<UINT>(index.row());
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = (option.state & QStyle::State_Selected) ? ODS_SELECTED : 0;
+        item.hwndItem = list.m_hWnd;
+        item.hDC = &dc;
+        item.rcItem = bounds;
+        item.itemData = list.GetItemData(index.row());
+        list.DrawItem(&item);
+    }
+    const auto* view = qobject_cast<const QAbstractScrollArea*>(option.widget);
+    const QPoint viewportOffset = view ? view->viewport()->pos() : QPoint();
+    painter->drawImage(row.topLeft() - viewportOffset, picture);
+}
+
+QSize ListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QSize natural = QStyledItemDelegate::sizeHint(option, index);
+    const CListCtrl* list = List();
+    const int measured = list ? list->MeasuredRowHeight() : 0;
+    const int height = measured > 0 ? measured : std::max(natural.height(), option.fontMetrics.height() + kDefaultRowPadding);
+    return QSize(natural.width(), height);
+}
+
+void ListRowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const CListCtrl* list = List();
+    const CImageList* images = list ? list->Images() : nullptr;
+    const QImage* picture = images && index.column() == 0 ? images->Image(index.data(CListCtrl::IMAGE_ROLE).toInt()) : nullptr;
+    if (!picture) return;
+    option->features |= QStyleOptionViewItem::HasDecoration;
+    option->icon = QIcon(QPixmap::fromImage(*picture));
+    option->decorationSize = picture->size();
+}
