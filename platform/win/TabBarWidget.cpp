@@ -1,0 +1,18 @@
+#include "TabBarWidget.h"
+
+TabBarWidget::TabBarWidget(QWidget* parent) : WndWidget<QTabBar>(parent) {
+    setExpanding(false);
+    setDrawBase(false);
+    setUsesScrollButtons(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TabBarWidget::SetItemSize(QSize size) {
+    itemSize_ = size;
+    // Setting the icon size makes the tab bar measure its tabs again.
+    setIconSize(iconSize());
+}
+
+QSize TabBarWidget::tabSizeHint(int index) const {
+    return itemSize_.isEmpty() ? QTabBar::tabSizeHint(index) : itemSize_;
+}

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QImage>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include "CMyRichEditCtrl.h"
+#include "Colour.h"
+#include "TestProgramFolder.h"
+#include "WindowProbe.h"
+
+namespace {
+
+const wchar_t* const kCodes[] = {L"[:)]", L"[:D]", L"[:~(]"};
+const char* const kFiles[] = {"Face\\face01.png", "Face\\face03.png", "Face\\face08.png"};
+
+class MyRichEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestProgramFolder::Begin();
+        std::filesystem::create_directories(TestProgramFolder::Path() / "Face");
+        const Qt::GlobalColor colours[] = {Qt::yellow, Qt::green, Qt::cyan};
+        for (int i = 0; i < 3; ++i) {
+            QImage face(18, 18, QImage::Format_RGB32);
+            face.fill(colours[i]);
+            std::string name = kFiles[i];
+            name.replace(name.find('\\'), 1, "/");
+            face.save(QString::fromStdString((TestProgramFolder::Path() / name).string()));
+        }
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, L"parent", WS_POPUP | WS_VISIBLE, CRect(0, 0, 360, 240), nullptr, 0));
+        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, CRect(0, 0, 360, 240), &parent, 9073));
+        edit.Init(3, kCodes, kFiles);
+    }
+    void TearDown() override { TestProgramFolder::End(); }
+
+    QTextDocument* Document() const { return qobject_cast<QTextEdit*>(edit.GetWidget())->document(); }
+    int Pictures() const { return static_cast<int>(Document()->toPlainText().count(QChar::ObjectReplacementCharacter)); }
+    CString AllText() {
+        edit.SetSel(0, -1);
+        return edit.GetText();
+    }
+
+    CWnd parent;
+    CMyRichEditCtrl edit;
+};
+
+}  // namespace
+
+TEST_F(MyRichEditTest, CodesAreDrawnAsPicturesAndReadBackAsCodes) {
+    struct Case {
+        const wchar_t* text;
+        int pictures;
+    };
+    for (const Case row : {Case{L"hi [:)] and [:D]", 2}, Case{L"[:~(][:)]", 2}, Case{L"[!] [:", 0},
+                           Case{L"two\r\nlines [:D]", 1}}) {
+        SCOPED_TRACE(QString::fromWCharArray(row.text).toStdString());
+        edit.SetWindowText(L"");
+        edit.SetText(row.text);
+        EXPECT_EQ(Pictures(), row.pictures);
+        EXPECT_EQ(std::wstring(AllText().GetString()), row.text);
+    }
+}
+
+TEST_F(MyRichEditTest, ACodeTypedByHandBecomesItsPicture) {
+    edit.SetFocus();
+    for (const QString& key : {QStringLiteral("["), QStringLiteral(":"), QStringLiteral(")"), QStringLiteral("]")})
+        WindowProbe::Key(&edit, Qt::Key_unknown, Qt::NoModifier, key);
+    EXPECT_EQ(Pictures(), 1);
+    EXPECT_EQ(std::wstring(AllText().GetString()), L"[:)]");
+}
+
+TEST_F(MyRichEditTest, TitlesAndWordsAreAppendedWithTheirColoursAndIndents) {
+    PARAFORMAT2 paragraph;
+    paragraph.dwMask = PFM_STARTINDENT;
+    paragraph.dxStartIndent = 10;
+    edit.SetParaFormat(paragraph);
+    edit.SetTitle(L"Li Lei 12:30:05\r\n", 0xff0000);
+    paragraph.dxStartIndent = 200;
+    edit.SetParaFormat(paragraph);
+    edit.SetText(L"hello");
+    edit.SetText(L"\r\n");
+
+    const QTextBlock title = Document()->firstBlock();
+    const QTextBlock words = title.next();
+    EXPECT_EQ(title.text(), QStringLiteral("Li Lei 12:30:05"));
+    EXPECT_EQ(Colour::FromQt(title.begin().fragment().charFormat().foreground().color()), 0xff0000u);
+    EXPECT_DOUBLE_EQ(title.blockFormat().leftMargin(), 10 / 15.0);
+    EXPECT_EQ(words.text(), QStringLiteral("hello"));
+    EXPECT_EQ(Colour::FromQt(words.begin().fragment().charFormat().foreground().color()), 0u);
+    EXPECT_DOUBLE_EQ(words.blockFormat().leftMargin(), 200 / 15.0);
+    EXPECT_EQ(std::wstring(AllText().GetString()), L"Li Lei 12:30:05\r\nhello\r\n");
+}
+
+TEST_F(MyRichEditTest, ChangesReachTheParentFromTheStart) {
+    EXPECT_TRUE(edit.GetEventMask() & ENM_CHANGE);
+}
+
+TEST_F(MyRichEditTest, Screenshot) {
+    edit.SetAutoURLDetect(TRUE);
+    PARAFORMAT2 paragraph;
+    paragraph.dwMask = PFM_STARTINDENT;
+    const auto line = [&](LONG indent, const wchar_t* text, COLORREF colour) {
+        paragraph.dxStartIndent = indent;
+        edit.SetParaFormat(paragraph);
+        edit.SetTitle(text, colour);
+    };
+    line(10, L"Li Lei 12:30:05\r\n", 0xff0000);
+    line(200, L"hello, a picture [:)] and [:D]\r\n", 0);
+    line(10, L"Vekora 12:30:09\r\n", 0x408000);
+    line(200, L"see www.example.com/help for more\r\n", 0);
+    line(10, L"12:30:12\r\n", 0x505050);
+    line(200, L"系统消息：用户打开聊天窗口。\r\n", 0x505050);
+    edit.PostMessage(WM_VSCROLL, SB_BOTTOM);
+    WindowProbe::ProcessEvents(50);
+    const QString path = QStringLiteral(VEK_SHOT_DIR "/richedit.png");
+    EXPECT_TRUE(WindowProbe::SaveAsPng(&edit, path));
+}
