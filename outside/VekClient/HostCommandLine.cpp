@@ -49,6 +49,7 @@ std::optional<HostOptions> HostCommandLine::Parse(const QStringList& arguments, 
 const char* HostCommandLine::Usage() {
     return "usage: VekClient --port N [--server HOST] [--user ID] [--password TEXT]\n"
            "       The password may come from the environment variable VEK_PASSWORD instead.\n"
+           "       Without a password the login window asks for the logon.\n"
            "       Test hooks: --trace, --answer-boxes, --send-line-to ID\n";
 }
 

@@ -1,12 +1,13 @@
 #pragma once
-// What the host is told on its command line, until the login dialogs ask for it.
+// What the host is told on its command line. Without a password the login
+// windows ask for the logon, starting from the user id given here.
 #include <QStringList>
 #include <optional>
 #include <string>
 
 struct HostOptions {
     int userId = 1001;
-    std::string password;  // as typed
+    std::string password;  // as typed; empty: ask in the login window
     std::string server = "127.0.0.1";
     int port = 0;
     // Test hooks: one stdout line per received frame and per link loss; each

@@ -8,6 +8,7 @@
 #include "CMsgProc.h"
 #include "FrameSummary.h"
 #include "HostTrace.h"
+#include "LoginMessages.h"
 
 namespace {
 
@@ -28,9 +29,19 @@ std::string Utf8(const std::wstring& text) { return QString::fromStdWString(text
 
 HostMainWnd::HostMainWnd(int userId) : CDialog(IDD), userId_(userId) {}
 
-BOOL HostMainWnd::CreateAndShow() {
-    if (!Create(IDD)) return FALSE;
+BOOL HostMainWnd::CreateHidden() { return Create(IDD); }
+
+void HostMainWnd::ShowLoggedOn(int userId) {
+    userId_ = userId;
+    operatorText_.SetWindowText((L"Operator " + std::to_wstring(userId_) + L" logged on").c_str());
+    linkStateText_.SetWindowText(L"Link up");
+    SetTimer(TIMER_RECEIVE, kReceiveEveryMs);
     ShowWindow(SW_SHOW);
+}
+
+BOOL HostMainWnd::CreateAndShow() {
+    if (!CreateHidden()) return FALSE;
+    ShowLoggedOn(userId_);
     return TRUE;
 }
 
@@ -39,14 +50,6 @@ void HostMainWnd::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, IDC_OPERATOR, operatorText_);
     DDX_Control(dx, IDC_LINK_STATE, linkStateText_);
     DDX_Control(dx, IDC_FRAMES, frames_);
-}
-
-BOOL HostMainWnd::OnInitDialog() {
-    CDialog::OnInitDialog();
-    operatorText_.SetWindowText((L"Operator " + std::to_wstring(userId_) + L" logged on").c_str());
-    linkStateText_.SetWindowText(L"Link up");
-    SetTimer(TIMER_RECEIVE, kReceiveEveryMs);
-    return TRUE;
 }
 
 void HostMainWnd::OnTimer(UINT_PTR id) {
@@ -70,6 +73,10 @@ LRESULT HostMainWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnLinkLost();
         return 0;
     }
+    if (message == WM_STATE_TEXT && lParam) {
+        OnStateText(*reinterpret_cast<const CString*>(lParam));
+        return 0;
+    }
     if (message == WM_CLOSE) {
         DestroyWindow();
         QCoreApplication::quit();
@@ -81,6 +88,11 @@ LRESULT HostMainWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void HostMainWnd::OnLinkLost() {
     linkStateText_.SetWindowText(L"Link lost");
     HostTrace::Line("link lost");
+}
+
+void HostMainWnd::OnStateText(const CString& text) {
+    linkStateText_.SetWindowText(text);
+    HostTrace::Line("state text: " + Utf8(text.str()));
 }
 
 void HostMainWnd::OnDestroy() {

@@ -4,9 +4,9 @@
 #include <QString>
 
 #include "CFrameWriter.h"
+#include "CLoadingDlg.h"
+#include "CLoginDlg.h"
 #include "CMsgProc.h"
-#include "HostLogon.h"
-#include "HostMainWnd.h"
 #include "HostTrace.h"
 #include "MsgCodes.h"
 #include "SystemMessageBox.h"
@@ -16,39 +16,73 @@ VekClientApp::VekClientApp(HostOptions options) : options_(std::move(options)) {
     CMsgProc::Instance()->SetDataObject(&link_);
 }
 
-VekClientApp::~VekClientApp() { CMsgProc::Release(); }
+VekClientApp::~VekClientApp() {
+    if (mainWnd_.m_hWnd) mainWnd_.DestroyWindow();
+    CMsgProc::Release();
+}
 
 int VekClientApp::Run() {
-    if (!LogOn()) return 1;
+    if (!mainWnd_.CreateHidden() || !LogOn()) return 1;
     return RunMainWindow();
 }
 
-bool VekClientApp::LogOn() {
+bool VekClientApp::LogOn() { return options_.password.empty() ? LogOnWithDialogs() : LogOnFromCommandLine(); }
+
+bool VekClientApp::LogOnFromCommandLine() {
     HostLogon::SetCredentials(link_, options_.userId, options_.password);
-    const std::wstring server = QString::fromStdString(options_.server).toStdWString() + L":" +
-                                std::to_wstring(options_.port);
-    switch (HostLogon::Connect(link_, options_.server, options_.port)) {
-        case HostLogon::Outcome::Accepted: return true;
-        case HostLogon::Outcome::Unreachable: ShowFailure(L"Cannot reach the server " + server + L"."); break;
-        case HostLogon::Outcome::NoAnswer: ShowFailure(L"The server " + server + L" did not answer the logon."); break;
-        case HostLogon::Outcome::Refused:
-            ShowFailure(L"The server refused the logon (error " + std::to_wstring(link_.GetLastError3()) + L").");
-            break;
-    }
-    return false;
+    const HostLogon::Outcome outcome = HostLogon::Connect(link_, options_.server, options_.port);
+    if (outcome != HostLogon::Outcome::Accepted) ShowFailure(outcome);
+    return outcome == HostLogon::Outcome::Accepted;
 }
 
-void VekClientApp::ShowFailure(const std::wstring& text) {
+// The login window fills in the link; connecting sends the logon, whose
+// answer the logging-in window waits for.
+bool VekClientApp::LogOnWithDialogs() {
+    link_.SetUserId(options_.userId);
+    if (RunLoginDialog() != IDOK) return false;
+    if (!link_.Connect(options_.server, static_cast<std::uint16_t>(options_.port))) {
+        ShowFailure(HostLogon::Outcome::Unreachable);
+        return false;
+    }
+    const INT_PTR answer = RunLoadingDialog();
+    if (answer == IDNO) ShowFailure(HostLogon::Outcome::Refused);
+    return answer == IDYES;
+}
+
+INT_PTR VekClientApp::RunLoginDialog() {
+    CLoginDlg login;
+    login.m_pData = &link_;
+    login.m_pMainWnd = &mainWnd_;
+    return login.DoModal();
+}
+
+INT_PTR VekClientApp::RunLoadingDialog() {
+    CLoadingDlg loading;
+    loading.m_pData = &link_;
+    return loading.DoModal();
+}
+
+void VekClientApp::ShowFailure(HostLogon::Outcome outcome) {
+    const std::wstring server =
+        QString::fromStdString(options_.server).toStdWString() + L":" + std::to_wstring(options_.port);
+    std::wstring text;
+    switch (outcome) {
+        case HostLogon::Outcome::Accepted: return;
+        case HostLogon::Outcome::Unreachable: text = L"Cannot reach the server " + server + L"."; break;
+        case HostLogon::Outcome::NoAnswer: text = L"The server " + server + L" did not answer the logon."; break;
+        case HostLogon::Outcome::Refused:
+            text = L"The server refused the logon (error " + std::to_wstring(link_.GetLastError3()) + L").";
+            break;
+    }
     HostTrace::Line("message box: " + QString::fromStdWString(text).toStdString());
     if (options_.answerBoxes) SystemMessageBox::AnswerNext(IDOK);
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONERROR);
 }
 
 int VekClientApp::RunMainWindow() {
-    HostMainWnd mainWnd(options_.userId);
-    if (!mainWnd.CreateAndShow()) return 1;
-    CMsgProc::Instance()->SetMainWnd(&mainWnd);
-    link_.SetNotifyWindow(mainWnd.m_hWnd);
+    mainWnd_.ShowLoggedOn(link_.GetUserId());
+    CMsgProc::Instance()->SetMainWnd(&mainWnd_);
+    link_.SetNotifyWindow(mainWnd_.m_hWnd);
     if (options_.sendLineTo != 0) SendTestLine();
     const int result = QCoreApplication::exec();
     link_.SetNotifyWindow(nullptr);
@@ -57,7 +91,7 @@ int VekClientApp::RunMainWindow() {
 }
 
 void VekClientApp::SendTestLine() {
-    const std::string line = "hello from " + std::to_string(options_.userId);
+    const std::string line = "hello from " + std::to_string(link_.GetUserId());
     CFrameWriter payload(CFrameWriter::MAX_CAPACITY);
     payload.AppendInt32(options_.sendLineTo);
     payload.AppendBytes(line);

@@ -1,9 +1,12 @@
 // VekClient: the operator's desk. Logs on with what its command line says
-// (the password may come from VEK_PASSWORD instead) and runs the main window.
+// (the password may come from VEK_PASSWORD instead), or through the login
+// window when it gives no password, and runs the main window.
 #include <QApplication>
+#include <QDir>
 #include <cstdio>
 #include <cstdlib>
 
+#include "CUtility.h"
 #include "HostCommandLine.h"
 #include "VekClientApp.h"
 
@@ -15,6 +18,8 @@ int main(int argc, char** argv) {
         std::fputs(HostCommandLine::Usage(), stderr);
         return 2;
     }
+    // The client works in its program folder, where the remembered logins lie.
+    QDir::setCurrent(QString::fromStdString(CUtility::Instance()->GetFullPath()));
     VekClientApp client(std::move(*options));
     return client.Run();
 }

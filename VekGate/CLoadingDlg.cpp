@@ -1,0 +1,125 @@
+#include "CLoadingDlg.h"
+
+#include <QLabel>
+#include <QMovie>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "CData.h"
+#include "CPaintDC.h"
+#include "CUtility.h"
+#include "GateWindowShape.h"
+
+namespace {
+
+constexpr int WIDTH = 327;
+constexpr int HEIGHT = 358;
+constexpr COLORREF GROUND = 0x00E7E5E4;
+constexpr int RECEIVE_BUFFER = 8192;
+constexpr int REPLY_AT = 5;
+constexpr UINT POLL_MS = 200;
+
+const bool registered = DialogTemplates::Register(DialogTemplate{
+    CLoadingDlg::IDD, WIDTH, HEIGHT, WS_POPUP | DS_CENTER, 0, L"Vek登录中...",
+    {
+        {CLoadingDlg::IDC_MIN_BUTTON, L"Button", {270, 5, 287, 18}, BS_PUSHBUTTON, L""},
+        {CLoadingDlg::IDC_CLOSE_BUTTON, L"Button", {304, 5, 321, 18}, BS_PUSHBUTTON, L""},
+        {CLoadingDlg::IDC_CANCEL_BUTTON, L"Button", {328, 359, 412, 385}, BS_PUSHBUTTON, L"取 消"},
+        {CLoadingDlg::IDC_ANIMATION, L"Static", {10, 80, 316, 306}, SS_CENTER, L""},
+    }});
+
+// The number the leading digits at `from` make; 0 when there are none.
+std::uint32_t LeadingDigits(const char* from, const char* end) {
+    std::uint32_t number = 0;
+    for (; from < end && *from >= '0' && *from <= '9'; ++from) number = number * 10 + static_cast<std::uint32_t>(*from - '0');
+    return number;
+}
+
+}  // namespace
+
+CLoadingDlg::CLoadingDlg(CWnd* parent) : CDialog(IDD, parent) {}
+
+void CLoadingDlg::DoDataExchange(CDataExchange* dx) {
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_MIN_BUTTON, m_minButton);
+    DDX_Control(dx, IDC_CLOSE_BUTTON, m_closeButton);
+    DDX_Control(dx, IDC_CANCEL_BUTTON, m_cancelButton);
+    DDX_Control(dx, IDC_ANIMATION, m_animation);
+}
+
+BOOL CLoadingDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetWindowPos(nullptr, 0, 0, WIDTH, HEIGHT, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowText(L"Vek登录中...");
+    StartAnimation();
+    m_background.LoadFromFile(L"Skin\\Default\\login.bmp");
+    GateWindowShape::RoundCorners(*this);
+    PlaceButtons();
+    SetTimer(TIMER_LOOK_RECV, POLL_MS);
+    return TRUE;
+}
+
+// A turning ring in the middle of the window, for as long as it is open.
+void CLoadingDlg::StartAnimation() {
+    auto* label = qobject_cast<QLabel*>(m_animation.GetWidget());
+    if (!label) return;
+    const std::string path = CUtility::Instance()->GetFullPath("Skin\\Default\\ie_loadingGif.gif");
+    auto* movie = new QMovie(QString::fromStdString(path), QByteArray(), label);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMovie(movie);
+    movie->start();
+}
+
+void CLoadingDlg::PlaceButtons() {
+    m_minButton.SetToolTipText(L"最小化");
+    m_closeButton.SetToolTipText(L"关闭");
+    m_cancelButton.SetSkin(L"but_login", 0, 0);
+    const HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
+    for (CDefaultButton* button : {&m_minButton, &m_closeButton, &m_cancelButton}) button->SetCursor(hand);
+}
+
+BOOL CLoadingDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+            case IDC_CLOSE_BUTTON: OnBnClickedCloseButton(); return TRUE;
+            case IDC_MIN_BUTTON: OnBnClickedMinButton(); return TRUE;
+            case IDC_CANCEL_BUTTON: OnCancel(); return TRUE;
+            default: break;
+        }
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+void CLoadingDlg::OnPaint() {
+    CPaintDC dc(this);
+    const CRect picture(0, 0, WIDTH, HEIGHT);
+    dc.DrawBitmap(m_background, picture, picture);
+    dc.FillSolidRect(2, 31, 323, 325, GROUND);
+}
+
+LRESULT CLoadingDlg::OnNcHitTest(CPoint point) {
+    return GateWindowShape::IsInCaption(*this, point) ? HTCAPTION : CDialog::OnNcHitTest(point);
+}
+
+// The first frame the link reports is the logon's answer.
+void CLoadingDlg::OnTimer(UINT_PTR) {
+    std::vector<char> frame(RECEIVE_BUFFER, 0);
+    if (m_pData->LookRecv(frame.data(), RECEIVE_BUFFER) <= 0) return;
+    KillTimer(TIMER_LOOK_RECV);
+    EndWithReply(frame.data(), RECEIVE_BUFFER);
+}
+
+// 'Y' first is an acceptance; otherwise the number after it is the reason.
+void CLoadingDlg::EndWithReply(const char* frame, int size) {
+    if (frame[REPLY_AT] == 'Y') {
+        EndDialog(IDYES);
+        return;
+    }
+    m_pData->SetLastError3(LeadingDigits(frame + REPLY_AT + 1, frame + size));
+    EndDialog(IDNO);
+}
+
+void CLoadingDlg::OnBnClickedCloseButton() { EndDialog(CLOSED_BY_OPERATOR); }
+
+void CLoadingDlg::OnBnClickedMinButton() { ShowWindow(SW_MINIMIZE); }
