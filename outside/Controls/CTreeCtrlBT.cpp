@@ -1,5 +1,8 @@
 #include "CTreeCtrlBT.h"
 
+#include <QPalette>
+#include <QWidget>
+
 #include "CBitmap.h"
 
 HTREEITEM CTreeCtrlBT::InsertItemEx(HTREEITEM parent, LPCTSTR text, UINT bitmapId, COLORREF colour) {
@@ -55,7 +58,13 @@ const QImage* CTreeCtrlBT::ItemPicture(HTREEITEM item) const {
     return bitmapId ? CBitmap::ImageOf(Picture(bitmapId).GetSafeHandle()) : nullptr;
 }
 
-COLORREF CTreeCtrlBT::ItemTextColour(HTREEITEM item) const { return GetItemColor(item); }
+// Callers ask for white names on the tree's white ground; a colour that would
+// vanish there gives way to the ordinary text colour.
+COLORREF CTreeCtrlBT::ItemTextColour(HTREEITEM item) const {
+    const COLORREF colour = GetItemColor(item);
+    const QColor ground = GetWidget() ? GetWidget()->palette().color(QPalette::Base) : QColor(Qt::white);
+    return colour == RGB(ground.red(), ground.green(), ground.blue()) ? CTreeCtrl::ItemTextColour(item) : colour;
+}
 
 void CTreeCtrlBT::OnLButtonDblClk(UINT, CPoint point) {
     if (CWnd* parent = GetParent()) parent->SendMessage(WM_TREE_DBLCLK, static_cast<WPARAM>(point.x), point.y);
