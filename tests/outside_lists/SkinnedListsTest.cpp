@@ -120,6 +120,13 @@ TEST_F(SkinnedListsTest, TreeItemsShowTheirBitmapsAndColours) {
     EXPECT_FALSE(dialog.tree.SetItemBitmap(reinterpret_cast<HTREEITEM>(4711), 9042));
 }
 
+TEST_F(SkinnedListsTest, WhiteNamesOnTheWhiteGroundAreDrawnInTheOrdinaryColour) {
+    FillTree();
+    dialog.tree.SetItemColor(online, RGB(255, 255, 255));
+    EXPECT_EQ(dialog.tree.ItemTextColour(online), RGB(0, 0, 0));
+    EXPECT_GT(PixelsOf(Shown(dialog.tree), TextRect(online), qRgb(0, 0, 0)), 5);
+}
+
 TEST_F(SkinnedListsTest, MissingBitmapAndForgottenItemsLeaveThePictureOut) {
     FillTree();
     const CRect before = TextRect(online);
