@@ -5,8 +5,7 @@
 #include <QSaveFile>
 #include <QString>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -26,8 +25,26 @@ std::wstring_view Trim(std::wstring_view s) {
     return s;
 }
 
+wchar_t AsciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? c + (L'a' - L'A') : c; }
+
 bool SameName(std::wstring_view a, std::wstring_view b) {
-    if (a.size() == b.size() && a == b) return true;
+    bool ascii = true;
+    if (a.size() == b.size()) {
+        std::size_t i = 0;
+        for (; i < a.size(); ++i) {
+            if (a[i] >= 0x80 || b[i] >= 0x80) {
+                ascii = false;
+                break;
+            }
+            if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+        }
+        if (ascii) return true;
+    } else {
+        // Different lengths can only match through case folding beyond ASCII.
+        for (wchar_t c : a) ascii = ascii && c < 0x80;
+        for (wchar_t c : b) ascii = ascii && c < 0x80;
+        if (ascii) return false;
+    }
     QString qa = QString::fromWCharArray(a.data(), static_cast<qsizetype>(a.size()));
     QString qb = QString::fromWCharArray(b.data(), static_cast<qsizetype>(b.size()));
     return qa.compare(qb, Qt::CaseInsensitive) == 0;
@@ -77,11 +94,24 @@ struct Document {
         case IniFile::Encoding::Utf8Bom:
             return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdWString();
         case IniFile::Encoding::Utf16LeBom: {
-            std::u16string units;
-            for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-                units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                               (static_cast<unsigned char>(bytes[i + 1]) << 8));
-            return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())).toStdWString();
+            std::wstring out;
+            out.reserve(bytes.size() / 2);
+            auto unitAt = [&](std::size_t i) -> char32_t {
+                return static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
+            };
+            for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+                char32_t u = unitAt(i);
+                if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size()) {
+                    char32_t low = unitAt(i + 2);
+                    if (low >= 0xDC00 && low < 0xE000) {
+                        out += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                        i += 2;
+                        continue;
+                    }
+                }
+                out += (u >= 0xD800 && u < 0xE000) ? L'\xFFFD' : static_cast<wchar_t>(u);
+            }
+            return out;
         }
         }
         return {};
@@ -119,10 +149,14 @@ bool Load(const std::filesystem::path& path, Document& doc, bool& exists) {
     exists = false;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return !ec;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    doc.raw.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char chunk[16384];
+    std::size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) doc.raw.append(chunk, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return false;
     exists = true;
     const std::string& r = doc.raw;
     if (r.size() >= 3 && r.compare(0, 3, "\xEF\xBB\xBF") == 0) {

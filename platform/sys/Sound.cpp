@@ -6,6 +6,8 @@
 #include <QSoundEffect>
 #include <QThread>
 #include <QUrl>
+#include <cstring>
+#include <fstream>
 #include <mutex>
 #include <system_error>
 
@@ -16,20 +18,41 @@ namespace {
 std::mutex g_mutex;
 std::function<void(const std::filesystem::path&)> g_player;
 
-// One effect per file, owned by the application object; on its thread only.
+// One effect per file, on the application's thread only. The effects are
+// never deleted: in Qt 6.4, destroying a QSoundEffect whose sample is still
+// loading blocks for ever (QSampleCache::notifyUnreferencedSample waits for
+// the loading thread), and the application's end would do that to its
+// children. There is one per sound file, a handful in all, and the hash stays
+// reachable to the end (no leak report).
+QHash<QString, QSoundEffect*>* g_effects = nullptr;  // application thread only
+
 void PlayOnAppThread(const QString& file) {
-    static QHash<QString, QSoundEffect*> effects;
-    QSoundEffect*& effect = effects[file];
+    if (!g_effects) g_effects = new QHash<QString, QSoundEffect*>();
+    QSoundEffect*& effect = (*g_effects)[file];
     if (!effect) {
-        effect = new QSoundEffect(QCoreApplication::instance());
-        QObject::connect(effect, &QObject::destroyed, [file] { effects.remove(file); });
+        effect = new QSoundEffect();
         effect->setSource(QUrl::fromLocalFile(file));
     }
     if (effect->status() == QSoundEffect::Error) return;
     effect->play();  // queued until loaded when still loading
 }
 
+// A RIFF WAVE header. Qt's loader can wait for ever on a file that is not one.
+bool LooksLikeWave(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char header[12] = {};
+    if (!in.read(header, sizeof header)) return false;
+    return std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0;
+}
+
 }  // namespace
+
+bool Sound::Loading() {
+    if (!g_effects) return false;
+    for (QSoundEffect* effect : std::as_const(*g_effects))
+        if (effect->status() == QSoundEffect::Loading) return true;
+    return false;
+}
 
 void Sound::SetPlayerForTesting(std::function<void(const std::filesystem::path&)> player) {
     std::lock_guard lock(g_mutex);
@@ -48,7 +71,7 @@ void Sound::Play(const std::filesystem::path& wavFile) {
     }
     try {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(wavFile, ec)) return;
+        if (!std::filesystem::is_regular_file(wavFile, ec) || !LooksLikeWave(wavFile)) return;
         QCoreApplication* app = QCoreApplication::instance();
         if (!app) return;
         const QString file = QString::fromStdString(wavFile.string());

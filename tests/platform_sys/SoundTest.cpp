@@ -2,6 +2,8 @@
 #include "TestProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -31,6 +33,16 @@ void WriteSilentWav(const std::filesystem::path& p) {
     out << std::string(samples, '\x80');
 }
 
+// Runs the event loop until no sound file is loading any more (at most about
+// ten seconds; nothing is asserted about how long it takes).
+void WaitWhileLoading() {
+    for (int i = 0; i < 1000 && Sound::Loading(); ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
 TEST(Sound, TestPlayerGetsThePaths) {
     std::vector<std::filesystem::path> played;
     Sound::SetPlayerForTesting([&](const std::filesystem::path& p) { played.push_back(p); });
@@ -44,7 +56,7 @@ TEST(Sound, MissingOrBadFilesAreSilent) {
     Sound::Play(TestProgramFolder::Path() / "vocality" / "Alarm3.wav");
     std::ofstream(TestProgramFolder::Path() / "bad.wav") << "not a wave";
     Sound::Play(TestProgramFolder::Path() / "bad.wav");
-    QCoreApplication::processEvents();
+    WaitWhileLoading();
     SUCCEED();
 }
 
@@ -53,8 +65,9 @@ TEST(Sound, PlaysAWaveWithoutComplaint) {
     WriteSilentWav(wav);
     Sound::Play(wav);
     Sound::Play(wav);  // again, while the first may still play
-    QCoreApplication::processEvents();
-    SUCCEED();
+    // Let the loading end (no assertion on how long it takes).
+    WaitWhileLoading();
+    EXPECT_FALSE(Sound::Loading());
 }
 
 }  // namespace
