@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "ServerPages.h"
 #include "VekServer.h"
 #include "WireFrame.h"
 
@@ -66,6 +67,7 @@ std::string ReceivedLines(const std::vector<ReceivedFrame>& frames) {
 ControlHttp::ControlHttp(VekServer& server) : server_(server) {
     http_.Get("/health", [](const httplib::Request&, httplib::Response& response) { Reply(response, 200, "ok\n"); });
     AddControlRoutes();
+    ServerPages::AddRoutes(http_);
 }
 
 ControlHttp::~ControlHttp() { Stop(); }

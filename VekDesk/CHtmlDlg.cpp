@@ -1,0 +1,119 @@
+#include "CHtmlDlg.h"
+
+#include "CPaintDC.h"
+
+namespace {
+
+constexpr int kCaptionHeight = 28;
+constexpr UINT kCloseDelayMs = 20;
+constexpr COLORREF kCaptionLine = 0xF2EDEA;
+constexpr COLORREF kBackground = RGB(255, 255, 255);
+
+const bool registered = DialogTemplates::Register(DialogTemplate{
+    CHtmlDlg::IDD, 400, 300, WS_POPUP, 0, L"",
+    {
+        {CHtmlDlg::IDC_BROWSER, L"Static", {2, 22, 398, 297}, SS_LEFT, L""},
+        {CHtmlDlg::IDC_MINIMIZE, L"Button", {340, 8, 352, 19}, BS_PUSHBUTTON | WS_VISIBLE, L""},
+        {CHtmlDlg::IDC_MAXIMIZE, L"Button", {360, 8, 372, 19}, BS_PUSHBUTTON | WS_VISIBLE | WS_DISABLED, L""},
+        {CHtmlDlg::IDC_CLOSE, L"Button", {380, 8, 392, 19}, BS_PUSHBUTTON | WS_VISIBLE, L""},
+    }});
+
+}  // namespace
+
+CHtmlDlg::CHtmlDlg(CWnd* parent) : CDialog(IDD, parent) {}
+
+void CHtmlDlg::SetWindowInfo(int width, int height, const CString& caption) {
+    m_width = width;
+    m_height = height;
+    m_caption = caption;
+}
+
+void CHtmlDlg::Navigate(const CString& url) { m_browser.Navigate2(url); }
+
+void CHtmlDlg::DoDataExchange(CDataExchange* dx) {
+    DDX_Control(dx, IDC_MINIMIZE, m_minimizeButton);
+    DDX_Control(dx, IDC_MAXIMIZE, m_maximizeButton);
+    DDX_Control(dx, IDC_CLOSE, m_closeButton);
+}
+
+BOOL CHtmlDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetWindowText(m_caption);
+    SetWindowPos(nullptr, 0, 0, m_width, m_height, SWP_NOMOVE | SWP_NOZORDER);
+    m_browser.CreateFromStatic(IDC_BROWSER, this);
+    m_browser.MoveWindow(2, 22, m_width - 4, m_height - 25);
+    PlaceCaptionButtons();
+    m_frame.LoadFromFile(L"Skin\\Default\\BK_Window.bmp");
+    return TRUE;
+}
+
+void CHtmlDlg::PlaceCaptionButtons() {
+    CRect client;
+    GetClientRect(&client);
+    const int width = client.Width();
+    m_minimizeButton.MoveWindow(width - 60, 8, 12, 11);
+    m_maximizeButton.MoveWindow(width - 40, 8, 12, 11);
+    m_closeButton.MoveWindow(width - 20, 8, 12, 11);
+}
+
+LRESULT CHtmlDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        StartClosing();
+        return 0;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+BOOL CHtmlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
+    switch (LOWORD(wParam)) {
+        case IDC_CLOSE:
+            StartClosing();
+            return TRUE;
+        case IDC_MINIMIZE:
+            ShowWindow(SW_MINIMIZE);
+            return TRUE;
+        default:
+            return CDialog::OnCommand(wParam, lParam);
+    }
+}
+
+BOOL CHtmlDlg::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) return FALSE;
+    return CDialog::PreTranslateMessage(msg);
+}
+
+void CHtmlDlg::StartClosing() { SetTimer(TIMER_CLOSE, kCloseDelayMs); }
+
+void CHtmlDlg::OnTimer(UINT_PTR id) {
+    if (id != TIMER_CLOSE && id != TIMER_OWNER_CLOSE) return CDialog::OnTimer(id);
+    KillTimer(id);
+    // Destroying the window stops the other timer too, so the owner hears once.
+    const HWND self = m_hWnd;
+    if (m_pOwner) m_pOwner->SendMessage(WM_POPUP_CLOSED, 0, 0);
+    if (::IsWindow(self)) DestroyWindow();
+}
+
+void CHtmlDlg::OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, kBackground);
+    const CSize frame = m_frame.GetSize();
+    if (frame.cx > 0)
+        dc.DrawBitmap(m_frame, CRect(0, 0, client.Width(), kCaptionHeight), CRect(0, 0, frame.cx, kCaptionHeight));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(255, 255, 255));
+    dc.TextOut(10, 6, m_caption);
+    dc.FillSolidRect(1, 25, client.Width() - 2, 1, kCaptionLine);
+}
+
+BOOL CHtmlDlg::OnEraseBkgnd(CDC*) { return TRUE; }
+
+LRESULT CHtmlDlg::OnNcHitTest(CPoint point) {
+    CRect window;
+    GetWindowRect(&window);
+    return point.y < window.top + kCaptionHeight ? HTCAPTION : CDialog::OnNcHitTest(point);
+}
+
+void CHtmlDlg::PostNcDestroy() { delete this; }

@@ -1,0 +1,51 @@
+#include "ServerPageOrigins.h"
+
+#include <algorithm>
+#include <array>
+
+#include "CUtility.h"
+
+namespace {
+
+// The [Web] keys that name pages shown inside the client.
+constexpr std::array<const char*, 17> kPageKeys = {
+    "CrmUrl",     "DataUrl",     "SeatUrl",   "SysSetUrl", "SmsUrl",      "TelUrl",         "HelpUrl",
+    "ChangeInfoUrl", "SeeTerm",  "CreateTerm", "KnowUrl",  "VisitorUrl",  "NotesUrl",       "TrackUrl",
+    "UserInfoUrl", "VisitorInfoUrl", "TermList"};
+
+constexpr int kTemplateBytes = 1024;
+
+}  // namespace
+
+ServerPageOrigins ServerPageOrigins::FromClientIni() {
+    ServerPageOrigins origins;
+    CUtility* utility = CUtility::Instance();
+    for (const char* key : kPageKeys) {
+        char buffer[kTemplateBytes];
+        int size = kTemplateBytes;
+        if (utility->ReadIniString("Web", key, buffer, size, "VekClient.ini"))
+            origins.Add(QUrl(QString::fromStdWString(utility->CToW(buffer))));
+    }
+    return origins;
+}
+
+void ServerPageOrigins::Add(const QUrl& address) {
+    if (!IsWebAddress(address)) return;
+    const Origin origin = OriginOf(address);
+    if (std::find(origins_.begin(), origins_.end(), origin) == origins_.end()) origins_.push_back(origin);
+}
+
+bool ServerPageOrigins::Allows(const QUrl& address) const {
+    return IsWebAddress(address) &&
+           std::find(origins_.begin(), origins_.end(), OriginOf(address)) != origins_.end();
+}
+
+bool ServerPageOrigins::IsWebAddress(const QUrl& address) {
+    const QString scheme = address.scheme().toLower();
+    return address.isValid() && (scheme == "http" || scheme == "https") && !address.host().isEmpty();
+}
+
+ServerPageOrigins::Origin ServerPageOrigins::OriginOf(const QUrl& address) {
+    const QString scheme = address.scheme().toLower();
+    return {scheme, address.host().toLower(), address.port(scheme == "https" ? 443 : 80)};
+}

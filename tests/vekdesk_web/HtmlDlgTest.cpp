@@ -1,0 +1,97 @@
+// The pop-up: its layout, closing once, and Enter left to the page.
+#include <gtest/gtest.h>
+
+#include "CHtmlDlg.h"
+#include "EventWait.h"
+#include "WindowProbe.h"
+
+namespace {
+
+class ClosedCounter : public CWnd {
+public:
+    int closed = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_POPUP_CLOSED) ++closed;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class HtmlDlgTest : public testing::Test {
+protected:
+    void SetUp() override {
+        owner_.CreateEx(0, L"", L"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0);
+        popup_ = new CHtmlDlg(nullptr);
+        popup_->m_pOwner = &owner_;
+        popup_->SetWindowInfo(806, 600, L"查看");
+        ASSERT_TRUE(popup_->Create(CHtmlDlg::IDD, nullptr));
+        popup_->ShowWindow(SW_SHOW);
+        handle_ = popup_->GetSafeHwnd();
+    }
+    void TearDown() override {
+        if (::IsWindow(handle_)) popup_->DestroyWindow();
+        owner_.DestroyWindow();
+    }
+    bool Gone() const { return !::IsWindow(handle_); }
+
+    ClosedCounter owner_;
+    CHtmlDlg* popup_ = nullptr;
+    HWND handle_ = nullptr;
+};
+
+TEST_F(HtmlDlgTest, TakesItsSizeCaptionAndLayout) {
+    CRect window, browser;
+    popup_->GetWindowRect(&window);
+    EXPECT_EQ(window.Size(), CSize(806, 600));
+    CString caption;
+    popup_->GetWindowText(caption);
+    EXPECT_EQ(caption.str(), L"查看");
+    popup_->m_browser.GetWindowRect(&browser);
+    popup_->ScreenToClient(&browser);
+    EXPECT_EQ(browser, CRect(2, 22, 804, 597));
+    struct Case {
+        CButton* button;
+        int left;
+    };
+    const Case cases[] = {{&popup_->m_minimizeButton, 746}, {&popup_->m_maximizeButton, 766},
+                          {&popup_->m_closeButton, 786}};
+    for (const Case& c : cases) {
+        CRect rect;
+        c.button->GetWindowRect(&rect);
+        popup_->ScreenToClient(&rect);
+        EXPECT_EQ(rect, CRect(c.left, 8, c.left + 12, 19));
+    }
+    EXPECT_FALSE(popup_->m_maximizeButton.IsWindowEnabled());
+}
+
+TEST_F(HtmlDlgTest, TellsTheOwnerOnceWhenClosedByItsButton) {
+    WindowProbe::LeftClick(&popup_->m_closeButton, 5, 5);
+    EXPECT_FALSE(Gone());
+    EXPECT_EQ(owner_.closed, 0);
+    EXPECT_EQ(popup_->GetActiveTimers().at(CHtmlDlg::TIMER_CLOSE), 20u);
+    // The owner asks it to close as well, before the first close has run.
+    popup_->SetTimer(CHtmlDlg::TIMER_OWNER_CLOSE, 20);
+    popup_->PostMessage(WM_CLOSE);
+    ASSERT_TRUE(EventWait::Until([&] { return Gone(); }));
+    WindowProbe::ProcessEvents(100);
+    EXPECT_EQ(owner_.closed, 1);
+}
+
+TEST_F(HtmlDlgTest, ClosesOnTheOwnersTimer) {
+    popup_->SetTimer(CHtmlDlg::TIMER_OWNER_CLOSE, 20);
+    ASSERT_TRUE(EventWait::Until([&] { return Gone(); }));
+    EXPECT_EQ(owner_.closed, 1);
+}
+
+TEST_F(HtmlDlgTest, EnterAndEscapeInThePageDoNotClose) {
+    popup_->m_browser.SetFocus();
+    WindowProbe::Key(popup_, Qt::Key_Return, Qt::NoModifier, "\r");
+    WindowProbe::Key(popup_, Qt::Key_Escape);
+    WindowProbe::ProcessEvents(100);
+    EXPECT_FALSE(Gone());
+    EXPECT_TRUE(popup_->IsWindowVisible());
+    EXPECT_EQ(owner_.closed, 0);
+}
+
+}  // namespace
