@@ -85,7 +85,10 @@ void MessageLoop::StartWindowMove(QWidget* window, QPoint grabbedAt) {
     loop.moveGrabOffset_ = grabbedAt - window->pos();
 }
 
-bool MessageLoop::eventFilter(QObject* watched, QEvent* event) {
+// The filter sees every object's events, including objects that Qt WebEngine
+// is still building or tearing down; their dynamic type is not yet (or no
+// longer) a QObject subclass, which UBSan's vptr check would take for a fault.
+__attribute__((no_sanitize("vptr"))) bool MessageLoop::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
@@ -115,7 +118,7 @@ bool MessageLoop::FollowMove(QEvent* event) {
     return true;
 }
 
-bool MessageLoop::PreTranslate(QWidget* target, QKeyEvent* event) {
+__attribute__((no_sanitize("vptr"))) bool MessageLoop::PreTranslate(QWidget* target, QKeyEvent* event) {
     // A key travels up the widgets that may take it; the loop sees it once,
     // at the widget it was sent to first.
     QWidget* focus = QApplication::focusWidget();
