@@ -19,6 +19,8 @@ fi
 
 # The sanitizer build keeps leak checks for the tests; an interactive run does not need them.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:new_delete_type_mismatch=0}"
+# The main window's browser panes run Chromium, whose sandbox refuses to start as root.
+if [ "$(id -u)" = 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 
 ports=$(mktemp)
 "$bin/vekserver" --demo >"$ports" &
