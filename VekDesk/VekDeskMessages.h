@@ -1,13 +1,9 @@
 #pragma once
 // Window and bus message numbers of the main windows, their conversation
-// area. WM_LINK_STATE comes with the link (CData.h), the host window's with
-// HostMessages.h.
-#include "HostMessages.h"
+// area and the host window. WM_LINK_STATE comes with the link (CData.h).
 #include "WinDefs.h"
 
 // Bus messages (CMsg::SendWindowMsg).
-constexpr UINT WM_OPEN_SYSTEM_SET = 0x469;    // wParam: options page 0-5
-constexpr UINT WM_OPEN_BULLETIN = 0x46A;      // wParam: bulletin id or 0; lParam: recipient text or 0
 constexpr UINT WM_OPEN_NOTIFY = 0x46F;        // wParam: 8-bit payload text; lParam: 0 leave-word, 1 bulletin
 constexpr UINT WM_WEB_STATE_CHANGED = 0x4CC;  // wParam: visitor record
 constexpr UINT WM_OPEN_CHAT = 0x531;          // wParam: peer record
@@ -15,6 +11,10 @@ constexpr UINT WM_LOGON_DONE = 0x536;
 constexpr UINT WM_PHRASE_RELOAD = 0x54F;
 constexpr UINT WM_END_ALL_DIALOG = 0x550;
 constexpr UINT WM_OPEN_CHAT_MANAGER = 0x471;  // wParam: peer record
+constexpr UINT WM_WEB_INFO_REVISED = 0x4F6;   // wParam: the visitor's new record
+constexpr UINT WM_PEER_ACTIVITY = 0x54B;      // wParam: peer record with a new line
+constexpr UINT WM_PEER_FOCUSED = 0x54C;       // wParam: peer record whose input got the focus
+constexpr UINT WM_OPEN_PUBLIC_MSG = 0x857;    // wParam: peer record; lParam: GBK text
 
 // Window messages of the main window.
 constexpr UINT WM_FORCED_LOGOUT = 0x4D6;  // lParam: message box flags
@@ -24,6 +24,9 @@ constexpr UINT WM_RESUME_LOGON = 0x539;
 // To the conversation area: wParam the peer record (null for a colleague the
 // store does not know), lParam a const strPeerFrame*.
 constexpr UINT WM_PEER_MESSAGE = 0x530;
+
+// To the host window.
+constexpr UINT WM_STATE_TEXT = 0x534;  // wParam: own state; lParam: CString* status text
 
 // What WM_PEER_MESSAGE carries: a frame handed on from its code field (frame
 // byte 3, so the code is at bytes 0-1 and payload byte k at k + 2), with the

@@ -1,0 +1,270 @@
+#pragma once
+// The chat page: one conversation with one peer (a colleague, a visitor, a
+// multi-person conversation or a supervised visitor dialog), shown as a tab
+// of a conversation container. Its CMsg part is on the pump, so it sees every
+// server frame first and takes those of its own peer; a container hands it
+// the frames that arrived before the page existed (HandleForwardedMsg).
+//
+// The container sets the peer and the placement, then calls Create; the page
+// deletes itself once its window is destroyed.
+#include <cstdint>
+#include <ctime>
+
+#include "CBitmap.h"
+#include "CDefaultButton.h"
+#include "CDialog.h"
+#include "CHtmlCtrl.h"
+#include "CImageList.h"
+#include "CListCtrl.h"
+#include "CMsg.h"
+#include "CMyRichEditCtrl.h"
+#include "CStatic.h"
+#include "CTransparentStatic.h"
+#include "StoreRecords.h"
+
+class CFileDlg;
+class CFrameReader;
+class CGroupDlg;
+class CRobotDlg;
+class CSCtrlDlg;
+class CVideoDlg;
+struct strReceivedLine;
+
+class CChatDlg : public CDialog, public CMsg {
+public:
+    enum { IDD = 9945 };
+
+    enum Timer : UINT_PTR {
+        TIMER_ROBOT = 2,
+        TIMER_AUTO_REPLY_1 = 3,
+        TIMER_AUTO_REPLY_2 = 4,
+    };
+
+    enum Control : int {
+        IDC_INFO_BROWSER = 9019,
+        IDC_SIDE_TOGGLE = 9055,
+        IDC_PERSONAL_INFO = 9066,
+        IDC_ADD_GROUP = 9068,
+        IDC_DIVERT = 9069,
+        IDC_MAIL = 9070,
+        IDC_BLOCK = 9071,
+        IDC_END = 9072,
+        IDC_DISPLAY = 9073,
+        IDC_FACE = 9074,
+        IDC_SEND_FILE = 9075,
+        IDC_INPUT = 9076,
+        IDC_VIDEO = 9077,
+        IDC_CAPTURE = 9078,
+        IDC_REMOTE = 9079,
+        IDC_CALCULATOR = 9080,
+        IDC_PHRASE = 9081,
+        IDC_HISTORY = 9082,
+        IDC_ROBOT = 9083,
+        IDC_SEND = 9084,
+        IDC_ROBOT_STATE = 9119,
+        IDC_ROBOT_LINE = 9146,
+        IDC_HEADER_SECOND = 9160,
+        IDC_HEADER_FIRST = 9161,
+        IDC_HEADER_ICON = 9182,
+        IDC_SIDE_TAB_1 = 9201,
+        IDC_SIDE_TAB_2 = 9202,
+        IDC_SIDE_TAB_3 = 9203,
+        IDC_SIDE_TAB_4 = 9204,
+        IDC_SEND_KEY = 9216,
+        IDC_MEMBER_LIST = 9218,
+        IDC_ROBOT_ICON = 9225,
+        IDC_UPLOAD = 9240,
+        IDC_TYPING = 10000,
+    };
+
+    // Commands of the send-key menu.
+    static constexpr UINT ID_SEND_KEY_ENTER = 32794;
+    static constexpr UINT ID_SEND_KEY_CTRL_ENTER = 32796;
+
+    explicit CChatDlg(CWnd* parent = nullptr);
+    ~CChatDlg() override;
+
+    // Set by the container before Create.
+    void SetPeer(strPeerInfo* peer) { m_pPeer = peer; }
+    strPeerInfo* GetPeer() const { return m_pPeer; }
+    void SetPlacement(const RECT& placement) { m_rcPlacement = placement; }
+    const RECT& GetPlacement() const { return m_rcPlacement; }
+    // The input box, where the containers insert phrases.
+    HWND GetInputWindow() const { return m_editInput.GetSafeHwnd(); }
+
+    // A frame that a main window handed on from its code field; `length`
+    // counts the bytes from there.
+    void HandleForwardedMsg(const char* item, int length);
+    // Before the container closes the tab: false keeps the page open.
+    bool CloseChat();
+    // The same steps without questions.
+    void CloseChatNow();
+    void DoResize();
+
+    // CMsg
+    bool OnRead(const char* frame, const int& length) override;
+    bool OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // Writes a line into the display: kind 1 the operator's own, 2 the
+    // peer's, 0 a system line.
+    void AppendMessage(int kind, const wchar_t* text);
+    void OnSendMessage();
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostNcDestroy() override;
+    BOOL OnInitDialog() override;
+    void OnTimer(UINT_PTR id) override;
+
+private:
+    // --- Peer ---
+    PeerKind Kind() const { return m_pPeer->kind; }
+    strUserInfo* Colleague() const;
+    strWebInfo* Visitor() const;
+    strGroupInfo* Group() const;
+    supUser* Supervised() const;
+    bool IsOwnVisitor(const CFrameReader& frame, int keyOffset) const;
+    bool IsOwnColleague(const CFrameReader& frame) const;
+    CString PeerName() const;
+
+    // --- Set-up (CChatDlg.cpp) ---
+    void HideControlsMadeHidden();
+    void InitMemberList();
+    void InitRichEdits();
+    void CreatePanels();
+    void HideByKindAndRights();
+    bool OnCommandByControl(UINT id, UINT code);
+    bool OnInputNotification(UINT code);
+    bool OnKey(const MSG& msg);
+    void InsertLineBreak();
+    // The closing steps; with `ask` the operator may keep the page.
+    bool Close(bool ask);
+    void LeaveGroup();
+
+    // --- Lines in (CChatDlgReceive.cpp) ---
+    bool ReceiveChatMsg(const CFrameReader& frame);
+    void ShowReceivedMsg(const strReceivedLine& line);
+    CString ReceivedWords(const strReceivedLine& line, CString& title);
+    void AddMemberRowIfMissing(std::int32_t userId, const CString& name);
+    void NotifyNewMessage();
+    bool OnWebDialog(const CFrameReader& frame);
+    bool IsSystemLine(const CString& text) const;
+    void WriteTitle(const CString& title, COLORREF colour, int indent);
+    void WriteWords(const CString& words, int indent);
+    void SetIndent(int twips);
+    void ScrollDisplayToEnd();
+    void InsertChatLog(const CString& text, const CString& name, const CString& time);
+
+    // --- Lines out (CChatDlgSend.cpp) ---
+    bool SendToUser(const CString& text);
+    bool SendToWeb(const CString& text);
+    bool SendToGroup(const CString& text);
+    // A reply the operator did not type: header and words, to the visitor.
+    void SendUnshownToVisitor(const CString& words);
+    bool HoldsRightC() const;
+    bool IsPeerAbsent() const;
+    bool SendPayload(short code, const std::string& payload);
+
+    // --- Typing (CChatDlgTyping.cpp) ---
+    void SendInputState();
+    void SendInputStop();
+    void SendTypingNotice(bool typing);
+    bool OnUserInputState(const CFrameReader& frame);
+    bool OnWebInputState(const CFrameReader& frame);
+    bool OnInputPreview(const CFrameReader& frame);
+    void ShowTypingLine(bool typing);
+    void PlaceInputBox();
+
+    // --- Look (CChatDlgLayout.cpp) ---
+    void SkinControls();
+    void PlaceFixedControls();
+    void LayoutTools(int kind);
+    void PlaceHeaderButtons();
+    void PlaceToolRow();
+    void LayoutSidePanel();
+    void LayoutColleagueSide();
+    void LayoutVisitorSide();
+    void LayoutGroupSide();
+    void PlaceDisplay(int width, int top = 77);
+    void PlaceSideToggle();
+    void PlaceFileStrip();
+    void NavigateCheckedTab();
+    void SelectSideTab(int tab);
+    void OnSideTab(const CString& tabText);
+    void InitInfoPanel();
+    void SetHeaderLabels();
+    void FillInfoUrls();
+    void ToggleSidePanel();
+    void ShowColleagueInfo();
+    void ShowSideTabs(bool show);
+    void Show(CWnd& control, bool show);
+    void PaintPage();
+    void PaintHeader(CDC& dc, int width);
+    void PaintSidePanel(CDC& dc);
+    void PaintToolBand(CDC& dc, int width, int height);
+    int DisplayHeight() const;
+    bool SidePanelShown() const;
+
+    // Controls, in their order on the page.
+    CDefaultButton m_btnPersonalInfo;
+    CDefaultButton m_btnAddGroup;
+    CDefaultButton m_btnDivert;
+    CDefaultButton m_btnMail;
+    CDefaultButton m_btnBlock;
+    CDefaultButton m_btnEnd;
+    CDefaultButton m_btnFace;
+    CDefaultButton m_btnSendFile;
+    CDefaultButton m_btnVideo;
+    CDefaultButton m_btnCapture;
+    CDefaultButton m_btnRemote;
+    CDefaultButton m_btnCalculator;
+    CDefaultButton m_btnPhrase;
+    CDefaultButton m_btnRobot;
+    CDefaultButton m_btnUpload;
+    CDefaultButton m_btnSideToggle;
+    CDefaultButton m_btnHistory;
+    CDefaultButton m_btnSend;
+    CDefaultButton m_btnSendKey;
+    CDefaultButton m_btnSideTabs[4];
+    CDefaultButton m_btnTyping;
+    CTransparentStatic m_stcHeaderFirst;
+    CTransparentStatic m_stcHeaderSecond;
+    CTransparentStatic m_stcRobotLine;
+    CTransparentStatic m_stcRobotState;
+
+    BYTE m_bCountdownActive = 0;
+    int m_nTypingSent = 0;
+    int m_nPanelWidth = 0;
+    BYTE m_bTalkActive = 0;
+    int m_nRemoteActive = 0;
+    int m_nSideContentShown = 0;
+    CRect m_rcLayout;
+    int m_nSidePanelWidth = 220;
+    int m_nSidePanelHidden = 0;
+    int m_nInfoPageShown = 0;
+    int m_nCurrentSideTab = 0;
+    CBitmap m_bmpHeader;
+    CFileDlg* m_pFileDlg = nullptr;
+    BYTE m_bFileStripShown = 0;
+    CVideoDlg* m_pVideoDlg = nullptr;
+    CSCtrlDlg* m_pRemoteDlg = nullptr;
+    CRobotDlg* m_pRobotDlg = nullptr;
+    CGroupDlg* m_pGroupDlg = nullptr;
+    std::time_t m_tLastSend = 0;
+    CHtmlCtrl m_htmlInfo;
+    CString m_strInfoUrls[3];
+    int m_nPictureIdle = 1;
+    CMyRichEditCtrl m_editDisplay;
+    CMyRichEditCtrl m_editInput;
+    int m_nRobotCountdown = 0;
+    strPeerInfo* m_pPeer = nullptr;
+    CString m_strLastReceived;
+    CStatic m_stcHeaderIcon;
+    CBitmap m_bmpHeadIcon;
+    CListCtrl m_listMembers;
+    CImageList m_imgMembers;
+    RECT m_rcPlacement{};
+};

@@ -1,0 +1,216 @@
+// CChatDlg: lines in, and writing lines into the display.
+#include <cstring>
+
+#include "CChatDlg.h"
+#include "CFrameReader.h"
+#include "CInfoMgr.h"
+#include "CRobotDlg.h"
+#include "CTextInfo.h"
+#include "CUserDatabase.h"
+#include "CUtility.h"
+#include "ChatClock.h"
+#include "ChatLineHeader.h"
+#include "ChatMessages.h"
+#include "MsgCodes.h"
+#include "OperatorInfoFile.h"
+#include "VekDeskMessages.h"
+
+namespace {
+
+constexpr int kSenderTextOffset = 8;   // codes 1 and 3: after the sender's and the group's ids
+constexpr int kVisitorKeyOffset = 8;   // codes 2 and 0x4001
+constexpr int kVisitorTextOffset = 41;  // code 2
+constexpr int kDialogStateOffset = 40;  // code 0x4001
+constexpr int kDialogTextOffset = 43;
+constexpr int kTitleIndent = 10;
+constexpr int kWordsIndent = 200;
+constexpr int kPublicMsgBytes = 1023;
+constexpr COLORREF kOwnTitleColour = 0x408000;
+constexpr COLORREF kPeerTitleColour = 0xff0000;
+constexpr COLORREF kSystemColour = 0x505050;
+constexpr COLORREF kPeerWordsColour = 0;
+constexpr int kSystemPrefixLength = 4;
+
+// The words of a line end at its first 0x02; a line without one is all words.
+std::string_view UpToSeparator(std::string_view text) { return text.substr(0, text.find(FIELD_SEPARATOR)); }
+
+}  // namespace
+
+bool CChatDlg::ReceiveChatMsg(const CFrameReader& frame) {
+    strReceivedLine line;
+    switch (frame.Code()) {
+    case MSG_CHAT_USER:
+        if (!IsOwnColleague(frame) || !frame.HasPayload(kSenderTextOffset)) return false;
+        break;
+    case MSG_CHAT_WEB:
+        if (!IsOwnVisitor(frame, kVisitorKeyOffset) || !frame.HasPayload(kVisitorTextOffset)) return false;
+        break;
+    default: {
+        const std::optional<std::int32_t> groupId = frame.Int32At(4);
+        if (!Group() || !groupId || *groupId != Group()->groupId) return false;
+        line.senderId = *frame.Int32At(0);
+    }
+    }
+    line.text = frame.TextFrom(frame.Code() == MSG_CHAT_WEB ? kVisitorTextOffset : kSenderTextOffset);
+    SendMessage(WM_SHOW_RECEIVED, reinterpret_cast<WPARAM>(&line));
+    SendWindowMsg(WM_PEER_ACTIVITY, reinterpret_cast<WPARAM>(m_pPeer), 0);
+    NotifyNewMessage();
+    return true;
+}
+
+void CChatDlg::NotifyNewMessage() {
+    const OperatorInfoFile settings(CInfoMgr::Instance()->GetUserId());
+    CUtility& utility = *CUtility::Instance();
+    if (settings.SoundOn() && utility.ReadIniInt("Set", "AllSound", settings.File().c_str()) != 0)
+        utility.MyPlaySound("vocality\\Alarm3.wav");
+}
+
+void CChatDlg::ShowReceivedMsg(const strReceivedLine& line) {
+    KillTimer(TIMER_AUTO_REPLY_1);
+    KillTimer(TIMER_AUTO_REPLY_2);
+    const CString name = Group() ? CString() : PeerName();
+    CString title = name;
+    const CString words = ReceivedWords(line, title);
+    const std::time_t now = ChatClock::Now();
+    const ChatLineHeader::Parts parts = ChatLineHeader::Split(words.str());
+    const CString body = parts.body;
+    WriteTitle(title + L" " + parts.head.c_str() + L"\n", kPeerTitleColour, kTitleIndent);
+    WriteWords(body + L"\n", kWordsIndent);
+    ScrollDisplayToEnd();
+    m_strLastReceived = body;
+    CInfoMgr& store = *CInfoMgr::Instance();
+    const bool visitor = Visitor() != nullptr;
+    if (visitor && (store.RobotState & 1) && !IsSystemLine(body)) m_pRobotDlg->MatchQuestion(body);
+    if (visitor) SetTimer(TIMER_AUTO_REPLY_1, static_cast<UINT>(store.GetAutoReply().delay1) * 1000);
+    if (Colleague() || (visitor && !IsSystemLine(body)))
+        InsertChatLog(body, name, ChatLineHeader::LogTime(parts.head, now).c_str());
+    const strUserInfo* me = store.GetMyInfo();
+    if (visitor && me && me->state != 1) SendUnshownToVisitor(store.QuickReply[store.QuickReplyIndex].c_str());
+}
+
+// The words of the line for the page's kind; `title` gets the sender's name
+// where the line names it.
+CString CChatDlg::ReceivedWords(const strReceivedLine& line, CString& title) {
+    CUtility& utility = *CUtility::Instance();
+    if (strWebInfo* visitor = Visitor()) {
+        if (visitor->state == 0) {
+            visitor->state = 1;
+            CInfoMgr::Instance()->UpdateWeb(visitor->visitorId, visitor->state, visitor->siteId, 0);
+        }
+        return utility.CToW(UpToSeparator(line.text)).c_str();
+    }
+    if (Group()) {
+        const strUserInfo* sender = CInfoMgr::Instance()->FindUser(line.senderId);
+        // A sender the store does not know is named by the id.
+        title = sender ? CString(sender->name) : CString(std::to_wstring(line.senderId));
+        AddMemberRowIfMissing(line.senderId, title);
+        return utility.CToW(UpToSeparator(line.text)).c_str();
+    }
+    return utility.CToW(line.text).c_str();
+}
+
+void CChatDlg::AddMemberRowIfMissing(std::int32_t userId, const CString& name) {
+    for (int row = 0; row < m_listMembers.GetItemCount(); ++row) {
+        if (static_cast<std::int32_t>(m_listMembers.GetItemData(row)) == userId) return;
+    }
+    Group()->memberIds.push_back(userId);
+    const int row = m_listMembers.InsertItem(m_listMembers.GetItemCount(), name, 0);
+    m_listMembers.SetItemData(row, static_cast<DWORD_PTR>(userId));
+}
+
+bool CChatDlg::OnWebDialog(const CFrameReader& frame) {
+    strWebInfo* visitor = Visitor();
+    const std::optional<char> digit = frame.ByteAt(kDialogStateOffset);
+    if (!IsOwnVisitor(frame, kVisitorKeyOffset) || !digit) return false;
+    CUtility& utility = *CUtility::Instance();
+    std::wstring text = utility.CToW(frame.TextFrom(kDialogTextOffset));
+    if (const std::size_t first = text.find(FIELD_SEPARATOR); first != std::wstring::npos && first > 0) {
+        text.erase(0, first + 1);
+        if (const std::size_t second = text.find(FIELD_SEPARATOR); second != std::wstring::npos && second > 0)
+            visitor->requestField2 = text.substr(0, second);
+    }
+    visitor->state = static_cast<std::int16_t>(std::atoi(std::string(frame.TextFrom(kDialogStateOffset)).c_str()));
+    const CString time = ChatLineHeader::ClockTime(ChatClock::Now());
+    WriteTitle(CString(visitor->displayName) + L" " + time + L"\n", kPeerTitleColour, 0);
+    const CTextInfo& texts = *CTextInfo::Instance();
+    if (visitor->state == 1) {
+        const CString opened = texts.Get(CTextInfo::UT0127);
+        WriteWords(opened, kWordsIndent);
+        std::string gbk = utility.WToC(opened.str()).substr(0, kPublicMsgBytes);
+        SendWindowMsg(WM_OPEN_PUBLIC_MSG, reinterpret_cast<WPARAM>(m_pPeer), reinterpret_cast<LPARAM>(gbk.c_str()));
+    } else {
+        WriteWords(texts.Get(CTextInfo::UT0128), kWordsIndent);
+        if (visitor->state == 0) ShowTypingLine(false);
+    }
+    m_editDisplay.SetText(L"\n");
+    SendWindowMsg(WM_WEB_STATE_CHANGED, reinterpret_cast<WPARAM>(m_pPeer), 0);
+    return true;
+}
+
+bool CChatDlg::IsSystemLine(const CString& text) const {
+    const CString prefix = CTextInfo::Instance()->Get(CTextInfo::SystemMsg).Left(kSystemPrefixLength);
+    return text.Left(kSystemPrefixLength) == prefix;
+}
+
+// ---------------------------------------------------------------- the display
+
+void CChatDlg::AppendMessage(int kind, const wchar_t* text) {
+    if (kind != 1 && !Colleague() && !Visitor()) return;
+    const CString time = ChatLineHeader::ClockTime(ChatClock::Now());
+    if (kind == 1) {
+        const strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
+        WriteTitle((me ? CString(me->name) : CString()) + L" " + time + L"\r\n", kOwnTitleColour, kTitleIndent);
+        WriteWords(CString(text) + L"\r\n", kWordsIndent);
+    } else if (kind == 2) {
+        WriteTitle(PeerName() + L" " + time + L"\r\n", kPeerTitleColour, kTitleIndent);
+        SetIndent(kWordsIndent);
+        m_editDisplay.SetTitle(CString(text) + L"\r\n", kPeerWordsColour);
+    } else {
+        WriteTitle(time + L"\r\n", kSystemColour, kTitleIndent);
+        SetIndent(kWordsIndent);
+        m_editDisplay.SetTitle(CTextInfo::Instance()->Get(CTextInfo::SystemMsg) + text + L"\r\n", kSystemColour);
+    }
+    ScrollDisplayToEnd();
+}
+
+void CChatDlg::WriteTitle(const CString& title, COLORREF colour, int indent) {
+    SetIndent(indent);
+    m_editDisplay.SetTitle(title, colour);
+}
+
+void CChatDlg::WriteWords(const CString& words, int indent) {
+    SetIndent(indent);
+    m_editDisplay.SetText(words);
+}
+
+void CChatDlg::SetIndent(int twips) {
+    PARAFORMAT2 format;
+    format.dwMask = PFM_STARTINDENT;
+    format.dxStartIndent = twips;
+    m_editDisplay.SetParaFormat(format);
+}
+
+void CChatDlg::ScrollDisplayToEnd() { m_editDisplay.PostMessage(WM_VSCROLL, SB_BOTTOM); }
+
+// ---------------------------------------------------------------- the log
+
+void CChatDlg::InsertChatLog(const CString& text, const CString& name, const CString& time) {
+    const strUserInfo* colleague = Colleague();
+    const strWebInfo* visitor = Visitor();
+    if (!colleague && !visitor) return;
+    CUserDatabase& database = *CUserDatabase::Instance();
+    const bool prepared = colleague
+                              ? database.PrepareCommand("INSERT INTO Chat(UId,[Content],[Time],[UName]) VALUES(?,?,?,?)")
+                              : database.PrepareCommand("INSERT INTO Chat(UId,[Content],[Time],[UName]) VALUES(?,?,Now,?)");
+    if (!prepared) return;
+    const std::wstring uid = colleague ? std::to_wstring(colleague->userId)
+                                       : CUtility::Instance()->CToW(std::string_view(
+                                             visitor->visitorId, strnlen(visitor->visitorId, VISITOR_KEY_BYTES)));
+    const std::pair<const char*, std::wstring> values[] = {
+        {"UId", uid}, {"Content", text.str()}, {"Time", time.str()}, {"UName", name.str()}};
+    for (const auto& [column, value] : values) {
+        if (visitor && std::strcmp(column, "Time") == 0) continue;
+        database.AddParameter(column, value, static_cast<long>(value.size()), adVarChar, adParamInput);
+    }
+    database.ExecuteCommand();
+}

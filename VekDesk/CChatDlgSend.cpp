@@ -1,0 +1,82 @@
+// CChatDlg: lines out.
+#include "CChatDlg.h"
+#include "CInfoMgr.h"
+#include "CTextInfo.h"
+#include "CUtility.h"
+#include "ChatClock.h"
+#include "ChatLineHeader.h"
+#include "ChatPayloads.h"
+#include "MsgCodes.h"
+#include "ShowSkinMessageBox.h"
+
+namespace {
+
+constexpr int kMaxLineBytes = 1024;
+constexpr std::uint32_t RIGHT_C = 0x20;
+const wchar_t* const kCaption = L"Vekora";
+
+}  // namespace
+
+void CChatDlg::OnSendMessage() {
+    if (!m_pPeer) return;
+    KillTimer(TIMER_AUTO_REPLY_1);
+    KillTimer(TIMER_AUTO_REPLY_2);
+    m_editInput.SetSel(0, -1);
+    CString text = m_editInput.GetText();
+    text.Trim();
+    if (text.IsEmpty()) return;
+    CUtility& utility = *CUtility::Instance();
+    if (utility.GetStringLen(text.str()) > kMaxLineBytes) {
+        ShowSkinMessageBox(m_hWnd, CTextInfo::Instance()->Get(CTextInfo::MT0115), kCaption, MB_ICONEXCLAMATION, 0);
+        return;
+    }
+    const std::time_t now = ChatClock::Now();
+    if (now - m_tLastSend < 1) return;
+    m_tLastSend = now;
+    AppendMessage(1, text);
+    if (!Group()) InsertChatLog(text, CString(), ChatLineHeader::DateTime(now).c_str());
+    // The operator's answer to the visitor's last line is what the robot learns from.
+    if (Visitor()) m_strLastReceived.Empty();
+    const CString header = ChatLineHeader::Make(!Group() && HoldsRightC(), IsPeerAbsent(), now).c_str();
+    if (Colleague()) SendToUser(header + text);
+    if (Visitor()) {
+        SetTimer(TIMER_AUTO_REPLY_2, static_cast<UINT>(CInfoMgr::Instance()->GetAutoReply().delay2) * 1000);
+        SendToWeb(header + text);
+    }
+    if (Group()) SendToGroup(header + text);
+    m_editInput.SetWindowText(L"");
+}
+
+void CChatDlg::SendUnshownToVisitor(const CString& words) {
+    const std::time_t now = ChatClock::Now();
+    SendToWeb(ChatLineHeader::Make(HoldsRightC(), false, now).c_str() + words);
+}
+
+bool CChatDlg::SendToUser(const CString& text) {
+    return SendPayload(MSG_CHAT_USER, ChatPayloads::ToUser(Colleague()->userId, CUtility::Instance()->WToC(text.str())));
+}
+
+bool CChatDlg::SendToWeb(const CString& text) {
+    return SendPayload(MSG_CHAT_WEB, ChatPayloads::ToWeb(*Visitor(), CUtility::Instance()->WToC(text.str())));
+}
+
+bool CChatDlg::SendToGroup(const CString& text) {
+    const std::optional<std::string> payload = ChatPayloads::ToGroup(*Group(), CUtility::Instance()->WToC(text.str()));
+    if (!payload) {
+        CUtility::Instance()->WriteToLog("CChatDlg::SendToGroup: too many members for one line");
+        return false;
+    }
+    return SendPayload(MSG_CHAT_GROUP, *payload);
+}
+
+bool CChatDlg::SendPayload(short code, const std::string& payload) {
+    return Send(code, payload.data(), static_cast<short>(payload.size()));
+}
+
+bool CChatDlg::HoldsRightC() const { return (CInfoMgr::Instance()->Function & RIGHT_C) != 0; }
+
+bool CChatDlg::IsPeerAbsent() const {
+    if (const strUserInfo* colleague = Colleague()) return colleague->state == 0;
+    if (const strWebInfo* visitor = Visitor()) return visitor->state == 0;
+    return false;
+}

@@ -1,0 +1,152 @@
+// A visitor's conversation over the local server: lines in and out, the log,
+// typing notices, and a screenshot of the page.
+#include <QString>
+#include <filesystem>
+
+#include "CMsgProc.h"
+#include "CUtility.h"
+#include "ChatClock.h"
+#include "ChatPageFixture.h"
+#include "EventWait.h"
+#include "Gbk.h"
+#include "MsgCodes.h"
+#include "TestOperator.h"
+#include "TestProgramFolder.h"
+#include "VekServerProcess.h"
+#include "WindowProbe.h"
+
+namespace {
+
+class ChatLoopbackTest : public ChatPageTest {
+protected:
+    void SetUp() override {
+        ChatPageTest::SetUp();
+        ASSERT_TRUE(server.Start());
+        ASSERT_TRUE(link.LogOn(server.TcpPort()));
+        CMsgProc::Instance()->SetDataObject(&link.Link());
+        store().SetAutoReply(1, 60, L"请稍候", 120, L"还在吗？");
+        visitor = AddVisitor("V1001", L"1_北京访客");
+        ASSERT_TRUE(Open(visitor));
+    }
+    void TearDown() override {
+        CMsgProc::Instance()->SetDataObject(nullptr);
+        ChatPageTest::TearDown();
+    }
+    // The visitor writes a line; the page shows it once the pump delivered it.
+    bool VisitorSays(const std::wstring& line, const wchar_t* shown) {
+        if (!server.Inject(kOwnId, MSG_CHAT_WEB, VisitorLine(*visitor, line))) return false;
+        return EventWait::Until([&] {
+            CMsgProc::Instance()->LoopReceiver();
+            return DisplayText().Find(shown) != -1;
+        });
+    }
+    void OperatorSays(const wchar_t* text, int atSecond) {
+        ChatClock::Set(Now() + atSecond);
+        page->GetDlgItem(CChatDlg::IDC_INPUT)->SetWindowText(text);
+        page->SendMessage(WM_COMMAND, CChatDlg::IDC_SEND);
+    }
+    // What the operator sent with that code, in order, waiting for `count` of them.
+    std::vector<std::string> Sent(short code, std::size_t count) {
+        std::vector<std::string> payloads;
+        EventWait::Until([&] {
+            for (const VekServerProcess::Frame& frame : server.Received(kOwnId))
+                if (frame.code == code) payloads.push_back(frame.payload);
+            return payloads.size() >= count;
+        });
+        return payloads;
+    }
+
+    VekServerProcess server;
+    TestOperator link{kOwnId};
+    strWebInfo* visitor = nullptr;
+};
+
+TEST_F(ChatLoopbackTest, VisitorLineShownWithoutHeaderAndStored) {
+    ASSERT_TRUE(VisitorSays(L"C12:29:58\n这个产品什么时候发货？", L"这个产品什么时候发货？"));
+    const CString display = DisplayText();
+    EXPECT_NE(display.Find(L"1_北京访客 12:29:58"), -1);
+    EXPECT_EQ(display.Find(L"C12:29:58"), -1);
+    using Row = std::vector<std::wstring>;
+    EXPECT_EQ(ChatTable(), std::vector<Row>{(Row{L"V1001", L"这个产品什么时候发货？", L"1_北京访客"})});
+
+    ASSERT_TRUE(VisitorSays(L"12:30:00\n系统消息：访客已离开页面", L"访客已离开页面"));
+    EXPECT_EQ(ChatRows(), 1);
+    EXPECT_EQ(page->GetActiveTimers().count(CChatDlg::TIMER_AUTO_REPLY_1), 1u);
+}
+
+TEST_F(ChatLoopbackTest, OperatorLineLeavesWithItsHeader) {
+    OperatorSays(L"  明天发货  ", 2);
+    const std::vector<std::string> sent = Sent(MSG_CHAT_WEB, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    const std::string line = CUtility::Instance()->WToC(L"C12:30:07\n明天发货");
+    EXPECT_EQ(sent[0].substr(0, 37), Int32(3) + Key("V1001") + "1");
+    EXPECT_EQ(sent[0].substr(37, line.size() + 1), line + "\x02");
+    using Row = std::vector<std::wstring>;
+    EXPECT_EQ(ChatTable(), std::vector<Row>{(Row{L"V1001", L"明天发货", L""})});
+    EXPECT_TRUE(InputText().IsEmpty());
+    EXPECT_EQ(page->GetActiveTimers().count(CChatDlg::TIMER_AUTO_REPLY_2), 1u);
+}
+
+// The visitor's texts go with every line; long ones are cut at a whole
+// character so the payload stays within its buffer.
+TEST_F(ChatLoopbackTest, LongVisitorTextsAreCutAtAWholeCharacter) {
+    visitor->requestField0 = std::wstring(1500, L'页');
+    OperatorSays(std::wstring(1000, L'a').c_str(), 2);
+    const std::vector<std::string> sent = Sent(MSG_CHAT_WEB, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_LE(sent[0].size(), 2048u);
+    const std::string tail = sent[0].substr(sent[0].rfind('\x02') + 1);
+    ASSERT_FALSE(tail.empty());
+    EXPECT_EQ(sys::Gbk::ToWide(tail), std::wstring(tail.size() / 2, L'页'));
+    EXPECT_EQ(tail.size() % 2, 0u);
+}
+
+// Typing "a", deleting it and typing "b" sends 1, 0, 1; leaving the input
+// sends one 0 only after a 1.
+TEST_F(ChatLoopbackTest, TypingNoticesGoOncePerBurst) {
+    CWnd* input = page->GetDlgItem(CChatDlg::IDC_INPUT);
+    CWnd* send = page->GetDlgItem(CChatDlg::IDC_SEND);
+    input->SetFocus();
+    WindowProbe::Key(page, Qt::Key_A, Qt::NoModifier, "a");
+    WindowProbe::Key(page, Qt::Key_C, Qt::NoModifier, "c");
+    WindowProbe::Key(page, Qt::Key_Backspace);
+    WindowProbe::Key(page, Qt::Key_Backspace);
+    WindowProbe::Key(page, Qt::Key_B, Qt::NoModifier, "b");
+    send->SetFocus();
+    input->SetFocus();
+    send->SetFocus();
+    WindowProbe::ProcessEvents();
+    const std::vector<std::string> sent = Sent(MSG_INPUT_STATE_WEB, 4);
+    std::string flags;
+    for (const std::string& payload : sent) {
+        ASSERT_EQ(payload.size(), 37u);
+        EXPECT_EQ(payload.substr(5), Key("V1001"));
+        flags.push_back(payload[4]);
+    }
+    EXPECT_EQ(flags, "1010");
+}
+
+TEST_F(ChatLoopbackTest, ConversationScreenshot) {
+    page->DestroyWindow();
+    const auto source = std::filesystem::path(VEK_SOURCE_DIR_FOR_TESTS);
+    for (const char* folder : {"Skin", "Face"})
+        std::filesystem::copy(source / folder, TestProgramFolder::Path() / folder, std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(Open(visitor));
+    ASSERT_TRUE(VisitorSays(L"12:29:40\n你好，请问这款空气净化器有货吗？", L"有货吗"));
+    OperatorSays(L"您好，有货的，今天下单明天发货。[:)]", 2);
+    ASSERT_TRUE(VisitorSays(L"12:30:10\n可以开发票吗？", L"开发票"));
+    OperatorSays(L"可以的，请在订单备注里填写抬头。", 4);
+    ASSERT_TRUE(server.Inject(kOwnId, MSG_INPUT_STATE_WEB, Int32(3) + Int32(0) + "1" + Key("V1001")));
+    ASSERT_TRUE(EventWait::Until([&] {
+        CMsgProc::Instance()->LoopReceiver();
+        return Visible(CChatDlg::IDC_TYPING);
+    }));
+    WindowProbe::ProcessEvents(50);
+    const QByteArray path = qgetenv("VEK_SCREENSHOT");
+    if (!path.isEmpty()) {
+        EXPECT_TRUE(WindowProbe::SaveAsPng(page, QString::fromUtf8(path)));
+    }
+    EXPECT_EQ(ChatRows(), 4);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// A chat page under test: a fresh store, pump and operator database, the
+// logged-on operator 1001 with every right, and a host window the page lives in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CChatDlg.h"
+#include "CInfoMgr.h"
+#include "CWnd.h"
+
+class ChatPageTest : public testing::Test {
+public:
+    static constexpr int kOwnId = 1001;
+    static constexpr std::uint32_t kAllRights = 0x3FF;
+    static constexpr int kWidth = 900;
+    static constexpr int kHeight = 560;
+    // 2024-03-09 12:30:05 local time: what the pages' clock shows.
+    static std::time_t Now();
+
+    // The frame as the pump hands it over: link bytes, code, payload.
+    static std::string Frame(short code, const std::string& payload);
+    static std::string Int32(int value);
+    static std::string Key(const char* key);
+    static std::string Gbk(const wchar_t* text);
+    // A visitor's line (code 2) as the server relays it.
+    static std::string VisitorLine(const strWebInfo& visitor, const std::wstring& line);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    strUserInfo* AddColleague(int userId, const wchar_t* name, int state = 1);
+    strWebInfo* AddVisitor(const char* key, const wchar_t* name);
+    strGroupInfo* AddGroup(std::initializer_list<int> members);
+    supUser* AddSupervised(int servingOperator);
+
+    // Creates the page for the peer as a container does, placed and shown.
+    CChatDlg* Open(strPeerInfo* peer);
+    bool Deliver(short code, const std::string& payload);
+    CString DisplayText() const;
+    CString InputText() const;
+    CRect PlaceOf(int id) const;
+    bool Visible(int id) const;
+    long ChatRows() const;
+    // Rows of table Chat: UId, Content, UName.
+    std::vector<std::vector<std::wstring>> ChatTable() const;
+
+    CInfoMgr& store() const { return *CInfoMgr::Instance(); }
+
+    CWnd host;
+    CChatDlg* page = nullptr;
+    HWND pageHandle = nullptr;
+};
