@@ -7,18 +7,22 @@
 #include "CData.h"
 #include "CInfoMgr.h"
 #include "CIntegratedDlg.h"
-#include "CListBox.h"
+#include "CMenu.h"
 #include "CMsgProc.h"
+#include "CStatic.h"
 #include "CTextInfo.h"
 #include "CUserDatabase.h"
 #include "CUtility.h"
 #include "ComRuntime.h"
+#include "IdleAwayRule.h"
+#include "IdleTime.h"
 #include "LocalMessageStore.h"
 #include "LogonReply.h"
 #include "MsgCodes.h"
 #include "OperatorInfoFile.h"
 #include "PayloadText.h"
 #include "ShowSkinMessageBox.h"
+#include "UserGroupLoader.h"
 #include "VekDeskMessages.h"
 #include "VisitorRecordMaker.h"
 
@@ -51,7 +55,22 @@ constexpr int kNotifyBulletin = 1;
 
 const wchar_t* const kCaption = L"Vekora";
 const wchar_t* const kStateTexts[] = {L"%d(离线)", L"%d(在线)", L"%d(忙碌)", L"%d(离开)"};
+const wchar_t* const kHeadPictures[] = {L"Skin\\Default\\head_out.bmp", L"Skin\\Default\\head_nor.bmp",
+                                        L"Skin\\Default\\head_busy.bmp", L"Skin\\Default\\head_away.bmp"};
 constexpr int kStateCount = static_cast<int>(std::size(kStateTexts));
+constexpr int kOnline = 1;
+constexpr WPARAM kLinkLost = static_cast<WPARAM>(-1);
+constexpr int kLoadStateLinkLost = 2;
+constexpr int kLoadStateListed = 3;
+
+bool IsKnownState(int state) { return state >= 0 && state < kStateCount; }
+
+constexpr int kVisitorColumnWidth = 215;
+constexpr int kVisitorRowHeight = 23;
+constexpr UINT kVisitorWaitingBitmap = 9097;
+constexpr UINT kVisitorTalkingBitmap = 9098;
+constexpr UINT kWebTimeSortMs = 1000;
+const wchar_t* const kTalkingRow = L"%s\r\n正在对话中...";
 
 struct RequestTimer {
     UINT_PTR id;
@@ -74,14 +93,15 @@ const bool registered = DialogTemplates::Register(DialogTemplate{
         {VekDeskDlg::IDC_TITLE, L"Static", {10, 6, 500, 24}, WS_VISIBLE | SS_NOPREFIX, L""},
         {VekDeskDlg::IDC_TAB_TALK, L"Button", {5, 27, 84, 56}, WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, L"对话"},
         {VekDeskDlg::IDC_CLOSE, L"Button", {984, 4, 1018, 24}, WS_VISIBLE | BS_PUSHBUTTON, L"关闭"},
-        {VekDeskDlg::IDC_HEAD, L"Static", {0, 0, 0, 0}, WS_VISIBLE | SS_NOTIFY, L""},
+        {VekDeskDlg::IDC_HEAD, L"Static", {0, 0, 0, 0}, WS_VISIBLE | SS_BITMAP | SS_NOTIFY, L""},
         {VekDeskDlg::IDC_OWN_NAME, L"Static", {0, 0, 0, 0}, WS_VISIBLE | SS_NOPREFIX, L""},
         {VekDeskDlg::IDC_BULLETIN, L"Button", {0, 0, 0, 0}, WS_VISIBLE | BS_PUSHBUTTON, L"公告(0)"},
         {VekDeskDlg::IDC_LEAVE_WORD, L"Button", {0, 0, 0, 0}, WS_VISIBLE | BS_PUSHBUTTON, L"留言(0)"},
         {VekDeskDlg::IDC_NOTICE_BUTTON, L"Button", {0, 0, 0, 0}, BS_PUSHBUTTON, L""},
         {VekDeskDlg::IDC_NOTICE_LINE, L"Static", {0, 0, 0, 0}, SS_NOPREFIX | SS_NOTIFY, L""},
-        {VekDeskDlg::IDC_TREE, L"Static", {0, 0, 0, 0}, WS_VISIBLE | WS_BORDER, L""},
-        {VekDeskDlg::IDC_VISITORS, L"ListBox", {0, 0, 0, 0}, WS_VISIBLE | WS_BORDER | LBS_NOTIFY, L""},
+        {VekDeskDlg::IDC_TREE, L"SysTreeView32", {0, 0, 0, 0}, WS_VISIBLE | WS_BORDER, L""},
+        {VekDeskDlg::IDC_VISITORS, L"SysListView32", {0, 0, 0, 0},
+         WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL, L""},
         {VekDeskDlg::IDC_AUTO_ACCEPT, L"Button", {0, 0, 0, 0}, WS_VISIBLE | BS_AUTOCHECKBOX, L"自动接受访客呼叫"},
     }});
 
@@ -103,10 +123,15 @@ void VekDeskDlg::SetMainpWnd(CWnd* host) { host_ = host; }
 
 void VekDeskDlg::SetShowDlgID(UINT tabId) { showDlgId_ = tabId; }
 
-// The operator tree comes with the company groups (MSG_USER_GROUP).
-void VekDeskDlg::LoadUserTree() {}
+void VekDeskDlg::LoadUserTree() { operatorTree_.Load(*CInfoMgr::Instance()); }
 
 // ---------------------------------------------------------------- start-up
+
+void VekDeskDlg::DoDataExchange(CDataExchange* dx) {
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_TREE, tree_);
+    DDX_Control(dx, IDC_VISITORS, visitors_);
+}
 
 BOOL VekDeskDlg::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -151,6 +176,9 @@ void VekDeskDlg::CreateDlg() {
     integrated_->ShowWindow(SW_SHOW);
     CheckDlgButton(showDlgId_, BST_CHECKED);
     PlaceSideColumn(width, height);
+    visitors_.InsertColumn(0, L"", LVCFMT_LEFT, kVisitorColumnWidth);
+    visitors_.SetRowHeigt(kVisitorRowHeight);
+    visitors_.LoadBitmapW(kVisitorWaitingBitmap, kVisitorTalkingBitmap);
 }
 
 void VekDeskDlg::PlaceSideColumn(int width, int height) {
@@ -323,6 +351,7 @@ void VekDeskDlg::ReportDatabaseFailure() {
 void VekDeskDlg::OnResumeLogon() {
     CInfoMgr& store = *CInfoMgr::Instance();
     LoadUserTree();
+    LoadUserList();
     ShowOwnName(L"%s (%d)");
     SetDlgItemText(IDC_TITLE, store.GetTitle().c_str());
     if (const strUserInfo* me = store.GetMyInfo()) chosenState_ = me->state;
@@ -334,14 +363,52 @@ void VekDeskDlg::OnResumeLogon() {
 
 void VekDeskDlg::SetState(int state) {
     strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
-    if (!me || state == shownState_ || state < 0 || state >= kStateCount) return;
+    if (!me || state == shownState_ || !IsKnownState(state)) return;
     const char digit = static_cast<char>('0' + state);
     if (state != 0 && !Send(MSG_CHANGE_STATE, &digit, 1)) return;
     me->state = static_cast<std::int16_t>(state);
     shownState_ = state;
+    ShowHeadPicture(state);
+    operatorTree_.ShowOwnState(state);
     CString text;
     text.Format(kStateTexts[state], OwnUserId());
     if (host_) host_->SendMessage(WM_STATE_TEXT, static_cast<WPARAM>(state), reinterpret_cast<LPARAM>(&text));
+}
+
+void VekDeskDlg::ShowHeadPicture(int state) {
+    auto* head = static_cast<CStatic*>(GetDlgItem(IDC_HEAD));
+    head->ShowWindow(SW_SHOW);
+    headPicture_.LoadFromFile(kHeadPictures[state]);
+    head->SetBitmap(headPicture_);
+}
+
+// ---------------------------------------------------------------- presence
+
+void VekDeskDlg::OnListenAway() {
+    const CInfoMgr& store = *CInfoMgr::Instance();
+    const IdleAwayRule::Settings settings{store.Away, store.AwayTime, store.AwayState};
+    if (const std::optional<int> next =
+            IdleAwayRule::NextState(settings, shownState_, chosenState_, sys::IdleTime::Idle())) {
+        SetState(*next);
+    }
+}
+
+// Only an online operator goes offline with the link; the own state shows
+// offline whatever was chosen, and nothing is sent over the lost link.
+void VekDeskDlg::OnLinkState(WPARAM state) {
+    const strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
+    if (state != kLinkLost || !me || me->state != kOnline) return;
+    SetState(0);
+    LinkInterrupted();
+}
+
+void VekDeskDlg::LinkInterrupted() {
+    CInfoMgr& store = *CInfoMgr::Instance();
+    std::vector<int> colleagues;
+    for (const strUserInfo* user = store.GetUserList(); user; user = user->next) colleagues.push_back(user->userId);
+    for (const int userId : colleagues) store.UpdateUser(userId, 0, L"");
+    LoadUserTree();
+    store.State3 = kLoadStateLinkLost;
 }
 
 // ----------------------------------------------------------------- frames
@@ -491,21 +558,26 @@ void VekDeskDlg::HandleMsgGetAutoReply(const CFrameReader& frame) {
                                        PayloadText::Wide(fields[4]));
 }
 
-// A colleague's new state. The tree item follows with the operator tree.
+// A colleague's new state; a state the client does not know changes nothing.
 void VekDeskDlg::HandleMsgChangeState(const CFrameReader& frame) {
     const std::optional<std::int32_t> userId = frame.SenderId();
     if (!userId) return DropShortFrame(frame, "HandleMsgChangeState");
     if (*userId == OwnUserId()) return;
-    CInfoMgr::Instance()->UpdateUser(*userId, PayloadText::Decimal(frame.TextFrom(kSenderIdBytes)), L"");
+    const int state = PayloadText::Decimal(frame.TextFrom(kSenderIdBytes));
+    if (!IsKnownState(state)) return;
+    if (CInfoMgr::Instance()->UpdateUser(*userId, state, L"")) OnChangeTreeUser(*userId);
 }
 
 // The states after a reconnection: int32 user id and one state digit each.
+// Every whole record counts, the last one too; a record whose digit is no
+// known state is skipped.
 void VekDeskDlg::HandleMsgUserStateList(const CFrameReader& frame) {
     CInfoMgr& store = *CInfoMgr::Instance();
     for (int at = 0; frame.HasPayload(at + kStateRecordBytes); at += kStateRecordBytes) {
-        store.UpdateUser(*frame.Int32At(at), *frame.ByteAt(at + kSenderIdBytes) - '0', L"");
+        const int state = *frame.ByteAt(at + kSenderIdBytes) - '0';
+        if (IsKnownState(state)) store.UpdateUser(*frame.Int32At(at), state, L"");
     }
-    store.State3 = 3;
+    store.State3 = kLoadStateListed;
     SetState(chosenState_);
     LoadUserTree();
 }
@@ -513,8 +585,10 @@ void VekDeskDlg::HandleMsgUserStateList(const CFrameReader& frame) {
 // Chat requests, their list rows and notifications come with the request handling.
 void VekDeskDlg::HandleMsgChatReq(const CFrameReader&) {}
 
-// The company groups come with the operator tree.
-void VekDeskDlg::HandleUserGroup(const CFrameReader&) { LoadUserTree(); }
+void VekDeskDlg::HandleUserGroup(const CFrameReader& frame) {
+    UserGroupLoader::Apply(frame.TextFrom(0), *CInfoMgr::Instance());
+    LoadUserTree();
+}
 
 void VekDeskDlg::HandOnColleagueFrame(const CFrameReader& frame) {
     const std::optional<std::int32_t> senderId = frame.SenderId();
@@ -542,13 +616,13 @@ void VekDeskDlg::HandOn(const strPeerInfo* peer, const CFrameReader& frame) {
 }
 
 void VekDeskDlg::AddVisitorRowIfMissing(strWebInfo* visitor) {
-    CListBox* list = VisitorList();
-    for (int row = 0; row < list->GetCount(); ++row) {
-        if (list->GetItemData(row) == reinterpret_cast<DWORD_PTR>(visitor)) return;
+    for (int row = 0; row < visitors_.GetItemCount(); ++row) {
+        if (visitors_.GetItemData(row) == reinterpret_cast<DWORD_PTR>(visitor)) return;
     }
-    const RecordText text = visitor->displayName + L"\r\n正在对话中...";
-    list->InsertString(0, text.c_str());
-    list->SetItemData(0, reinterpret_cast<DWORD_PTR>(visitor));
+    CString text;
+    text.Format(kTalkingRow, visitor->displayName.c_str());
+    visitors_.InsertItem(0, text);
+    visitors_.SetItemData(0, reinterpret_cast<DWORD_PTR>(visitor));
 }
 
 void VekDeskDlg::PlayRequestSound() {
@@ -588,6 +662,123 @@ void VekDeskDlg::DropShortFrame(const CFrameReader& frame, const char* handler) 
     CUtility::Instance()->WriteToLog(line);
 }
 
+// ------------------------------------------------------- tree and list
+
+void VekDeskDlg::OnChangeTreeUser(int userId) {
+    if (const HTREEITEM item = operatorTree_.FindUser(userId)) operatorTree_.ShowUserState(item);
+}
+
+BOOL VekDeskDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+    if (header.idFrom == IDC_TREE && header.code == NM_CLICK) {
+        OnTreeClick();
+    } else if (header.idFrom == IDC_TREE && header.code == NM_RCLICK) {
+        OnTreeRightClick();
+    } else if (header.idFrom == IDC_VISITORS && header.code == NM_RCLICK) {
+        OnListRightClick(reinterpret_cast<const NMITEMACTIVATE&>(header).iItem);
+    } else if (header.idFrom == IDC_VISITORS && header.code == NM_DBLCLK) {
+        OnListDoubleClick(reinterpret_cast<const NMITEMACTIVATE&>(header).iItem);
+    } else {
+        return CDialog::OnNotify(wParam, lParam, result);
+    }
+    return TRUE;
+}
+
+HTREEITEM VekDeskDlg::TreeItemAtCursor() const {
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    tree_.ScreenToClient(&cursor);
+    return tree_.HitTest(CPoint(cursor.x, cursor.y));
+}
+
+void VekDeskDlg::OnTreeClick() { operatorTree_.ToggleGroup(TreeItemAtCursor()); }
+
+void VekDeskDlg::OnTreeRightClick() {
+    const HTREEITEM item = TreeItemAtCursor();
+    if (!item) return;
+    tree_.SelectItem(item);
+    if (tree_.ItemHasChildren(item)) PopUpMenu(IDR_GROUP_MENU);
+    strUserInfo* record = operatorTree_.RecordOf(item);
+    if (record && record != CInfoMgr::Instance()->GetMyInfo()) {
+        menuPeer_ = record;
+        PopUpMenu(IDR_OPERATOR_MENU);
+    }
+}
+
+void VekDeskDlg::OnTreeDoubleClick(CPoint point) {
+    strUserInfo* record = operatorTree_.RecordOf(tree_.HitTest(point));
+    if (!record) return;
+    if (record == CInfoMgr::Instance()->GetMyInfo()) {
+        SendWindowMsg(WM_OPEN_SYSTEM_SET, 0, 0);
+    } else if (integrated_) {
+        integrated_->SendMessage(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(static_cast<strPeerInfo*>(record)));
+    }
+}
+
+void VekDeskDlg::OnListRightClick(int row) {
+    auto* visitor = row < 0 ? nullptr : reinterpret_cast<strWebInfo*>(visitors_.GetItemData(row));
+    if (!visitor) return;
+    menuPeer_ = visitor;
+    PopUpMenu(IDR_OPERATOR_MENU);
+}
+
+void VekDeskDlg::OnListDoubleClick(int row) {
+    if (auto* visitor = row < 0 ? nullptr : reinterpret_cast<strWebInfo*>(visitors_.GetItemData(row))) {
+        SetWebRequest(visitor);
+    }
+}
+
+// Accepting a request joins with the request handling.
+void VekDeskDlg::SetWebRequest(strWebInfo*) {}
+
+void VekDeskDlg::PopUpMenu(UINT menuId) {
+    CMenu menu;
+    if (!menu.LoadMenu(menuId)) return;
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, this);
+}
+
+// The operator menu acts on the operator or visitor it was opened for, the
+// group menu on the selected tree item.
+void VekDeskDlg::OnMenuItem(UINT id) {
+    switch (id) {
+    case ID_SEND_MESSAGE:
+        if (menuPeer_ && integrated_) integrated_->SendMessage(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(menuPeer_));
+        break;
+    case ID_CHAT_RECORDS:
+        if (menuPeer_) SendWindowMsg(WM_OPEN_CHAT_MANAGER, reinterpret_cast<WPARAM>(menuPeer_), 0);
+        break;
+    case ID_GROUP_BULLETIN: {
+        const CString recipient = tree_.GetItemText(tree_.GetSelectedItem());
+        SendWindowMsg(WM_OPEN_BULLETIN, 0, reinterpret_cast<LPARAM>(recipient.GetString()));
+        break;
+    }
+    default: OnGroupChat(); break;
+    }
+}
+
+void VekDeskDlg::OnGroupChat() {
+    CInfoMgr& store = *CInfoMgr::Instance();
+    strGroupInfo* group = store.InsertGroup();
+    group->memberIds = operatorTree_.GroupChatMembers(tree_.GetSelectedItem(), store);
+    if (integrated_) integrated_->SendMessage(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(static_cast<strPeerInfo*>(group)));
+}
+
+// Rows of the visitors the store holds as present, up to the first one gone.
+void VekDeskDlg::LoadUserList() {
+    CInfoMgr& store = *CInfoMgr::Instance();
+    visitors_.DeleteAllItems();
+    const bool autoAccept = store.RequestState == 1;
+    for (strWebInfo* visitor = store.GetWebList(); visitor && visitor->state == 1; visitor = visitor->next) {
+        CString text(visitor->displayName.c_str());
+        if (autoAccept || visitor->requestTime == 0) text.Format(kTalkingRow, visitor->displayName.c_str());
+        visitors_.InsertItem(0, text);
+        visitors_.SetItemData(0, reinterpret_cast<DWORD_PTR>(visitor));
+    }
+    if (!autoAccept) SetTimer(TIMER_WEB_TIME_SORT, kWebTimeSortMs);
+}
+
 // ---------------------------------------------------- messages and timers
 
 bool VekDeskDlg::OnReadWindowMsg(UINT, WPARAM, LPARAM) { return false; }
@@ -597,6 +788,10 @@ BOOL VekDeskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDOK:
     case IDCANCEL: return TRUE;  // Enter and Escape never close the main window.
     case IDC_CLOSE: SetTimer(TIMER_BUT_CLOSE, kCloseDelayMs); return TRUE;
+    case ID_SEND_MESSAGE:
+    case ID_CHAT_RECORDS:
+    case ID_GROUP_BULLETIN:
+    case ID_GROUP_CHAT: OnMenuItem(LOWORD(wParam)); return TRUE;
     default: return CDialog::OnCommand(wParam, lParam);
     }
 }
@@ -608,9 +803,12 @@ LRESULT VekDeskDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_FORCED_LOGOUT: OnForcedLogout(static_cast<UINT>(lParam)); return 0;
     case WM_RESUME_LOGON: OnResumeLogon(); return 0;
     case WM_SET_STATE:
+        if (!IsKnownState(static_cast<int>(wParam))) return 0;
         chosenState_ = static_cast<int>(wParam);
         SetState(chosenState_);
         return 0;
+    case WM_LINK_STATE: OnLinkState(wParam); return 0;
+    case WM_TREE_DBLCLK: OnTreeDoubleClick(CPoint(static_cast<int>(wParam), static_cast<int>(lParam))); return 0;
     default: return CDialog::WindowProc(message, wParam, lParam);
     }
 }
@@ -626,7 +824,7 @@ void VekDeskDlg::OnTimer(UINT_PTR id) {
         SendEmptyRequest(MSG_GET_BULLETIN);
         SendEmptyRequest(MSG_GET_AUTO_REPLY);
         break;
-    case TIMER_LISTEN_AWAY: break;     // the idle check joins with presence
+    case TIMER_LISTEN_AWAY: OnListenAway(); break;
     case TIMER_WEB_TIME_SORT: break;   // the waiting times join with chat requests
     case TIMER_BUT_CLOSE:
         KillTimer(id);
@@ -685,4 +883,3 @@ int VekDeskDlg::ShowBox(const wchar_t* text, UINT flags) {
 
 int VekDeskDlg::OwnUserId() const { return CInfoMgr::Instance()->GetUserId(); }
 
-CListBox* VekDeskDlg::VisitorList() const { return static_cast<CListBox*>(GetDlgItem(IDC_VISITORS)); }

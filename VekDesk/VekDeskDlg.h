@@ -10,16 +10,19 @@
 #include <memory>
 #include <string_view>
 
+#include "CBitmap.h"
 #include "CDialog.h"
 #include "CFrameReader.h"
 #include "CMsg.h"
+#include "CMyListCtrlBT.h"
+#include "CTreeCtrlBT.h"
+#include "OperatorTree.h"
 #include "StoreRecords.h"
 #include "vekcommon.h"
 
 class CData;
 class LogonReply;
 class CIntegratedDlg;
-class CListBox;
 
 class VekDeskDlg : public CDialog, public CMsg, public ICallBack {
 public:
@@ -37,6 +40,14 @@ public:
         TIMER_NOTHING = 100,
         TIMER_DESTROY = 101,
     };
+
+    enum MenuItem : UINT {
+        ID_SEND_MESSAGE = 32798,
+        ID_CHAT_RECORDS = 32800,
+        ID_GROUP_BULLETIN = 32802,
+        ID_GROUP_CHAT = 32804,
+    };
+    enum Menu : UINT { IDR_OPERATOR_MENU = 9110, IDR_GROUP_MENU = 9111 };
 
     enum Control : int {
         IDC_TAB_TALK = 9001,
@@ -90,6 +101,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void DoDataExchange(CDataExchange* dx) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
     void OnTimer(UINT_PTR id) override;
@@ -113,6 +126,25 @@ private:
     void ReportDatabaseFailure();
     void OnResumeLogon();
     void SetState(int state);
+    void ShowHeadPicture(int state);
+    // Presence.
+    void OnListenAway();
+    void OnLinkState(WPARAM state);
+    void LinkInterrupted();
+    // The tree and the list.
+    void OnChangeTreeUser(int userId);
+    void OnTreeClick();
+    void OnTreeRightClick();
+    void OnTreeDoubleClick(CPoint point);
+    void OnListRightClick(int row);
+    void OnListDoubleClick(int row);
+    void PopUpMenu(UINT menuId);
+    void OnMenuItem(UINT id);
+    void OnGroupChat();
+    void LoadUserList();
+    void SetWebRequest(strWebInfo* visitor);
+    // The tree item under the cursor.
+    HTREEITEM TreeItemAtCursor() const;
     // Frames.
     void HandleMsgChat(const CFrameReader& frame);
     void HandleMsgSendFile(const CFrameReader& frame);
@@ -151,7 +183,6 @@ private:
     int ShowBox(const wchar_t* text, UINT flags);
     void SendEmptyRequest(short code);
     int OwnUserId() const;
-    CListBox* VisitorList() const;
 
     CWnd* host_ = nullptr;
     UINT showDlgId_ = IDC_TAB_TALK;
@@ -164,4 +195,10 @@ private:
     int bulletinCount_ = 0;
     bool noticeStripShown_ = false;
     HCURSOR handCursor_ = nullptr;
+    CTreeCtrlBT tree_;
+    CMyListCtrlBT visitors_;
+    OperatorTree operatorTree_{tree_};
+    // The operator or visitor the operator menu was opened for.
+    strPeerInfo* menuPeer_ = nullptr;
+    CBitmap headPicture_;
 };

@@ -1,9 +1,13 @@
 #pragma once
 // Window and bus message numbers of the main windows, their conversation
-// area and the host window. WM_LINK_STATE comes with the link (CData.h).
+// area. WM_LINK_STATE comes with the link (CData.h), the host window's with
+// HostMessages.h.
+#include "HostMessages.h"
 #include "WinDefs.h"
 
 // Bus messages (CMsg::SendWindowMsg).
+constexpr UINT WM_OPEN_SYSTEM_SET = 0x469;    // wParam: options page 0-5
+constexpr UINT WM_OPEN_BULLETIN = 0x46A;      // wParam: bulletin id or 0; lParam: recipient text or 0
 constexpr UINT WM_OPEN_NOTIFY = 0x46F;        // wParam: 8-bit payload text; lParam: 0 leave-word, 1 bulletin
 constexpr UINT WM_WEB_STATE_CHANGED = 0x4CC;  // wParam: visitor record
 constexpr UINT WM_OPEN_CHAT = 0x531;          // wParam: peer record
@@ -24,9 +28,6 @@ constexpr UINT WM_RESUME_LOGON = 0x539;
 // To the conversation area: wParam the peer record (null for a colleague the
 // store does not know), lParam a const strPeerFrame*.
 constexpr UINT WM_PEER_MESSAGE = 0x530;
-
-// To the host window.
-constexpr UINT WM_STATE_TEXT = 0x534;  // wParam: own state; lParam: CString* status text
 
 // What WM_PEER_MESSAGE carries: a frame handed on from its code field (frame
 // byte 3, so the code is at bytes 0-1 and payload byte k at k + 2), with the

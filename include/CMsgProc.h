@@ -11,6 +11,7 @@
 // inside a handler), during a delivery: each delivery works on the receivers
 // registered when it began and skips those that have left since.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     void EraseCWndThis(CMsg* window);
     void SetMainWnd(CMsg* mainReceiver);
     void SetDataObject(CData* link);
+    // Sees each frame before it is offered and takes none (the host's trace).
+    void SetFrameObserver(std::function<void(const char* frame, int length)> observer);
 
     // Delivers every frame the link has received. A frame longer than the
     // receive buffer, or too short to hold a code, is dropped and logged.
@@ -60,6 +63,7 @@ private:
     std::uint64_t nextSerial_ = 0;
     CMsg* main_ = nullptr;
     CData* link_ = nullptr;
+    std::function<void(const char*, int)> observer_;
 
     static std::unique_ptr<CMsgProc> instance_;
 };

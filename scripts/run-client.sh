@@ -19,9 +19,12 @@ fi
 
 # The sanitizer build keeps leak checks for the tests; an interactive run does not need them.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:new_delete_type_mismatch=0}"
+# The main window's browser panes run Chromium, whose sandbox refuses to start as root.
+if [ "$(id -u)" = 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 
 ports=$(mktemp)
-"$bin/vekserver" --demo >"$ports" &
+# The client ini's page addresses name HTTP port 18080.
+"$bin/vekserver" --demo --http-port 18080 >"$ports" &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; rm -f "$ports"' EXIT
 # Its first stdout line names the ports: "vekserver tcp=P http=Q".

@@ -40,6 +40,8 @@ void CMsgProc::SetMainWnd(CMsg* mainReceiver) { main_ = mainReceiver; }
 
 void CMsgProc::SetDataObject(CData* link) { link_ = link; }
 
+void CMsgProc::SetFrameObserver(std::function<void(const char*, int)> observer) { observer_ = std::move(observer); }
+
 bool CMsgProc::IsStillRegistered(const Registration& registration) const {
     return std::any_of(receivers_.begin(), receivers_.end(), [&registration](const Registration& r) {
         return r.receiver == registration.receiver && r.serial == registration.serial;
@@ -66,6 +68,7 @@ void CMsgProc::LoopReceiver() {
 }
 
 void CMsgProc::DeliverFrame(const char* frame, int length) {
+    if (observer_) observer_(frame, length);
     const std::vector<Registration> snapshot = receivers_;
     for (const Registration& registration : snapshot) {
         if (IsReleased()) return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CData.h"
+#include "CInfoMgr.h"
 #include "CUtility.h"
 #include "MsgCodes.h"
 
@@ -25,6 +26,7 @@ void HostLogon::SetCredentials(CData& link, int userId, const std::string& passw
     CUtility::Instance()->EncryptString(stored.data());
     link.SetUserId(userId);
     link.SetPwd(stored.c_str());
+    CInfoMgr::Instance()->SetLogonInfo(userId, stored.c_str(), false);
 }
 
 HostLogon::Outcome HostLogon::Connect(CData& link, const std::string& server, int port) {

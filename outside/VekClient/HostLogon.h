@@ -9,7 +9,8 @@ class HostLogon {
 public:
     enum class Outcome { Accepted, Unreachable, Refused, NoAnswer };
 
-    // The password as typed; the link gets its stored form.
+    // Who logs on, for the link and the store (as the login window does); the
+    // password as typed, of which both keep the stored form.
     static void SetCredentials(CData& link, int userId, const std::string& password);
     // Connects, which sends the logon, and waits for the reply. The reply
     // stays queued for the main window. A refusal's reason (the number after

@@ -7,9 +7,25 @@
 #include "CLoadingDlg.h"
 #include "CLoginDlg.h"
 #include "CMsgProc.h"
+#include "CUtility.h"
+#include "ComRuntime.h"
+#include "FrameSummary.h"
 #include "HostTrace.h"
 #include "MsgCodes.h"
 #include "SystemMessageBox.h"
+#include "VekDeskDlg.h"
+
+namespace {
+
+// The page bridge lies beside the program. Registering it at each start
+// stands in for the installer, so the main window can create it by class.
+void RegisterPageBridge() {
+    if (FAILED(RegisterServerModule(L"libvekcommon.so"))) {
+        CUtility::Instance()->WriteToLog("VekClient: the page bridge could not be registered");
+    }
+}
+
+}  // namespace
 
 VekClientApp::VekClientApp(HostOptions options) : options_(std::move(options)) {
     HostTrace::Enable(options_.trace);
@@ -17,13 +33,30 @@ VekClientApp::VekClientApp(HostOptions options) : options_(std::move(options)) {
 }
 
 VekClientApp::~VekClientApp() {
-    if (mainWnd_.m_hWnd) mainWnd_.DestroyWindow();
+    link_.SetNotifyWindow(nullptr);
+    if (CWnd* mainWnd = CWnd::FromHandlePermanent(mainWnd_)) mainWnd->DestroyWindow();
+    if (hostWnd_.m_hWnd) hostWnd_.DestroyWindow();
     CMsgProc::Release();
 }
 
 int VekClientApp::Run() {
-    if (!mainWnd_.CreateHidden() || !LogOn()) return 1;
-    return RunMainWindow();
+    if (!Start()) return 1;
+    const int result = QCoreApplication::exec();
+    link_.SetNotifyWindow(nullptr);
+    link_.Disconnect();
+    return result;
+}
+
+bool VekClientApp::Start() {
+    if (!hostWnd_.CreateHidden() || !LogOn()) return false;
+    if (options_.trace) TraceFramesAndLinkLoss();
+    if (!OpenMainWindow()) return false;
+    if (options_.sendLineTo != 0) SendTestLine();
+    return true;
+}
+
+VekDeskDlg* VekClientApp::MainWindow() const {
+    return dynamic_cast<VekDeskDlg*>(CWnd::FromHandlePermanent(mainWnd_));
 }
 
 bool VekClientApp::LogOn() { return options_.password.empty() ? LogOnWithDialogs() : LogOnFromCommandLine(); }
@@ -52,7 +85,7 @@ bool VekClientApp::LogOnWithDialogs() {
 INT_PTR VekClientApp::RunLoginDialog() {
     CLoginDlg login;
     login.m_pData = &link_;
-    login.m_pMainWnd = &mainWnd_;
+    login.m_pMainWnd = &hostWnd_;
     return login.DoModal();
 }
 
@@ -79,15 +112,28 @@ void VekClientApp::ShowFailure(HostLogon::Outcome outcome) {
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONERROR);
 }
 
-int VekClientApp::RunMainWindow() {
-    mainWnd_.ShowLoggedOn(link_.GetUserId());
-    CMsgProc::Instance()->SetMainWnd(&mainWnd_);
-    link_.SetNotifyWindow(mainWnd_.m_hWnd);
-    if (options_.sendLineTo != 0) SendTestLine();
-    const int result = QCoreApplication::exec();
-    link_.SetNotifyWindow(nullptr);
-    link_.Disconnect();
-    return result;
+// The main window makes itself the pump's main receiver and pumps the link;
+// it deletes itself once destroyed.
+bool VekClientApp::OpenMainWindow() {
+    RegisterPageBridge();
+    auto* mainWnd = new VekDeskDlg(nullptr, &link_);
+    mainWnd->SetMainpWnd(&hostWnd_);
+    if (!mainWnd->Create(VekDeskDlg::IDD)) {
+        delete mainWnd;
+        return false;
+    }
+    mainWnd_ = mainWnd->GetSafeHwnd();
+    link_.SetNotifyWindow(mainWnd_);
+    return true;
+}
+
+// Watches without taking anything: frames as the pump hands them out, and
+// the link's loss, which the main window is told of itself.
+void VekClientApp::TraceFramesAndLinkLoss() {
+    CMsgProc::Instance()->SetFrameObserver([](const char* frame, int length) {
+        HostTrace::Line("frame " + QString::fromStdWString(FrameSummary::Of(frame, length)).toStdString());
+    });
+    link_.SetLinkLostHandler([] { HostTrace::Line("link lost"); });
 }
 
 void VekClientApp::SendTestLine() {

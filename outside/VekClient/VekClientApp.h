@@ -1,11 +1,13 @@
 #pragma once
 // The host program's course: log on (from the command line when it gives a
-// password, through the login windows otherwise), then run the main window
-// until it closes.
+// password, through the login windows otherwise), then open the main window
+// and run until it closes the host window.
 #include "CData.h"
 #include "HostCommandLine.h"
 #include "HostLogon.h"
 #include "HostMainWnd.h"
+
+class VekDeskDlg;
 
 class VekClientApp {
 public:
@@ -14,10 +16,17 @@ public:
     VekClientApp(const VekClientApp&) = delete;
     VekClientApp& operator=(const VekClientApp&) = delete;
 
-    // The program's exit code: 0 after the main window closed, 1 when no
-    // logon succeeded (after a message box that says why, unless the
+    // The program's exit code: 0 after the main window closed the program, 1
+    // when no logon succeeded (after a message box that says why, unless the
     // operator closed a login window).
     int Run();
+    // Logs on and opens the main window, which then pumps the link; false
+    // when no logon succeeded.
+    bool Start();
+
+    const HostMainWnd& HostWindow() const { return hostWnd_; }
+    // The main window while it exists.
+    VekDeskDlg* MainWindow() const;
 
 private:
     bool LogOn();
@@ -25,11 +34,13 @@ private:
     bool LogOnWithDialogs();
     INT_PTR RunLoginDialog();
     INT_PTR RunLoadingDialog();
-    int RunMainWindow();
+    bool OpenMainWindow();
+    void TraceFramesAndLinkLoss();
     void SendTestLine();
     void ShowFailure(HostLogon::Outcome outcome);
 
     HostOptions options_;
     CData link_;
-    HostMainWnd mainWnd_;
+    HostMainWnd hostWnd_;
+    HWND mainWnd_ = nullptr;
 };

@@ -11,6 +11,8 @@
 #include "VekClientApp.h"
 
 int main(int argc, char** argv) {
+    // The main window's browser panes share the application's OpenGL context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     auto options = HostCommandLine::Parse(app.arguments(), std::getenv("VEK_PASSWORD"));
     HostCommandLine::HidePassword(argc, argv);

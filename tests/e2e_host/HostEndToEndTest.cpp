@@ -37,7 +37,9 @@ TEST_F(HostEndToEndTest, TwoHostsLogOnRelayAColleagueLineAndSeeTheLinkLost) {
     // The line arrives as MSG_CHAT_USER: the sender's id, then the payload as sent (the
     // colleague's id, the line); the ids show as dots.
     EXPECT_TRUE(colleague.WaitForLine("frame 0x0001 ........hello from 1001")) << colleague.Output();
+    // The logon reply reaches the main window through the pump, which tells the host window.
     EXPECT_TRUE(manager.WaitForLine("frame 0x2000 Y")) << manager.Output();
+    EXPECT_TRUE(manager.WaitForLine("state text: Vek 1001(在线)")) << manager.Output();
 
     server.Stop();
     EXPECT_TRUE(colleague.WaitForLine("link lost")) << colleague.Output();

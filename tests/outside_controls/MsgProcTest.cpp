@@ -243,6 +243,21 @@ TEST_F(PumpTest, ReleaseInsideAHandlerEndsTheDeliveryQuietly) {
     EXPECT_EQ(log, (Log{"A:1"}));
 }
 
+// The observer sees each delivered frame first, whoever takes it, and takes none.
+TEST_F(PumpTest, FrameObserverSeesEveryDeliveredFrameBeforeTheReceivers) {
+    Receiver chat("C", log, {MSG_CHAT_USER}), main("M", log);
+    Pump()->PushMsgThis(&chat);
+    Pump()->SetMainWnd(&main);
+    Pump()->SetFrameObserver([this](const char* frame, int length) {
+        log.push_back("seen:" + std::string(frame + 5, static_cast<size_t>(length - 5)));
+    });
+    Queue(MSG_CHAT_USER, "taken");
+    link.QueueReceived("abcd", 4);
+    Queue(MSG_CHAT_WEB, "left");
+    Pump()->LoopReceiver();
+    EXPECT_EQ(log, (Log{"seen:taken", "C:1", "seen:left", "C:2", "M:2"}));
+}
+
 TEST_F(PumpTest, SendFailsWithoutAWorkingLink) {
     Receiver a("A", log);
     EXPECT_FALSE(a.Send(MSG_CHANGE_STATE, "1", 1));  // not connected

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "CListBox.h"
+#include "CListCtrl.h"
 #include "CUserDatabase.h"
 #include "LocalMessageStore.h"
 #include "MainWindowFixture.h"
@@ -76,12 +76,10 @@ TEST_P(VisitorFrameTest, NewVisitorRecordFromFrame) {
     EXPECT_EQ(visitor->requestField0, c.requestField0);
     EXPECT_EQ(Integrated()->LastPeer(), visitor);
     EXPECT_EQ(Integrated()->LastFrame(), Frame(c.code, c.payload).substr(3));
-    auto* list = static_cast<CListBox*>(window->GetDlgItem(VekDeskDlg::IDC_VISITORS));
-    ASSERT_EQ(list->GetCount(), c.listRow ? 1 : 0);
+    auto* list = static_cast<CListCtrl*>(window->GetDlgItem(VekDeskDlg::IDC_VISITORS));
+    ASSERT_EQ(list->GetItemCount(), c.listRow ? 1 : 0);
     if (c.listRow) {
-        CString row;
-        list->GetText(0, row);
-        EXPECT_EQ(row, CString((std::wstring(c.displayName) + L"\r\n正在对话中...").c_str()));
+        EXPECT_EQ(list->GetItemText(0, 0), CString((std::wstring(c.displayName) + L"\r\n正在对话中...").c_str()));
     }
 }
 
@@ -114,7 +112,7 @@ TEST_F(MainWindowTest, SecondLineOfTheSameVisitorAddsNothing) {
     const std::string line = VisitorHead(5, "V-1") + "1" + Gbk(L"一\x02张三");
     ASSERT_TRUE(Deliver(MSG_CHAT_WEB, line));
     ASSERT_TRUE(Deliver(MSG_CHAT_WEB, line));
-    EXPECT_EQ(static_cast<CListBox*>(window->GetDlgItem(VekDeskDlg::IDC_VISITORS))->GetCount(), 1);
+    EXPECT_EQ(static_cast<CListCtrl*>(window->GetDlgItem(VekDeskDlg::IDC_VISITORS))->GetItemCount(), 1);
     EXPECT_EQ(store().GetWebNameNumber(), 2);
     EXPECT_EQ(Integrated()->FramesTaken(), 2);
 }
@@ -123,7 +121,7 @@ TEST_F(MainWindowTest, NewVisitorRowGoesOnTop) {
     OpenWindow();
     ASSERT_TRUE(Deliver(MSG_CHAT_WEB, VisitorHead(5, "V-1") + "1" + Gbk(L"一\x02甲")));
     ASSERT_TRUE(Deliver(MSG_CHAT_WEB, VisitorHead(6, "V-2") + "1" + Gbk(L"一\x02乙")));
-    auto* list = static_cast<CListBox*>(window->GetDlgItem(VekDeskDlg::IDC_VISITORS));
+    auto* list = static_cast<CListCtrl*>(window->GetDlgItem(VekDeskDlg::IDC_VISITORS));
     EXPECT_EQ(reinterpret_cast<strWebInfo*>(list->GetItemData(0)), store().FindWeb("V-2"));
 }
 

@@ -113,10 +113,11 @@ TEST_F(MainWindowTest, ResumedLogonArmsItsOwnTimers) {
     store().SetMyInfo(me);
     store().SetTitle(L"客服中心");
     window->SendMessage(WM_RESUME_LOGON);
+    // Without auto-accept the visitor list shows waiting times every second.
     EXPECT_EQ(window->GetActiveTimers(),
               (Timers{{VekDeskDlg::TIMER_GET_LEAVE_WORD, 20000}, {VekDeskDlg::TIMER_GET_BULLETIN, 10000},
                       {VekDeskDlg::TIMER_LISTEN_AWAY, 30000}, {VekDeskDlg::TIMER_GET_PHRASE, 10000},
-                      {VekDeskDlg::TIMER_RECEIVE, 200}}));
+                      {VekDeskDlg::TIMER_RECEIVE, 200}, {VekDeskDlg::TIMER_WEB_TIME_SORT, 1000}}));
     EXPECT_EQ(ItemText(VekDeskDlg::IDC_OWN_NAME), CString(L"张三 (1001)"));
     EXPECT_EQ(ItemText(VekDeskDlg::IDC_TITLE), CString(L"客服中心"));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTcpSocket>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,6 +244,26 @@ TEST(VekServerDemo, VisitorsAskForChats) {
     ASSERT_GT(payload.size(), 72u);
     EXPECT_EQ(payload.substr(8, 4), "V100") << "one of the demo visitors";
     EXPECT_EQ(Split(payload.substr(72), '\x02').size(), 3u);
+}
+
+// The played colleagues change state by themselves, one move per round in
+// a fixed turn; the operator may log on in the middle of it.
+TEST(VekServerDemo, PlayedColleaguesChangeState) {
+    const std::vector<std::string> turn = {Int32(1004) + "2", Int32(1005) + "3", Int32(1004) + "0",
+                                           Int32(1004) + "1", Int32(1005) + "1"};
+    VekServerProcess demo;
+    ASSERT_TRUE(demo.Start({"--demo", "--demo-period", "20"}));
+    TestOperator manager(1001);
+    ASSERT_TRUE(manager.LogOn(demo.TcpPort()));
+    std::vector<std::string> moves;
+    while (moves.size() < 2) {
+        const auto change = manager.Next(kMsgChangeState);
+        ASSERT_TRUE(change);
+        moves.emplace_back(WireFrame::Payload(*change));
+    }
+    const auto first = std::find(turn.begin(), turn.end(), moves[0]);
+    ASSERT_NE(first, turn.end());
+    EXPECT_EQ(moves[1], turn[(first - turn.begin() + 1) % turn.size()]);
 }
 
 }  // namespace

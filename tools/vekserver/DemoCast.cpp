@@ -18,6 +18,14 @@ constexpr int kBulletinSender = 1001;
 constexpr int kReplyDelayMs = 1500;
 constexpr char kField = 0x02;
 constexpr std::size_t kKeyBytes = 32;
+constexpr unsigned kStepsPerVisitor = 6;
+
+// What the played colleagues do, one move per round: busy, away, off and on again.
+struct ColleagueMove {
+    int userId;
+    int state;
+};
+constexpr ColleagueMove kColleagueMoves[] = {{1004, 2}, {1005, 3}, {1004, 0}, {1004, 1}, {1005, 1}};
 
 const char* const kSourcePage = "http://www.example.com/products.html";
 const char* const kReferrer = "来自搜索引擎";
@@ -47,9 +55,10 @@ DemoCast::DemoCast(VekServer& server, int periodMs) : server_(server) {
 }
 
 void DemoCast::Tick() {
-    const Visitor& visitor = kVisitors[(step_ / 5) % std::size(kVisitors)];
+    const unsigned round = step_ / kStepsPerVisitor;
+    const Visitor& visitor = kVisitors[round % std::size(kVisitors)];
     const std::string name = Gbk::FromUtf8(visitor.name);
-    switch (step_++ % 5) {
+    switch (step_++ % kStepsPerVisitor) {
     case 0:
         server_.InjectToAll(MsgCode::ChatReq, VisitorHead(visitor) + PaddedKey(visitor.key) +
                                                   Fields({kSourcePage, name, Gbk::FromUtf8(kReferrer)}));
@@ -65,11 +74,23 @@ void DemoCast::Tick() {
                             Fields({QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString(), name,
                                     "guest@example.com", "010-12345678", Gbk::FromUtf8("请尽快回电，谢谢。")}));
         break;
-    default:
+    case 4:
         server_.InjectToAll(MsgCode::Bulletin,
                             ServerPayloads::FromColleague(kBulletinSender, Gbk::FromUtf8("今天下午三点开会。") + kField));
         break;
+    default: {
+        const ColleagueMove& move = kColleagueMoves[round % std::size(kColleagueMoves)];
+        MoveColleague(move.userId, move.state);
+        break;
     }
+    }
+}
+
+// A colleague who logged on for real keeps the state he chose.
+void DemoCast::MoveColleague(int userId, int state) {
+    const std::vector<int> online = server_.OnlineUsers();
+    if (std::find(online.begin(), online.end(), userId) != online.end()) return;
+    server_.SetSimulatedState(userId, state);
 }
 
 void DemoCast::AnswerOperator(int userId, qint16 code, const QByteArray& payload) {

@@ -1,6 +1,7 @@
 #pragma once
-// The lively demo: two colleagues played by the server, and visitors who
-// ask for a chat now and then, type, write lines, leave words; bulletins.
+// The lively demo: two colleagues played by the server, who turn busy, away,
+// off and on again, and visitors who ask for a chat now and then, type,
+// write lines, leave words; bulletins.
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
@@ -27,6 +28,7 @@ private:
     void AnswerOperator(int userId, qint16 code, const QByteArray& payload);
     void ColleagueReplies(int colleagueId, int operatorId);
     void VisitorReplies(const Visitor& visitor);
+    void MoveColleague(int userId, int state);
 
     // Payload heads of the visitor frames: site and 4 unread bytes; then the key.
     static std::string SiteHead(const Visitor& visitor);
