@@ -175,14 +175,6 @@ void OperatorTree::ShowOwnState(int state) {
     if (const HTREEITEM item = FindRecord(own_)) tree_.SetItemBitmap(item, StateBitmap(state));
 }
 
-void OperatorTree::RenewOwnItem(strUserInfo* me) {
-    const HTREEITEM item = FindRecord(own_);
-    own_ = me;
-    if (!item || !me) return;
-    tree_.SetItemData(item, reinterpret_cast<DWORD_PTR>(me));
-    tree_.SetItemText(item, me->name.c_str());
-}
-
 void OperatorTree::ToggleGroup(HTREEITEM item) {
     if (!item || !tree_.ItemHasChildren(item)) return;
     const bool expanded = tree_.GetItemState(item, TVIS_EXPANDED) != 0;

@@ -51,8 +51,6 @@ public:
     void ShowUserState(HTREEITEM item);
     // The own item's picture for the state.
     void ShowOwnState(int state);
-    // The own item holds the own record and its name again.
-    void RenewOwnItem(strUserInfo* me);
 
     // A group item opens or closes, with its picture.
     void ToggleGroup(HTREEITEM item);
