@@ -16,7 +16,10 @@
 namespace {
 
 constexpr std::int16_t kMsgChatUser = 0x0001;
+constexpr std::int16_t kMsgChatWeb = 0x0002;
 constexpr std::int16_t kMsgChatGroup = 0x0003;
+constexpr std::int16_t kMsgInputStateUser = 0x0008;
+constexpr std::int16_t kMsgInputStateWeb = 0x0009;
 constexpr std::int16_t kMsgLogon = 0x2000;
 constexpr std::int16_t kMsgChangeState = 0x2001;
 constexpr std::int16_t kMsgBulletin = 0x2010;
@@ -264,6 +267,35 @@ TEST(VekServerDemo, PlayedColleaguesChangeState) {
     const auto first = std::find(turn.begin(), turn.end(), moves[0]);
     ASSERT_NE(first, turn.end());
     EXPECT_EQ(moves[1], turn[(first - turn.begin() + 1) % turn.size()]);
+}
+
+// A played visitor or colleague answers a line: typing, the answer, typing stopped.
+TEST(VekServerDemo, PlayedPartiesTypeAndAnswer) {
+    VekServerProcess demo;
+    ASSERT_TRUE(demo.Start({"--demo", "--demo-period", "600000"}));
+    TestOperator manager(1001);
+    ASSERT_TRUE(manager.LogOn(demo.TcpPort()));
+    std::string key = "V1002";
+    key.resize(32, '\0');
+    ASSERT_TRUE(manager.Send(kMsgChatWeb, Int32(2) + key + "1" + "12:00:00\nhello\x02"));
+    const auto typing = manager.Next(kMsgInputStateWeb);
+    ASSERT_TRUE(typing);
+    EXPECT_EQ(WireFrame::Payload(*typing).substr(8), "1" + key);
+    const auto answer = manager.Next(kMsgChatWeb);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(WireFrame::Payload(*answer).substr(8, 32), key);
+    const auto stopped = manager.Next(kMsgInputStateWeb);
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(WireFrame::Payload(*stopped).substr(8, 1), "0");
+
+    ASSERT_TRUE(manager.Send(kMsgChatUser, Int32(1004) + "12:00:01\nhi"));
+    const auto first = manager.Next(kMsgInputStateUser);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(WireFrame::Payload(*first), Int32(1004) + Int32(1001) + "1");
+    ASSERT_TRUE(manager.Next(kMsgChatUser));
+    const auto second = manager.Next(kMsgInputStateUser);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(WireFrame::Payload(*second), Int32(1004) + Int32(1001) + "0");
 }
 
 }  // namespace

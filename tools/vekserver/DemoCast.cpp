@@ -27,6 +27,11 @@ struct ColleagueMove {
 };
 constexpr ColleagueMove kColleagueMoves[] = {{1004, 2}, {1005, 3}, {1004, 0}, {1004, 1}, {1005, 1}};
 
+// What the played visitors and colleagues say, in turn.
+const char* const kVisitorLines[] = {"你好，请问这个产品什么时候发货？", "好的，运费怎么算？", "可以开发票吗？",
+                                     "明白了，谢谢！"};
+const char* const kColleagueLines[] = {"收到，马上处理。", "好的，我看一下。", "这个客户我来跟进。"};
+
 const char* const kSourcePage = "http://www.example.com/products.html";
 const char* const kReferrer = "来自搜索引擎";
 
@@ -64,10 +69,10 @@ void DemoCast::Tick() {
                                                   Fields({kSourcePage, name, Gbk::FromUtf8(kReferrer)}));
         break;
     case 1:
-        server_.InjectToAll(MsgCode::InputStateWeb, SiteHead(visitor) + "1" + PaddedKey(visitor.key));
+        VisitorTypes(visitor, kEveryOperator, true);
         break;
     case 2:
-        VisitorReplies(visitor);
+        VisitorReplies(visitor, kEveryOperator);
         break;
     case 3:
         server_.InjectToAll(MsgCode::GetLeaveWord,
@@ -93,32 +98,57 @@ void DemoCast::MoveColleague(int userId, int state) {
     server_.SetSimulatedState(userId, state);
 }
 
+// A played colleague or visitor types for a while, answers, and stops typing.
 void DemoCast::AnswerOperator(int userId, qint16 code, const QByteArray& payload) {
     const std::string_view bytes(payload.constData(), static_cast<std::size_t>(payload.size()));
     if (code == MsgCode::ChatUser && bytes.size() >= 4) {
         const int colleague = WireFrame::ReadInt32(bytes, 0);
         if (std::find(kPlayedColleagues.begin(), kPlayedColleagues.end(), colleague) == kPlayedColleagues.end()) return;
-        QTimer::singleShot(kReplyDelayMs, this, [this, colleague, userId] { ColleagueReplies(colleague, userId); });
+        ColleagueTypes(colleague, userId, true);
+        QTimer::singleShot(kReplyDelayMs, this, [this, colleague, userId] {
+            ColleagueReplies(colleague, userId);
+            ColleagueTypes(colleague, userId, false);
+        });
     }
     if (code == MsgCode::ChatWeb && bytes.size() >= 4 + kKeyBytes) {
         const Visitor* visitor = FindVisitor(bytes.substr(4, kKeyBytes));
         if (!visitor) return;
-        QTimer::singleShot(kReplyDelayMs, this, [this, visitor] { VisitorReplies(*visitor); });
+        VisitorTypes(*visitor, userId, true);
+        QTimer::singleShot(kReplyDelayMs, this, [this, visitor, userId] {
+            VisitorReplies(*visitor, userId);
+            VisitorTypes(*visitor, userId, false);
+        });
     }
 }
 
 void DemoCast::ColleagueReplies(int colleagueId, int operatorId) {
     std::string line;
     WireFrame::AppendInt32(line, operatorId);
-    line += TimeHeader() + Gbk::FromUtf8("收到，马上处理。");
+    line += TimeHeader() + Gbk::FromUtf8(kColleagueLines[replies_++ % std::size(kColleagueLines)]);
     server_.Inject(operatorId, MsgCode::ChatUser, ServerPayloads::FromColleague(colleagueId, line));
 }
 
-void DemoCast::VisitorReplies(const Visitor& visitor) {
-    const std::string line = TimeHeader() + Gbk::FromUtf8("你好，请问这个产品什么时候发货？");
-    server_.InjectToAll(MsgCode::ChatWeb, VisitorHead(visitor) + "1" +
-                                              Fields({line, Gbk::FromUtf8(visitor.name), Gbk::FromUtf8(kReferrer),
-                                                      visitor.key, kSourcePage}));
+void DemoCast::ColleagueTypes(int colleagueId, int operatorId, bool typing) {
+    std::string notice;
+    WireFrame::AppendInt32(notice, operatorId);
+    notice.push_back(typing ? '1' : '0');
+    server_.Inject(operatorId, MsgCode::InputStateUser, ServerPayloads::FromColleague(colleagueId, notice));
+}
+
+void DemoCast::VisitorReplies(const Visitor& visitor, int operatorId) {
+    const std::string line = TimeHeader() + Gbk::FromUtf8(kVisitorLines[replies_++ % std::size(kVisitorLines)]);
+    ToOperator(operatorId, MsgCode::ChatWeb,
+               VisitorHead(visitor) + "1" +
+                   Fields({line, Gbk::FromUtf8(visitor.name), Gbk::FromUtf8(kReferrer), visitor.key, kSourcePage}));
+}
+
+void DemoCast::VisitorTypes(const Visitor& visitor, int operatorId, bool typing) {
+    ToOperator(operatorId, MsgCode::InputStateWeb, SiteHead(visitor) + (typing ? "1" : "0") + PaddedKey(visitor.key));
+}
+
+void DemoCast::ToOperator(int operatorId, std::int16_t code, const std::string& payload) {
+    if (operatorId == kEveryOperator) return server_.InjectToAll(code, payload);
+    server_.Inject(operatorId, code, payload);
 }
 
 std::string DemoCast::SiteHead(const Visitor& visitor) {

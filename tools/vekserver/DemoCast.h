@@ -27,7 +27,11 @@ private:
     void Tick();
     void AnswerOperator(int userId, qint16 code, const QByteArray& payload);
     void ColleagueReplies(int colleagueId, int operatorId);
-    void VisitorReplies(const Visitor& visitor);
+    void ColleagueTypes(int colleagueId, int operatorId, bool typing);
+    // To one operator, or to every operator with kEveryOperator.
+    void VisitorReplies(const Visitor& visitor, int operatorId);
+    void VisitorTypes(const Visitor& visitor, int operatorId, bool typing);
+    void ToOperator(int operatorId, std::int16_t code, const std::string& payload);
     void MoveColleague(int userId, int state);
 
     // Payload heads of the visitor frames: site and 4 unread bytes; then the key.
@@ -40,4 +44,7 @@ private:
     VekServer& server_;
     QTimer timer_;
     unsigned step_ = 0;
+    unsigned replies_ = 0;
+
+    static constexpr int kEveryOperator = 0;
 };
