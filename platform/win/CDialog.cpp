@@ -33,7 +33,9 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, CWnd* par
     const HWND self = m_hWnd;
     for (const ControlTemplate& control : dialogTemplate.controls) {
         std::unique_ptr<CWnd> window = ControlFactory::Make(control.className);
-        window->Create(control.className.c_str(), control.text.c_str(), control.style | WS_CHILD, control.rect, this,
+        // Controls of a template are visible unless the dialog hides them, as
+        // a resource script makes them.
+        window->Create(control.className.c_str(), control.text.c_str(), control.style | WS_CHILD | WS_VISIBLE, control.rect, this,
                        static_cast<UINT>(control.id));
         templateControls_.push_back(std::move(window));
     }

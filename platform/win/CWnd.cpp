@@ -55,6 +55,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR, LPCTSTR windowName, DWORD style, con
     if ((style & WS_CHILD) && (!parent || !parent->m_hWnd)) return FALSE;
     QWidget* widget = CreateWidget(QtParentFor(parent, style), style);
     AttachWidget(widget, parent, style, exStyle, id, windowName);
+    // Qt shows a child with its parent unless told otherwise; a window made
+    // without WS_VISIBLE stays hidden until someone shows it.
+    if ((style & WS_CHILD) && !(style & WS_VISIBLE)) widget->hide();
     MoveWindow(&rect, FALSE);
     if (Dispatch(WM_CREATE, 0, 0) == -1) {
         DestroyWindow();
