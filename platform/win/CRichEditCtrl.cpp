@@ -90,9 +90,15 @@ QTextEdit* CRichEditCtrl::Edit() const { return qobject_cast<QTextEdit*>(GetWidg
 void CRichEditCtrl::SetWindowText(LPCTSTR text) {
     QTextEdit* edit = Edit();
     if (!edit) return;
-    edit->clear();
+    // One edit block, so the parent hears one EN_CHANGE, as from Windows.
     QTextCursor cursor(edit->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setCharFormat(QTextCharFormat());
+    cursor.setBlockFormat(QTextBlockFormat());
     cursor.insertText(ParagraphsOf(text));
+    cursor.endEditBlock();
 }
 
 void CRichEditCtrl::GetWindowText(CString& text) const { text = PlainText(0, PositionCount(), L"\r\n"); }

@@ -279,6 +279,16 @@ TEST_F(RichEditTest, TheEventMaskDecidesWhatReachesTheParent) {
     EXPECT_EQ(parent.links.size(), 2u);
 }
 
+TEST_F(RichEditTest, SettingTheTextIsOneChange) {
+    edit.SetEventMask(ENM_CHANGE);
+    edit.SetWindowText(L"first");
+    edit.SetWindowText(L"second\r\nline");
+    EXPECT_EQ(parent.changes, (std::vector<WORD>{EN_CHANGE, EN_CHANGE}));
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text.str(), L"second\r\nline");
+}
+
 TEST_F(RichEditTest, APostedScrollToTheBottomShowsTheLastLine) {
     for (int i = 0; i < 200; ++i) Append((L"line " + std::to_wstring(i) + L"\r\n").c_str());
     EXPECT_GE(edit.GetLineCount(), 200);
