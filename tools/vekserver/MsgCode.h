@@ -26,6 +26,8 @@ constexpr std::int16_t GetPhrase = 0x2025;
 constexpr std::int16_t GetAutoReply = 0x2027;
 constexpr std::int16_t LogonElsewhere = 0x3000;
 constexpr std::int16_t UserStateList = 0x3002;
+constexpr std::int16_t WebDialog = 0x4001;
 constexpr std::int16_t ChatReq = 0x4008;
+constexpr std::int16_t TurnDialog = 0x5014;
 constexpr std::int16_t UserGroup = 0x6001;
 }  // namespace MsgCode

@@ -42,6 +42,7 @@ bool VekServer::Listen(std::uint16_t port) { return listener_.listen(QHostAddres
 std::uint16_t VekServer::Port() const { return listener_.serverPort(); }
 
 bool VekServer::Inject(int userId, std::int16_t code, std::string_view payload) {
+    if (code == MsgCode::ChatReq) visitorRequests_.Note(payload);
     OperatorSession* session = SessionOfUser(userId);
     if (!session) return false;
     session->Send(code, payload);
@@ -211,6 +212,10 @@ void VekServer::HandleOperatorFrame(OperatorSession& session, std::int16_t code,
         RelayToMembers(session, code, payload, 4);
     } else if (code == MsgCode::ChangeState) {
         ChangeState(session, payload);
+    } else if (code == MsgCode::ChatReq) {
+        AnswerAccept(session, payload);
+    } else if (code == MsgCode::TurnDialog) {
+        AnswerHandOver(session, payload);
     } else {
         AnswerRequest(session, code);
     }
@@ -246,6 +251,28 @@ void VekServer::ChangeState(OperatorSession& session, std::string_view payload) 
     }
     session.state = payload[0] - '0';
     AnnounceState(session.userId, session.state);
+}
+
+void VekServer::AnswerAccept(OperatorSession& session, std::string_view payload) {
+    const std::optional<std::string> opened = visitorRequests_.WebDialog(payload, '1');
+    const std::optional<std::string> taken = visitorRequests_.WebDialog(payload, '0');
+    if (!opened || !taken) {
+        qWarning("vekserver: accept of operator %d too short for its head; dropped", session.userId);
+        return;
+    }
+    session.Send(MsgCode::WebDialog, *opened);
+    for (const auto& [socket, other] : sessions_) {
+        if (other->LoggedOn() && other.get() != &session) other->Send(MsgCode::WebDialog, *taken);
+    }
+}
+
+void VekServer::AnswerHandOver(OperatorSession& session, std::string_view payload) {
+    const std::optional<std::string> handOver = VisitorRequests::TurnDialog(payload);
+    if (!handOver) {
+        qWarning("vekserver: hand-over of operator %d without its 0x02 after the key; dropped", session.userId);
+        return;
+    }
+    session.Send(MsgCode::TurnDialog, *handOver);
 }
 
 void VekServer::AnswerRequest(OperatorSession& session, std::int16_t code) {

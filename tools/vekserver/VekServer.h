@@ -16,6 +16,7 @@
 
 #include "AccountBook.h"
 #include "OperatorSession.h"
+#include "VisitorRequests.h"
 
 struct ReceivedFrame {
     std::int16_t code = 0;
@@ -63,6 +64,12 @@ private:
     void RelayToColleague(OperatorSession& sender, std::int16_t code, std::string_view payload);
     void RelayToMembers(OperatorSession& sender, std::int16_t code, std::string_view payload, std::size_t membersAt);
     void ChangeState(OperatorSession& session, std::string_view payload);
+    // An accepted chat request: the visitor's chat opens for that operator
+    // (MSG_WEB_DIALOG state 1), and the request is gone for the others (0).
+    void AnswerAccept(OperatorSession& session, std::string_view payload);
+    // A hand-over a page asked for goes back to the operator's chat page of
+    // that visitor as MSG_TURN_DIALOG.
+    void AnswerHandOver(OperatorSession& session, std::string_view payload);
     // The requests a main window makes after its logon: own details,
     // leave-words, bulletins, auto-reply settings, public phrases.
     void AnswerRequest(OperatorSession& session, std::int16_t code);
@@ -76,4 +83,5 @@ private:
     std::map<int, std::deque<ReceivedFrame>> received_;
     std::map<int, int> simulatedStates_;
     std::set<int> loggedOnBefore_;
+    VisitorRequests visitorRequests_;
 };
