@@ -20,6 +20,7 @@
 #include "CMyRichEditCtrl.h"
 #include "CStatic.h"
 #include "CTransparentStatic.h"
+#include "ChatPane.h"
 #include "StoreRecords.h"
 
 class CFileDlg;
@@ -30,7 +31,7 @@ class CSCtrlDlg;
 class CVideoDlg;
 struct strReceivedLine;
 
-class CChatDlg : public CDialog, public CMsg {
+class CChatDlg : public CDialog, public CMsg, public ChatPane {
 public:
     enum { IDD = 9945 };
 
@@ -90,16 +91,16 @@ public:
     void SetPlacement(const RECT& placement) { m_rcPlacement = placement; }
     const RECT& GetPlacement() const { return m_rcPlacement; }
     // The input box, where the containers insert phrases.
-    HWND GetInputWindow() const { return m_editInput.GetSafeHwnd(); }
+    HWND GetInputWindow() const override { return m_editInput.GetSafeHwnd(); }
 
     // A frame that a main window handed on from its code field; `length`
     // counts the bytes from there.
-    void HandleForwardedMsg(const char* item, int length);
+    void HandleForwardedMsg(const char* item, int length) override;
     // Before the container closes the tab: false keeps the page open.
-    bool CloseChat();
+    bool CloseChat() override;
     // The same steps without questions.
-    void CloseChatNow();
-    void DoResize();
+    void CloseChatNow() override;
+    void DoResize() override;
 
     // CMsg
     bool OnRead(const char* frame, const int& length) override;

@@ -1,29 +1,91 @@
 #pragma once
-// The integrated conversation area of the tabbed main window (template 9002).
-// For now it only takes what the main window hands it: the peer whose pane
-// should open (WM_OPEN_CHAT) and the frames for it (WM_PEER_MESSAGE). The
-// chat panes and their tab strip replace this.
-#include <string>
+// The conversation area of the tabbed main window (template 9002), two
+// columns: the knowledge page over the phrase picker on the left, the visitor
+// page over the strip of chat windows on the right. Three dividers move the
+// borders. The main window hands it the frames of the conversations
+// (WM_PEER_MESSAGE) and the requests to open one (WM_OPEN_CHAT); the area
+// makes a peer's chat window when it has none.
+#include <functional>
+#include <map>
+#include <memory>
 
+#include "CBitmap.h"
 #include "CDialog.h"
+#include "CDragDivider.h"
+#include "CMyTabCtrl.h"
 #include "StoreRecords.h"
+
+class CDataDlg;
+class CKnwledgeDlg;
+class CPharseDlg;
+struct strPeerFrame;
 
 class CIntegratedDlg : public CDialog {
 public:
     enum { IDD = 9002 };
+    static constexpr int IDC_DIVIDER_LEFT = 9212;     // knowledge page | phrase picker
+    static constexpr int IDC_DIVIDER_RIGHT = 9213;    // visitor page | tab strip
+    static constexpr int IDC_DIVIDER_COLUMNS = 9214;  // left column | right column
+    static constexpr int IDC_TAB_STRIP = 9242;
+    static constexpr int IDC_CHAT_TAB = 9001;  // the main window's tab that shows the area
 
-    CIntegratedDlg() = default;
+    // Makes and creates the chat window of `peer` inside the strip at
+    // `place`; null when it could not. A CChatDlg unless a test says otherwise.
+    using PaneMaker = std::function<CWnd*(CWnd& strip, strPeerInfo* peer, const CRect& place)>;
 
-    // What reached the area last: the peer and the frame from its code field.
-    const strPeerInfo* LastPeer() const { return lastPeer_; }
-    const std::string& LastFrame() const { return lastFrame_; }
-    int FramesTaken() const { return framesTaken_; }
+    explicit CIntegratedDlg(CWnd* parent = nullptr);
+    ~CIntegratedDlg() override;
+
+    void ShowKBDetail(const CString& title, const CString& content, int x, int y);
+    void SetNewMessage(const strPeerInfo* peer) { m_tabStrip.SetNewMessage(peer); }
+    bool IsCurrentPeer(const strPeerInfo* peer) const { return m_tabStrip.IsCurrent(peer); }
+    void SetPaneMaker(PaneMaker maker) { m_paneMaker = std::move(maker); }
+
+    CMyTabCtrl& GetTabStrip() { return m_tabStrip; }
+    CDataDlg* GetKnowledgePage() const { return m_pKnowledgePage.get(); }
+    CDataDlg* GetVisitorPage() const { return m_pVisitorPage.get(); }
+    CPharseDlg* GetPhrasePicker() const { return m_pPhrasePicker.get(); }
+    CKnwledgeDlg* GetKnowledgePopup() const { return m_pKnowledgePopup.get(); }
+    CDragDivider& GetDivider(int id);
+    const CRect& GetRightColumn() const { return m_rcRightColumn; }
+
+    // Written by the main window before Create: left 5, top 62, right the
+    // area's width, bottom its height.
+    CRect m_rcPlacement;
 
 protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
 
 private:
-    const strPeerInfo* lastPeer_ = nullptr;
-    std::string lastFrame_;
-    int framesTaken_ = 0;
+    int Width() const { return m_rcPlacement.right; }
+    int Height() const { return m_rcPlacement.bottom; }
+    void CreatePages();
+    void LayOutStrip();
+    void CreateDividers();
+    CWnd* FindOrMakePane(strPeerInfo* peer);
+    void OnPeerMessage(strPeerInfo* peer, const strPeerFrame* frame);
+    void AskForCardOnce(strPeerInfo* peer, CWnd* pane);
+    void OnOpenChat(strPeerInfo* peer);
+    void OnDividerMoved(int id, int delta);
+    void OnSidePanelChanged();
+    void InsertPhrase(const CString* text);
+
+    CBitmap m_stripPicture;
+    CRect m_rcRightColumn;
+    std::unique_ptr<CDataDlg> m_pKnowledgePage;
+    std::unique_ptr<CPharseDlg> m_pPhrasePicker;
+    std::unique_ptr<CDataDlg> m_pVisitorPage;
+    CDragDivider m_dividerLeft;
+    CDragDivider m_dividerRight;
+    CDragDivider m_dividerColumns;
+    std::unique_ptr<CKnwledgeDlg> m_pKnowledgePopup;
+    CMyTabCtrl m_tabStrip;
+    PaneMaker m_paneMaker;
+    // The chat window each visitor's card was asked for, so one window asks once.
+    std::map<const strPeerInfo*, HWND> m_cardAskedBy;
 };

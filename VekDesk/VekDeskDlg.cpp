@@ -171,6 +171,7 @@ void VekDeskDlg::CreateDlg() {
     const int height = GetSystemMetrics(SM_CYSCREEN) == kMinHeight ? areaHeight : std::max(areaHeight, kMinHeight);
     SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
     integrated_ = std::make_unique<CIntegratedDlg>();
+    integrated_->m_rcPlacement = CRect(5, 62, width - 244, height - 90);
     integrated_->Create(CIntegratedDlg::IDD, this);
     integrated_->MoveWindow(5, 62, width - 244, height - 90);
     integrated_->ShowWindow(SW_SHOW);

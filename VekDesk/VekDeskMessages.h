@@ -32,6 +32,15 @@ constexpr UINT WM_RESUME_LOGON = 0x539;
 // store does not know), lParam a const strPeerFrame*.
 constexpr UINT WM_PEER_MESSAGE = 0x530;
 
+// Of the conversation containers and their tab strips.
+constexpr UINT WM_CHANGE_PANE_ID = 0x4E6;      // to a tab strip; wParam: new peer record; lParam: the old one
+constexpr UINT WM_INSERT_PHRASE = 0x4FC;       // wParam: const CString* text to insert
+constexpr UINT WM_SHOW_TAB = 0x53E;            // to the main window; wParam: the tab's button id
+constexpr UINT WM_SIDE_PANEL_CHANGED = 0x542;  // a chat window's side panel was shown or hidden
+constexpr UINT WM_TAB_CHANGED = 0x551;         // from a tab strip; lParam: the peer record now shown
+constexpr UINT WM_PEER_UPDATED = 0x552;        // wParam: peer record whose caption changed
+constexpr UINT WM_TAB_CLOSED = 0x553;          // from a tab strip: its last tab is gone
+
 // What WM_PEER_MESSAGE carries: a frame handed on from its code field (frame
 // byte 3, so the code is at bytes 0-1 and payload byte k at k + 2), with the
 // number of bytes from there, so the receiver never reads past the frame.

@@ -74,8 +74,8 @@ TEST_P(VisitorFrameTest, NewVisitorRecordFromFrame) {
     EXPECT_EQ(visitor->requestField2, c.requestField2);
     EXPECT_STREQ(visitor->secondId, c.secondId);
     EXPECT_EQ(visitor->requestField0, c.requestField0);
-    EXPECT_EQ(Integrated()->LastPeer(), visitor);
-    EXPECT_EQ(Integrated()->LastFrame(), Frame(c.code, c.payload).substr(3));
+    EXPECT_EQ(Handed().LastPeer(), visitor);
+    EXPECT_EQ(Handed().LastFrame(), Frame(c.code, c.payload).substr(3));
     auto* list = static_cast<CListCtrl*>(window->GetDlgItem(VekDeskDlg::IDC_VISITORS));
     ASSERT_EQ(list->GetItemCount(), c.listRow ? 1 : 0);
     if (c.listRow) {
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, SecondLineOfTheSameVisitorAddsNothing) {
     ASSERT_TRUE(Deliver(MSG_CHAT_WEB, line));
     EXPECT_EQ(static_cast<CListCtrl*>(window->GetDlgItem(VekDeskDlg::IDC_VISITORS))->GetItemCount(), 1);
     EXPECT_EQ(store().GetWebNameNumber(), 2);
-    EXPECT_EQ(Integrated()->FramesTaken(), 2);
+    EXPECT_EQ(Handed().FramesTaken(), 2);
 }
 
 TEST_F(MainWindowTest, NewVisitorRowGoesOnTop) {
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, WebDialogClosedForUnknownVisitorDoesNothing) {
     ASSERT_TRUE(Deliver(MSG_WEB_DIALOG, kHead + "0" + Gbk(L"张三")));
     EXPECT_EQ(store().FindWeb("KEY-7"), nullptr);
     EXPECT_EQ(bus.Count(WM_WEB_STATE_CHANGED), 0);
-    EXPECT_EQ(Integrated()->FramesTaken(), 0);
+    EXPECT_EQ(Handed().FramesTaken(), 0);
 }
 
 TEST_F(MainWindowTest, WebDialogUpdatesAKnownVisitor) {
@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, WebDialogUpdatesAKnownVisitor) {
     EXPECT_EQ(visitor->requestField2, L"新");
     EXPECT_EQ(visitor->displayName, L"1_张三");
     EXPECT_EQ(bus.Count(WM_WEB_STATE_CHANGED), 1);
-    EXPECT_EQ(Integrated()->FramesTaken(), 1);  // only the line; a gone visitor's frame stays
+    EXPECT_EQ(Handed().FramesTaken(), 1);  // only the line; a gone visitor's frame stays
 }
 
 class ColleagueFrameTest : public MainWindowTest, public testing::WithParamInterface<short> {};
@@ -157,11 +157,12 @@ TEST_P(ColleagueFrameTest, HandedOnWithTheColleaguesRecord) {
     store().InsertUser(colleague);
     const std::string payload = Int32(1002) + "13:00:00\n" + Gbk(L"你好");
     ASSERT_TRUE(Deliver(GetParam(), payload));
-    EXPECT_EQ(Integrated()->LastPeer(), colleague);
-    EXPECT_EQ(Integrated()->LastFrame(), Frame(GetParam(), payload).substr(3));
+    EXPECT_EQ(Handed().LastPeer(), colleague);
+    EXPECT_EQ(Handed().LastFrame(), Frame(GetParam(), payload).substr(3));
+    // An unknown colleague's frame reaches no chat window.
     ASSERT_TRUE(Deliver(GetParam(), Int32(4242) + "x"));
-    EXPECT_EQ(Integrated()->LastPeer(), nullptr);
-    EXPECT_EQ(Integrated()->FramesTaken(), 2);
+    EXPECT_EQ(Handed().LastPeer(), colleague);
+    EXPECT_EQ(Handed().FramesTaken(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, ColleagueFrameTest,
@@ -180,7 +181,7 @@ TEST_P(ShortFrameTest, DroppedAndLogged) {
     const ShortCase& c = GetParam();
     ASSERT_TRUE(Deliver(c.code, std::string(static_cast<size_t>(c.payloadBytes), '1')));
     EXPECT_EQ(store().GetWebList(), nullptr);
-    EXPECT_EQ(Integrated()->FramesTaken(), 0);
+    EXPECT_EQ(Handed().FramesTaken(), 0);
     char expected[32];
     std::snprintf(expected, sizeof expected, "dropped frame 0x%04x", static_cast<unsigned short>(c.code));
     EXPECT_NE(LogText().find(expected), std::string::npos) << LogText();

@@ -47,6 +47,7 @@ void MainWindowTest::OpenWindow(CData* link) {
     ASSERT_TRUE(window->Create(VekDeskDlg::IDD));
     windowHandle = window->GetSafeHwnd();
     startupBoxes = CMsgDlg::TakeAnsweredBoxes();
+    if (CIntegratedDlg* area = Integrated()) area->SetPaneMaker(TestChatPane::MakerFor(panes));
 }
 
 std::string MainWindowTest::Frame(short code, const std::string& payload) {

@@ -11,6 +11,7 @@
 #include "CMsgDlg.h"
 #include "CIntegratedDlg.h"
 #include "CWnd.h"
+#include "TestChatPane.h"
 #include "VekDeskDlg.h"
 
 class CData;
@@ -47,11 +48,20 @@ protected:
     bool Deliver(short code, const std::string& payload);
 
     CIntegratedDlg* Integrated() const;
+    // What the conversation area handed to its chat windows.
+    struct HandedFrames {
+        const PaneJournal& journal;
+        const strPeerInfo* LastPeer() const { return journal.frames.empty() ? nullptr : journal.frames.back().peer; }
+        std::string LastFrame() const { return journal.frames.empty() ? std::string() : journal.frames.back().bytes; }
+        int FramesTaken() const { return static_cast<int>(journal.frames.size()); }
+    };
+    HandedFrames Handed() const { return HandedFrames{panes}; }
     CString ItemText(int id) const;
     std::string LogText() const;
 
     // The boxes shown while the window was made.
     std::vector<CMsgDlg::ShownBox> startupBoxes;
+    PaneJournal panes;
     RecordingHost host;
     VekDeskDlg* window = nullptr;
     HWND windowHandle = nullptr;

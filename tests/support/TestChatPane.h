@@ -1,0 +1,90 @@
+#pragma once
+// A stand-in chat window for the conversation containers' tests: a dialog in
+// a tab strip that records what its container asks of it, with an input box.
+// Header only, so every suite that drives a container can use it.
+#include <string>
+#include <vector>
+
+#include "CDialog.h"
+#include "CIntegratedDlg.h"
+#include "CRichEditCtrl.h"
+#include "ChatPane.h"
+#include "DialogTemplate.h"
+#include "StoreRecords.h"
+
+// What the panes of one test were asked; outlives the panes.
+struct PaneJournal {
+    struct Frame {
+        const strPeerInfo* peer;
+        std::string bytes;
+    };
+    std::vector<Frame> frames;
+    int closeChatCalls = 0;
+    int closeNowCalls = 0;
+    int made = 0;
+    int deleted = 0;
+};
+
+class TestChatPane : public CDialog, public ChatPane {
+public:
+    enum { IDD = 60945 };
+    static constexpr int IDC_INPUT = 100;
+
+    TestChatPane(PaneJournal& journal, strPeerInfo* peerRecord)
+        : CDialog(IDD, nullptr), peer(peerRecord), journal_(journal) {
+        ++journal_.made;
+    }
+    // Made, created in `parent` and placed.
+    static TestChatPane* Make(PaneJournal& journal, CWnd& parent, strPeerInfo* peer, const CRect& place) {
+        auto* pane = new TestChatPane(journal, peer);
+        pane->Create(IDD, &parent);
+        pane->MoveWindow(&place);
+        return pane;
+    }
+    // A container's maker that makes these.
+    static CIntegratedDlg::PaneMaker MakerFor(PaneJournal& journal) {
+        return [&journal](CWnd& strip, strPeerInfo* peer, const CRect& place) -> CWnd* {
+            return Make(journal, strip, peer, place);
+        };
+    }
+
+    bool CloseChat() override {
+        ++journal_.closeChatCalls;
+        return !refuseClose;
+    }
+    void CloseChatNow() override { ++journal_.closeNowCalls; }
+    void HandleForwardedMsg(const char* item, int length) override {
+        journal_.frames.push_back({peer, std::string(item, static_cast<size_t>(length))});
+    }
+    void DoResize() override { ++resized; }
+    HWND GetInputWindow() const override { return input.GetSafeHwnd(); }
+
+    CString InputText() const {
+        CString text;
+        input.GetWindowText(text);
+        return text;
+    }
+
+    // CloseChat answers false while set, as an operator who says No.
+    bool refuseClose = false;
+    int resized = 0;
+    strPeerInfo* peer;
+    CRichEditCtrl input;
+
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        input.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 200, 400, 300), this, IDC_INPUT);
+        return TRUE;
+    }
+    void PostNcDestroy() override {
+        ++journal_.deleted;
+        delete this;
+    }
+
+private:
+    PaneJournal& journal_;
+};
+
+inline const bool testChatPaneRegistered =
+    DialogTemplates::Register(DialogTemplate{TestChatPane::IDD, 400, 300, WS_CHILD, 0, L"", {}});
