@@ -31,10 +31,6 @@ namespace {
 constexpr UINT kReceiveMs = 200;
 constexpr UINT kListenAwayMs = 30000;
 constexpr UINT kCloseDelayMs = 20;
-constexpr int kMinWidth = 1024;
-constexpr int kMinHeight = 768;
-constexpr int kSideColumnFromRight = 233;
-constexpr int kSideColumnWidth = 213;
 
 constexpr int kChatTextOffset = 41;
 constexpr int kWebDialogStateOffset = 40;
@@ -87,22 +83,36 @@ constexpr RequestTimer kResumeTimers[] = {
     {VekDeskDlg::TIMER_GET_LEAVE_WORD, 20000}};
 constexpr UINT kResumePhraseMs = 10000;
 
+constexpr DWORD kTabStyle = WS_VISIBLE | BS_AUTORADIOBUTTON;
+
+// The layout places every control; CreateDlg sizes the window.
 const bool registered = DialogTemplates::Register(DialogTemplate{
-    VekDeskDlg::IDD, kMinWidth, kMinHeight, WS_POPUP | WS_VISIBLE, 0, L"Vek",
+    VekDeskDlg::IDD, 1024, 768, WS_POPUP | WS_VISIBLE, 0, L"Vek",
     {
-        {VekDeskDlg::IDC_TITLE, L"Static", {10, 6, 500, 24}, WS_VISIBLE | SS_NOPREFIX, L""},
-        {VekDeskDlg::IDC_TAB_TALK, L"Button", {5, 27, 84, 56}, WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, L"对话"},
-        {VekDeskDlg::IDC_CLOSE, L"Button", {984, 4, 1018, 24}, WS_VISIBLE | BS_PUSHBUTTON, L"关闭"},
-        {VekDeskDlg::IDC_HEAD, L"Static", {0, 0, 0, 0}, WS_VISIBLE | SS_BITMAP | SS_NOTIFY, L""},
-        {VekDeskDlg::IDC_OWN_NAME, L"Static", {0, 0, 0, 0}, WS_VISIBLE | SS_NOPREFIX, L""},
-        {VekDeskDlg::IDC_BULLETIN, L"Button", {0, 0, 0, 0}, WS_VISIBLE | BS_PUSHBUTTON, L"公告(0)"},
-        {VekDeskDlg::IDC_LEAVE_WORD, L"Button", {0, 0, 0, 0}, WS_VISIBLE | BS_PUSHBUTTON, L"留言(0)"},
-        {VekDeskDlg::IDC_NOTICE_BUTTON, L"Button", {0, 0, 0, 0}, BS_PUSHBUTTON, L""},
-        {VekDeskDlg::IDC_NOTICE_LINE, L"Static", {0, 0, 0, 0}, SS_NOPREFIX | SS_NOTIFY, L""},
-        {VekDeskDlg::IDC_TREE, L"SysTreeView32", {0, 0, 0, 0}, WS_VISIBLE | WS_BORDER, L""},
-        {VekDeskDlg::IDC_VISITORS, L"SysListView32", {0, 0, 0, 0},
-         WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL, L""},
-        {VekDeskDlg::IDC_AUTO_ACCEPT, L"Button", {0, 0, 0, 0}, WS_VISIBLE | BS_AUTOCHECKBOX, L"自动接受访客呼叫"},
+        {VekDeskDlg::IDC_TAB_TALK, L"Button", {}, kTabStyle | WS_GROUP, L""},
+        {VekDeskDlg::IDC_TAB_CRM, L"Button", {}, kTabStyle, L""},
+        {VekDeskDlg::IDC_TAB_DATA, L"Button", {}, kTabStyle, L""},
+        {VekDeskDlg::IDC_TAB_SEAT, L"Button", {}, kTabStyle, L""},
+        {VekDeskDlg::IDC_TAB_SYS_SET, L"Button", {}, kTabStyle, L""},
+        {VekDeskDlg::IDC_TAB_SMS, L"Button", {}, kTabStyle, L""},
+        {VekDeskDlg::IDC_TAB_TEL, L"Button", {}, kTabStyle, L""},
+        {VekDeskDlg::IDC_OPTIONS, L"Button", {}, WS_VISIBLE | WS_GROUP | BS_PUSHBUTTON, L""},
+        {VekDeskDlg::IDC_MIN, L"Button", {}, WS_VISIBLE | BS_PUSHBUTTON, L""},
+        {VekDeskDlg::IDC_MAX, L"Button", {}, WS_VISIBLE | WS_DISABLED | BS_PUSHBUTTON, L""},
+        {VekDeskDlg::IDC_CLOSE, L"Button", {}, WS_VISIBLE | BS_PUSHBUTTON, L""},
+        {VekDeskDlg::IDC_CHANGE, L"Button", {}, WS_VISIBLE | BS_PUSHBUTTON, L""},
+        {VekDeskDlg::IDC_MENU, L"Button", {}, WS_VISIBLE | BS_PUSHBUTTON, L""},
+        {VekDeskDlg::IDC_HEAD, L"Static", {}, SS_BITMAP | SS_NOTIFY, L""},
+        {VekDeskDlg::IDC_OWN_NAME, L"Static", {}, WS_VISIBLE | SS_NOPREFIX, L""},
+        {VekDeskDlg::IDC_TITLE, L"Static", {}, WS_VISIBLE | SS_NOPREFIX, L""},
+        {VekDeskDlg::IDC_HELP, L"Button", {}, WS_VISIBLE | BS_PUSHBUTTON, L""},
+        {VekDeskDlg::IDC_BULLETIN, L"Button", {}, WS_VISIBLE | BS_PUSHBUTTON, L"公告(0)"},
+        {VekDeskDlg::IDC_LEAVE_WORD, L"Button", {}, WS_VISIBLE | BS_PUSHBUTTON, L"留言(0)"},
+        {VekDeskDlg::IDC_NOTICE_BUTTON, L"Button", {}, BS_PUSHBUTTON, L""},
+        {VekDeskDlg::IDC_NOTICE_LINE, L"Static", {}, SS_NOPREFIX | SS_NOTIFY, L""},
+        {VekDeskDlg::IDC_TREE, L"SysTreeView32", {}, WS_VISIBLE, L""},
+        {VekDeskDlg::IDC_VISITORS, L"SysListView32", {}, WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL, L""},
+        {VekDeskDlg::IDC_AUTO_ACCEPT, L"Button", {}, WS_VISIBLE | BS_AUTOCHECKBOX, L"自动接受访客呼叫"},
     }});
 
 }  // namespace
@@ -131,12 +141,18 @@ void VekDeskDlg::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);
     DDX_Control(dx, IDC_TREE, tree_);
     DDX_Control(dx, IDC_VISITORS, visitors_);
+    DDX_Control(dx, IDC_AUTO_ACCEPT, autoAccept_);
+    DDX_Control(dx, IDC_TITLE, title_);
+    DDX_Control(dx, IDC_OWN_NAME, ownName_);
+    BindSkinnedButtons(dx);
 }
 
 BOOL VekDeskDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     CreateBridge();
     CreateDlg();
+    SetSkin();
+    SetTabUI();
     ModifyStyleEx(GetExStyle(), WS_EX_TOOLWINDOW);
     SetTimer(TIMER_RECEIVE, kReceiveMs);
     return TRUE;
@@ -164,37 +180,21 @@ void VekDeskDlg::CreateBridge() {
 }
 
 void VekDeskDlg::CreateDlg() {
-    RECT area{};
-    GetWorkArea(&area);
-    const int areaHeight = area.bottom - area.top;
-    const int width = std::max<int>(area.right - area.left, kMinWidth);
-    const int height = GetSystemMetrics(SM_CYSCREEN) == kMinHeight ? areaHeight : std::max(areaHeight, kMinHeight);
-    SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    const CSize size = PlaceFirstTime();
+    const int width = size.cx;
+    const int height = size.cy;
     integrated_ = std::make_unique<CIntegratedDlg>();
     integrated_->m_rcPlacement = CRect(5, 62, width - 244, height - 90);
     integrated_->Create(CIntegratedDlg::IDD, this);
     integrated_->MoveWindow(5, 62, width - 244, height - 90);
-    integrated_->ShowWindow(SW_SHOW);
-    CheckDlgButton(showDlgId_, BST_CHECKED);
-    PlaceSideColumn(width, height);
+    integrated_->ShowWindow(SW_HIDE);
+    AddTabPane(IDC_TAB_TALK, integrated_.get(), CString());
+    CreateBrowserPanes(Layout());
+    PlaceControls();
+    ShowFirstTab();
     visitors_.InsertColumn(0, L"", LVCFMT_LEFT, kVisitorColumnWidth);
     visitors_.SetRowHeigt(kVisitorRowHeight);
     visitors_.LoadBitmapW(kVisitorWaitingBitmap, kVisitorTalkingBitmap);
-}
-
-void VekDeskDlg::PlaceSideColumn(int width, int height) {
-    const int left = width - kSideColumnFromRight;
-    const int treeHeight = (height - 260) / 2;
-    GetDlgItem(IDC_CLOSE)->MoveWindow(width - 44, 4, 40, 20);
-    GetDlgItem(IDC_HEAD)->MoveWindow(left, 70, 48, 48);
-    GetDlgItem(IDC_OWN_NAME)->MoveWindow(left + 56, 84, kSideColumnWidth - 56, 20);
-    GetDlgItem(IDC_BULLETIN)->MoveWindow(left, 128, 100, 24);
-    GetDlgItem(IDC_LEAVE_WORD)->MoveWindow(left + 110, 128, 100, 24);
-    GetDlgItem(IDC_NOTICE_BUTTON)->MoveWindow(left, 160, 24, 24);
-    GetDlgItem(IDC_NOTICE_LINE)->MoveWindow(left + 28, 164, kSideColumnWidth - 28, 20);
-    GetDlgItem(IDC_TREE)->MoveWindow(left, 203, kSideColumnWidth, treeHeight);
-    GetDlgItem(IDC_VISITORS)->MoveWindow(left, 213 + treeHeight, kSideColumnWidth, treeHeight);
-    GetDlgItem(IDC_AUTO_ACCEPT)->MoveWindow(left, height - 34, kSideColumnWidth, 22);
 }
 
 // ------------------------------------------------------------ page bridge
@@ -436,11 +436,11 @@ bool VekDeskDlg::OnRead(const char* frame, const int& length) {
     case MSG_GET_LEAVE_WORD: HandleMsgGetLeaveWord(reader); return true;
     case MSG_MY_INFO: HandleMsgMyInfo(reader); return true;
     case MSG_BULLETIN:
-        ShowNoticeStrip();
+        SetDrawRect(true);
         HandleMsgBulletin(reader);
         return true;
     case MSG_GET_BULLETIN:
-        ShowNoticeStrip();
+        SetDrawRect(true);
         HandleMsgGetBulletin(reader);
         return true;
     case MSG_GET_PHRASE: HandleMsgGetPhrase(reader); return true;
@@ -630,12 +630,6 @@ void VekDeskDlg::PlayRequestSound() {
     if (OperatorInfoFile(OwnUserId()).SoundOn()) CUtility::Instance()->MyPlaySound("vocality\\Alarm3.wav");
 }
 
-void VekDeskDlg::ShowNoticeStrip() {
-    noticeStripShown_ = true;
-    GetDlgItem(IDC_NOTICE_BUTTON)->ShowWindow(SW_SHOW);
-    GetDlgItem(IDC_NOTICE_LINE)->ShowWindow(SW_SHOW);
-}
-
 void VekDeskDlg::ShowNotice(const RecordText& content) { SetDlgItemText(IDC_NOTICE_LINE, content.c_str()); }
 
 void VekDeskDlg::CountLeaveWord() {
@@ -789,6 +783,14 @@ BOOL VekDeskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDOK:
     case IDCANCEL: return TRUE;  // Enter and Escape never close the main window.
     case IDC_CLOSE: SetTimer(TIMER_BUT_CLOSE, kCloseDelayMs); return TRUE;
+    case IDC_MIN: ShowWindow(SW_HIDE); return TRUE;
+    case IDC_TAB_TALK:
+    case IDC_TAB_CRM:
+    case IDC_TAB_DATA:
+    case IDC_TAB_SEAT:
+    case IDC_TAB_SYS_SET:
+    case IDC_TAB_TEL:
+    case IDC_TAB_SMS: OnTabCommand(LOWORD(wParam)); return TRUE;
     case ID_SEND_MESSAGE:
     case ID_CHAT_RECORDS:
     case ID_GROUP_BULLETIN:
@@ -809,6 +811,13 @@ LRESULT VekDeskDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         SetState(chosenState_);
         return 0;
     case WM_LINK_STATE: OnLinkState(wParam); return 0;
+    case WM_SHOW_TAB:
+        PressTabButton(static_cast<UINT>(wParam));
+        ShowDlg(static_cast<UINT>(wParam));
+        return 0;
+    case WM_SPLITTER_MOVED:
+        if (wParam == IDC_DIVIDER) DoResize(reinterpret_cast<const NMDIVIDERMOVE*>(lParam)->delta);
+        return 0;
     case WM_TREE_DBLCLK: OnTreeDoubleClick(CPoint(static_cast<int>(wParam), static_cast<int>(lParam))); return 0;
     default: return CDialog::WindowProc(message, wParam, lParam);
     }

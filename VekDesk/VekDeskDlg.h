@@ -7,17 +7,27 @@
 // The host creates it with `new` after a successful logon, gives it the host
 // window (SetMainpWnd) and calls Create(IDD). It deletes itself once
 // destroyed.
+#include <array>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "CBitmap.h"
+#include "CDataDlg.h"
+#include "CDefaultButton.h"
 #include "CDialog.h"
+#include "CDragDivider.h"
+#include "CFont.h"
 #include "CFrameReader.h"
 #include "CMsg.h"
 #include "CMyListCtrlBT.h"
+#include "CTransparentStatic.h"
 #include "CTreeCtrlBT.h"
+#include "DeskLayout.h"
 #include "OperatorTree.h"
+#include "SkinPicture.h"
 #include "StoreRecords.h"
+#include "strTabPaneInfo.h"
 #include "vekcommon.h"
 
 class CData;
@@ -51,16 +61,29 @@ public:
 
     enum Control : int {
         IDC_TAB_TALK = 9001,
+        IDC_TAB_CRM = 9003,
+        IDC_TAB_DATA = 9004,
+        IDC_TAB_SEAT = 9006,
+        IDC_TAB_SYS_SET = 9008,
+        IDC_TAB_TEL = 9010,
+        IDC_TAB_SMS = 9012,
+        IDC_MIN = 9014,
+        IDC_MAX = 9016,
         IDC_CLOSE = 9018,
         IDC_TREE = 9044,
         IDC_LEAVE_WORD = 9050,
         IDC_BULLETIN = 9052,
+        IDC_HELP = 9055,
         IDC_TITLE = 9128,
+        IDC_MENU = 9157,
         IDC_VISITORS = 9174,
         IDC_HEAD = 9182,
+        IDC_DIVIDER = 9214,
         IDC_AUTO_ACCEPT = 9215,
         IDC_NOTICE_BUTTON = 9216,
+        IDC_CHANGE = 9228,
         IDC_NOTICE_LINE = 9230,
+        IDC_OPTIONS = 9239,
         IDC_OWN_NAME = 10013,
     };
 
@@ -73,6 +96,9 @@ public:
     void SetShowDlgID(UINT tabId);
     // Rebuilds the operator tree from the store.
     void LoadUserTree();
+    // The tab row's panes in the order of the tabs, and the tab shown now.
+    const std::vector<strTabPaneInfo>& GetTabPanes() const { return tabPanes_; }
+    UINT GetCurrentTab() const { return currentTab_; }
 
     bool OnRead(const char* frame, const int& length) override;
     bool OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -106,12 +132,32 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
     void OnTimer(UINT_PTR id) override;
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(CDC* dc) override;
+    LRESULT OnNcHitTest(CPoint point) override;
 
 private:
     // Start-up.
     void CreateBridge();
     void CreateDlg();
-    void PlaceSideColumn(int width, int height);
+    // Layout, tabs and painting.
+    CSize PlaceFirstTime();
+    void BindSkinnedButtons(CDataExchange* dx);
+    void CreateBrowserPanes(const DeskLayout& layout);
+    void AddTabPane(int tabId, CWnd* pane, const CString& address);
+    void ShowFirstTab();
+    void SetSkin();
+    void SetTabUI();
+    DeskLayout Layout() const;
+    void PlaceControls();
+    void PlaceSideColumn(const DeskLayout& layout);
+    void SetWindowRegion();
+    void OnTabCommand(UINT tabId);
+    void ShowDlg(UINT tabId);
+    void PressTabButton(UINT tabId);
+    void SetDrawRect(bool noticeStripShown);
+    void DoResize(int delta);
+    void PaintHeaderBox(CDC& dc, const CRect& box, const CRect& header, const wchar_t* text);
     // Logon.
     void HandleMsgLogon(const CFrameReader& frame);
     void LogonSucceed(std::string_view text);
@@ -170,7 +216,6 @@ private:
     void HandOn(const strPeerInfo* peer, const CFrameReader& frame);
     void AddVisitorRowIfMissing(strWebInfo* visitor);
     void PlayRequestSound();
-    void ShowNoticeStrip();
     void ShowNotice(const RecordText& content);
     void CountLeaveWord();
     void CountBulletin();
@@ -186,6 +231,19 @@ private:
 
     CWnd* host_ = nullptr;
     UINT showDlgId_ = IDC_TAB_TALK;
+    UINT currentTab_ = IDC_TAB_TALK;
+    std::vector<strTabPaneInfo> tabPanes_;
+    std::vector<std::unique_ptr<CDataDlg>> browserPanes_;
+    // The colours of the lines under the tab row: the shown tab's.
+    std::array<COLORREF, strTabPaneInfo::COLOUR_COUNT> tabColours_;
+    std::array<CDefaultButton, 17> skinnedButtons_;
+    CDefaultButton autoAccept_;
+    CTransparentStatic title_;
+    CTransparentStatic ownName_;
+    CDragDivider divider_;
+    SkinPicture background_;
+    CFont headerFont_;
+    int treeBottom_ = 0;
     std::unique_ptr<CIntegratedDlg> integrated_;
     IComm* comm_ = nullptr;
     LONG adviseCookie_ = 0;
