@@ -32,8 +32,6 @@ constexpr UINT WM_RESUME_LOGON = 0x539;
 // store does not know), lParam a const strPeerFrame*.
 constexpr UINT WM_PEER_MESSAGE = 0x530;
 
-constexpr UINT WM_SHOW_TAB = 0x53E;            // to the main window; wParam: the tab's button id
-
 // Of the conversation containers and their tab strips.
 constexpr UINT WM_CHANGE_PANE_ID = 0x4E6;      // to a tab strip; wParam: new peer record; lParam: the old one
 constexpr UINT WM_INSERT_PHRASE = 0x4FC;       // wParam: const CString* text to insert
