@@ -98,13 +98,19 @@ __attribute__((no_sanitize("vptr"))) bool MessageLoop::eventFilter(QObject* watc
             return PreTranslate(static_cast<QWidget*>(watched), key);
         }
         case QEvent::MouseMove:
-        case QEvent::MouseButtonRelease: return FollowMove(event);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
+            if (FollowMove(event)) return true;
+            if (!watched->isWidgetType()) return false;
+            return PreTranslateMouse(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
+        }
         default: return false;
     }
 }
 
 bool MessageLoop::FollowMove(QEvent* event) {
-    if (!moving_) return false;
+    if (!moving_ || (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease)) return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (event->type() == QEvent::MouseButtonRelease) {
         moving_ = nullptr;
@@ -132,6 +138,44 @@ __attribute__((no_sanitize("vptr"))) bool MessageLoop::PreTranslate(QWidget* tar
     msg.wParam = VirtualKey(event);
     msg.lParam = MAKELPARAM(1, 0);
     msg.hwnd = window->m_hWnd;
+    return WalkPreTranslate(window, &msg);
+}
+
+__attribute__((no_sanitize("vptr"))) bool MessageLoop::PreTranslateMouse(QWidget* target, QMouseEvent* event) {
+    const UINT message = MouseMessage(event);
+    if (!message) return false;
+    // An ignored mouse event travels on to the parent widget; the loop sees
+    // it once, at the widget under the pointer.
+    const MouseSeen seen{event->type(), event->timestamp(), event->globalPosition().toPoint(), event->buttons()};
+    if (lastMouseTarget_ && seen == lastMouse_ && target->isAncestorOf(lastMouseTarget_)) return false;
+    lastMouse_ = seen;
+    lastMouseTarget_ = target;
+    CWnd* window = WindowOf(target);
+    if (!window || !window->GetWidget()) return false;
+    const QPoint local = window->GetWidget()->mapFromGlobal(seen.global);
+    MSG msg;
+    msg.hwnd = window->m_hWnd;
+    msg.message = message;
+    msg.wParam = (event->buttons() & Qt::LeftButton ? MK_LBUTTON : 0) | (event->buttons() & Qt::RightButton ? MK_RBUTTON : 0);
+    msg.lParam = MAKELPARAM(static_cast<WORD>(local.x()), static_cast<WORD>(local.y()));
+    msg.pt = POINT{seen.global.x(), seen.global.y()};
+    return WalkPreTranslate(window, &msg);
+}
+
+UINT MessageLoop::MouseMessage(const QMouseEvent* event) {
+    const bool left = event->button() == Qt::LeftButton, right = event->button() == Qt::RightButton;
+    switch (event->type()) {
+        case QEvent::MouseMove: return WM_MOUSEMOVE;
+        case QEvent::MouseButtonPress: return left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : 0;
+        case QEvent::MouseButtonRelease: return left ? WM_LBUTTONUP : right ? WM_RBUTTONUP : 0;
+        case QEvent::MouseButtonDblClick: return left ? WM_LBUTTONDBLCLK : right ? WM_RBUTTONDBLCLK : 0;
+        default: return 0;
+    }
+}
+
+// Offers the message to the window and its parents up to the top-level one,
+// as the message loop does; true when one of them took it.
+bool MessageLoop::WalkPreTranslate(CWnd* window, MSG* msg) {
     std::vector<HWND> chain;
     for (CWnd* w = window; w; w = w->GetParent()) {
         chain.push_back(w->m_hWnd);
@@ -140,7 +184,7 @@ __attribute__((no_sanitize("vptr"))) bool MessageLoop::PreTranslate(QWidget* tar
     for (HWND handle : chain) {
         CWnd* w = HandleTable::Find(handle);
         if (!w) return true;
-        if (w->PreTranslateMessage(&msg)) return true;
+        if (w->PreTranslateMessage(msg)) return true;
     }
     return false;
 }

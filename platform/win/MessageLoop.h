@@ -2,6 +2,7 @@
 // What the system's message loop did around the windows: every key goes
 // through PreTranslateMessage of its window and the window's parents first,
 // and a caption press moves the window.
+#include <QEvent>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include "WinDefs.h"
 
 class QKeyEvent;
+class QMouseEvent;
 class QWidget;
 class CWnd;
 
@@ -20,6 +22,8 @@ public:
     // The window that owns this widget or its nearest owned ancestor.
     static CWnd* WindowOf(const QWidget* widget);
     static UINT VirtualKey(const QKeyEvent* event);
+    // The WM_ mouse message of a Qt mouse event, or 0 for other buttons.
+    static UINT MouseMessage(const QMouseEvent* event);
     static Qt::KeyboardModifiers CurrentModifiers();
     // The widget whose cursor SetCursor sets: the one under the mouse now.
     static void SetCursorTarget(QWidget* widget);
@@ -33,7 +37,20 @@ protected:
 private:
     static MessageLoop& Instance();
     bool PreTranslate(QWidget* target, QKeyEvent* event);
+    bool PreTranslateMouse(QWidget* target, QMouseEvent* event);
+    static bool WalkPreTranslate(CWnd* window, MSG* msg);
     bool FollowMove(QEvent* event);
+
+    // What tells one mouse event apart from the same one travelling on.
+    struct MouseSeen {
+        QEvent::Type type = QEvent::None;
+        quint64 timestamp = 0;
+        QPoint global;
+        Qt::MouseButtons buttons;
+        bool operator==(const MouseSeen&) const = default;
+    };
+    MouseSeen lastMouse_;
+    QPointer<QWidget> lastMouseTarget_;
 
     QPointer<QWidget> cursorTarget_;
     QPointer<QWidget> moving_;

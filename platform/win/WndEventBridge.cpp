@@ -25,18 +25,6 @@ WPARAM MouseKeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) 
 
 LPARAM PointParam(const QPoint& p) { return MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())); }
 
-UINT MouseMessage(const QMouseEvent* event) {
-    const bool left = event->button() == Qt::LeftButton;
-    const bool right = event->button() == Qt::RightButton;
-    switch (event->type()) {
-        case QEvent::MouseButtonPress: return left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : 0;
-        case QEvent::MouseButtonRelease: return left ? WM_LBUTTONUP : right ? WM_RBUTTONUP : 0;
-        case QEvent::MouseButtonDblClick: return left ? WM_LBUTTONDBLCLK : right ? WM_RBUTTONDBLCLK : 0;
-        case QEvent::MouseMove: return WM_MOUSEMOVE;
-        default: return 0;
-    }
-}
-
 }  // namespace
 
 bool WndEventBridge::Deliver(CWnd* window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
@@ -142,7 +130,7 @@ bool WndEventBridge::Mouse(CWnd* window, QWidget* widget, QMouseEvent* event, co
             if (!(window = HandleTable::Find(self))) return true;
         }
     }
-    const UINT message = MouseMessage(event);
+    const UINT message = MessageLoop::MouseMessage(event);
     if (!message) return base(event);
     return Deliver(window, message, MouseKeyState(event->buttons(), event->modifiers()), PointParam(local), event, base);
 }

@@ -148,6 +148,34 @@ TEST(DialogTest, CaptionBandPressMovesTheWindow) {
     dialog.DestroyWindow();
 }
 
+TEST(DialogTest, MouseMessagesPassThePreTranslateWalkOnceAndCanBeTaken) {
+    // Takes mouse moves over the greeting, as a window that sets its own
+    // cursor there does; counts the presses it sees.
+    struct Watcher : DemoDialog {
+        int presses = 0, moves = 0;
+        BOOL PreTranslateMessage(MSG* msg) override {
+            if (msg->message == WM_LBUTTONDOWN) ++presses;
+            if (msg->message == WM_MOUSEMOVE && msg->hwnd == GetDlgItem(IDC_GREETING)->m_hWnd) {
+                ++moves;
+                return TRUE;
+            }
+            return DemoDialog::PreTranslateMessage(msg);
+        }
+    } dialog;
+    ASSERT_TRUE(dialog.Create(DemoDialog::IDD));
+    dialog.ShowWindow(SW_SHOW);
+    CRect greeting;
+    dialog.GetDlgItem(DemoDialog::IDC_GREETING)->GetWindowRect(&greeting);
+    dialog.ScreenToClient(&greeting);
+    // The static ignores the press and Qt hands it on to the dialog: still one press.
+    WindowProbe::LeftPress(&dialog, greeting.left + 2, greeting.top + 2);
+    WindowProbe::LeftRelease(&dialog, greeting.left + 2, greeting.top + 2);
+    EXPECT_EQ(dialog.presses, 1);
+    WindowProbe::MouseMoveTo(&dialog, greeting.left + 3, greeting.top + 3, Qt::NoButton);
+    EXPECT_EQ(dialog.moves, 1);
+    dialog.DestroyWindow();
+}
+
 TEST(DialogTest, MessageBoxCanBeAnsweredAhead) {
     SystemMessageBox::AnswerNext(IDNO);
     EXPECT_EQ(AfxMessageBox(L"继续吗?", MB_YESNO), IDNO);
