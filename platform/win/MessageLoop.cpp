@@ -150,6 +150,8 @@ __attribute__((no_sanitize("vptr"))) bool MessageLoop::PreTranslateMouse(QWidget
     if (lastMouseTarget_ && seen == lastMouse_ && target->isAncestorOf(lastMouseTarget_)) return false;
     lastMouse_ = seen;
     lastMouseTarget_ = target;
+    // A window that takes a move here may set the cursor for the widget under it.
+    if (event->type() == QEvent::MouseMove) cursorTarget_ = target;
     CWnd* window = WindowOf(target);
     if (!window || !window->GetWidget()) return false;
     const QPoint local = window->GetWidget()->mapFromGlobal(seen.global);
