@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BridgeAdvice.h"
 #include "CData.h"
 #include "CInfoMgr.h"
 #include "CIntegratedDlg.h"
@@ -123,10 +124,13 @@ VekDeskDlg::VekDeskDlg(CWnd* parent, CData* link) : CDialog(IDD, parent) {
     handCursor_ = LoadCursor(nullptr, IDC_HAND);
 }
 
-// The pump forgets the window as its CMsg part goes; the bridge keeps the
-// callback unadvised, as nothing ever unadvises.
+// The pump forgets the window as its CMsg part goes. The bridge must not call
+// a window that is gone: withdraw the advice unless another main window has
+// advised since.
 VekDeskDlg::~VekDeskDlg() {
-    if (comm_) comm_->Release();
+    if (!comm_) return;
+    BridgeAdvice::Withdraw(comm_, this, adviseCookie_);
+    comm_->Release();
 }
 
 void VekDeskDlg::SetMainpWnd(CWnd* host) { host_ = host; }
@@ -169,7 +173,7 @@ void VekDeskDlg::CreateBridge() {
         unknown->Release();
     }
     if (SUCCEEDED(result)) {
-        result = comm->Advise(this, &adviseCookie_);
+        result = BridgeAdvice::Advise(comm, this, &adviseCookie_);
         if (FAILED(result)) comm->Release();
     }
     if (FAILED(result)) {

@@ -10,6 +10,7 @@
 
 class QObject;
 class QWebEngineLoadingInfo;
+struct IDispatch;
 class QWebEngineView;
 
 // WM_NOTIFY codes of the browser control, numbered after the browser events
@@ -41,6 +42,10 @@ public:
     // section; pages from anywhere else do not see it. The object stays the
     // caller's and must outlive the control.
     void ExposeObject(const QString& name, QObject* object);
+    // Shows the automation object `object` as `name` to the same pages:
+    // scripts call its methods by name through call(name, [arguments]). The
+    // control keeps a reference to it while its view lives.
+    void ExposeDispatch(const QString& name, IDispatch* object);
 
     QWebEngineView* View() const;
 

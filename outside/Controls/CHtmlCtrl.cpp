@@ -5,6 +5,7 @@
 #include <QWebEngineView>
 
 #include "ControlFactory.h"
+#include "DispatchChannelObject.h"
 #include "GatedWebPage.h"
 #include "MessageLoop.h"
 #include "ServerPageOrigins.h"
@@ -65,6 +66,10 @@ CString CHtmlCtrl::GetLocationURL() const {
 
 void CHtmlCtrl::ExposeObject(const QString& name, QObject* object) {
     if (GatedWebPage* page = PageOf(*this)) page->Expose(name, object, ServerPageOrigins::FromClientIni());
+}
+
+void CHtmlCtrl::ExposeDispatch(const QString& name, IDispatch* object) {
+    if (QWebEngineView* view = View()) ExposeObject(name, new DispatchChannelObject(object, view));
 }
 
 void CHtmlCtrl::OnLoadingChanged(const QWebEngineLoadingInfo& info) {

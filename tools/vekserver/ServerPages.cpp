@@ -51,12 +51,42 @@ std::string HtmlEscaped(const std::string& text) {
 }
 
 // Pages reach the client's bridge object "Comm" through Qt WebChannel, when
-// the client exposes it to them; window.vekComm is set once it is there.
+// the client exposes it to them (window.vekComm is the channel's object once
+// it is there). Scripts call Comm.Method(arguments...) as they would the
+// automation object; each call answers a promise of the method's HRESULT.
+// Functions among the arguments stay in the page, known to the client by a
+// number, and run when the client calls them.
 constexpr const char* kBridgeScript = R"(<script src="qrc:///qtwebchannel/qwebchannel.js"></script>
 <script>
-if (typeof qt !== "undefined" && qt.webChannelTransport) {
-  new QWebChannel(qt.webChannelTransport, function (channel) { window.vekComm = channel.objects.Comm; });
-}
+(function () {
+  if (typeof qt === "undefined" || !qt.webChannelTransport) return;
+  var functions = {}, nextFunction = 1;
+  var bridge = new Promise(function (resolve) {
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      var comm = channel.objects.Comm;
+      window.vekComm = comm;
+      if (comm.scriptFunctionCalled) {
+        comm.scriptFunctionCalled.connect(function (id, args) { if (functions[id]) functions[id].apply(null, args); });
+        comm.scriptFunctionReleased.connect(function (id) { delete functions[id]; });
+      }
+      resolve(comm);
+    });
+  });
+  function handOver(value) {
+    if (typeof value !== "function") return value;
+    functions[nextFunction] = value;
+    return { scriptFunction: nextFunction++ };
+  }
+  window.Comm = new Proxy({}, { get: function (target, name) {
+    if (typeof name !== "string" || name === "then") return undefined;
+    return function () {
+      var args = Array.prototype.map.call(arguments, handOver);
+      return bridge.then(function (comm) {
+        return new Promise(function (resolve) { comm.call(name, args, resolve); });
+      });
+    };
+  } });
+})();
 </script>)";
 
 std::string PageHtml(const Page& page, const httplib::Request& request) {
@@ -72,6 +102,29 @@ std::string PageHtml(const Page& page, const httplib::Request& request) {
            "</table>\n<p>Vek 客服系统 · 本地演示服务器</p>\n</body></html>\n";
 }
 
+// A page for trying the bridge: once loaded it calls three Comm methods and
+// keeps what came back in window.results, and the knowledge-base excerpt
+// that reached its function in window.excerpt.
+std::string BridgePageHtml() {
+    return std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>桥接测试</title>\n") +
+           kBridgeScript + R"(
+<script>
+window.results = {};
+window.excerpt = null;
+if (window.Comm) {
+  Comm.ChangeTab(3, 1, 2).then(function (hr) { results.ChangeTab = hr; });
+  Comm.CallVisitor("v-7", "1001", "1002", "c-9", "w-3").then(function (hr) { results.CallVisitor = hr; });
+  Comm.Chat2KBLoaded(function (userId, fromName, toName, content) {
+    window.excerpt = [userId, fromName, toName, content];
+  }).then(function (hr) { results.Chat2KBLoaded = hr; });
+}
+</script>
+</head><body>
+<h1>桥接测试</h1>
+</body></html>
+)";
+}
+
 }  // namespace
 
 void ServerPages::AddRoutes(httplib::Server& http) {
@@ -79,4 +132,7 @@ void ServerPages::AddRoutes(httplib::Server& http) {
         http.Get(page.path, [&page](const httplib::Request& request, httplib::Response& response) {
             response.set_content(PageHtml(page, request), "text/html; charset=utf-8");
         });
+    http.Get("/bridge.html", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(BridgePageHtml(), "text/html; charset=utf-8");
+    });
 }

@@ -1,0 +1,68 @@
+#include "BridgePage.h"
+
+#include <QWebEngineView>
+#include <fstream>
+
+#include "EventWait.h"
+#include "PageBridge.h"
+#include "TestProgramFolder.h"
+
+namespace {
+
+constexpr int kPageMs = 20000;
+constexpr int kScriptMs = 10000;
+
+}  // namespace
+
+// The server only served pages: ending it at once spares waiting for the
+// browser's kept-alive connections to time out.
+BridgePage::~BridgePage() {
+    browser_.DestroyWindow();
+    parent_.DestroyWindow();
+    server_.Kill();
+}
+
+bool BridgePage::Start() {
+    if (!server_.Start()) return false;
+    std::ofstream(TestProgramFolder::Path() / "VekClient.ini")
+        << "[Web]\r\nCrmUrl=http://127.0.0.1:" << server_.HttpPort() << "/crm.html?uid=%d&pwd=%s\r\n";
+    parent_.CreateEx(0, L"", L"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
+    return browser_.Create(CHtmlCtrl::kClassName, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 480), &parent_, 9019) &&
+           PageBridge::ExposeTo(browser_);
+}
+
+bool BridgePage::Load(const char* host, const VekServerProcess* server) {
+    const int port = (server ? server : &server_)->HttpPort();
+    bool finished = false;
+    bool loaded = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(browser_.View(), &QWebEngineView::loadFinished, browser_.View(), [&](bool ok) {
+            finished = true;
+            loaded = ok;
+        });
+    browser_.Navigate2(QString("http://%1:%2/bridge.html").arg(host).arg(port).toStdWString().c_str());
+    EventWait::Until([&] { return finished; }, kPageMs);
+    QObject::disconnect(connection);
+    return loaded;
+}
+
+QVariant BridgePage::Evaluate(const QString& script) {
+    QVariant answer;
+    bool answered = false;
+    browser_.View()->page()->runJavaScript(script, [&](const QVariant& value) {
+        answer = value;
+        answered = true;
+    });
+    EventWait::Until([&] { return answered; }, kScriptMs);
+    return answer;
+}
+
+bool BridgePage::WaitFor(const QString& condition) {
+    return EventWait::Until([&] { return Evaluate(condition).toBool(); }, kScriptMs);
+}
+
+std::optional<int> BridgePage::Call(const QString& call) {
+    Evaluate("window.answer = null; Comm." + call + ".then(function (hr) { window.answer = hr; }); true");
+    if (!WaitFor("window.answer !== null")) return std::nullopt;
+    return Evaluate("window.answer").toInt();
+}

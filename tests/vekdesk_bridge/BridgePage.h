@@ -1,0 +1,34 @@
+#pragma once
+// A browser pane showing a page of the local server, with Comm exposed to it
+// as the main windows expose it, and the client ini naming that server's pages.
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+#include "CHtmlCtrl.h"
+#include "VekServerProcess.h"
+
+class BridgePage {
+public:
+    BridgePage() = default;
+    BridgePage(const BridgePage&) = delete;
+    BridgePage& operator=(const BridgePage&) = delete;
+    ~BridgePage();
+
+    // Starts the server, names its crm page in the client ini and makes the pane.
+    bool Start();
+    // Loads the server's bridge page through `host`, from `server` (the
+    // ini's own when null); true once it has loaded.
+    bool Load(const char* host, const VekServerProcess* server = nullptr);
+    // Runs a script in the page and returns its value.
+    QVariant Evaluate(const QString& script);
+    // Waits until `condition` (a script) is true in the page.
+    bool WaitFor(const QString& condition);
+    // Runs "Comm.<call>" in the page and waits for the HRESULT it answers.
+    std::optional<int> Call(const QString& call);
+
+private:
+    VekServerProcess server_;
+    CWnd parent_;
+    CHtmlCtrl browser_;
+};
