@@ -14,6 +14,7 @@
 #include "CaptionHitTest.h"
 #include "DeskLayout.h"
 #include "GradientLine.h"
+#include "PageBridge.h"
 #include "VekDeskDlg.h"
 #include "WebAddress.h"
 #include "WinApi.h"
@@ -128,6 +129,8 @@ void VekDeskDlg::CreateBrowserPanes(const DeskLayout& layout) {
         if (!row.addressKey) continue;
         auto pane = std::make_unique<CDataDlg>(this);
         pane->Create(CDataDlg::IDD, this);
+        // The pane's server pages call the window back through the bridge.
+        if (comm_) PageBridge::ExposeTo(pane->m_browser);
         Place(pane.get(), layout.BrowserPane());
         pane->ShowWindow(SW_HIDE);
         AddTabPane(row.tabId, pane.get(), WebAddress::FromClientIni(row.addressKey, {OwnUserId(), password}));

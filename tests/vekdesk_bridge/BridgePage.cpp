@@ -36,11 +36,11 @@ bool BridgePage::Load(const char* host, const VekServerProcess* server) {
     bool finished = false;
     bool loaded = false;
     const QMetaObject::Connection connection =
-        QObject::connect(browser_.View(), &QWebEngineView::loadFinished, browser_.View(), [&](bool ok) {
+        QObject::connect(current_->View(), &QWebEngineView::loadFinished, current_->View(), [&](bool ok) {
             finished = true;
             loaded = ok;
         });
-    browser_.Navigate2(QString("http://%1:%2/bridge.html").arg(host).arg(port).toStdWString().c_str());
+    current_->Navigate2(QString("http://%1:%2/bridge.html").arg(host).arg(port).toStdWString().c_str());
     EventWait::Until([&] { return finished; }, kPageMs);
     QObject::disconnect(connection);
     return loaded;
@@ -49,7 +49,7 @@ bool BridgePage::Load(const char* host, const VekServerProcess* server) {
 QVariant BridgePage::Evaluate(const QString& script) {
     QVariant answer;
     bool answered = false;
-    browser_.View()->page()->runJavaScript(script, [&](const QVariant& value) {
+    current_->View()->page()->runJavaScript(script, [&](const QVariant& value) {
         answer = value;
         answered = true;
     });

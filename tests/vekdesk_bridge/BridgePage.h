@@ -17,6 +17,8 @@ public:
 
     // Starts the server, names its crm page in the client ini and makes the pane.
     bool Start();
+    // Loads and runs scripts in `browser` from now on, instead of the own pane.
+    void Use(CHtmlCtrl& browser) { current_ = &browser; }
     // Loads the server's bridge page through `host`, from `server` (the
     // ini's own when null); true once it has loaded.
     bool Load(const char* host, const VekServerProcess* server = nullptr);
@@ -31,4 +33,5 @@ private:
     VekServerProcess server_;
     CWnd parent_;
     CHtmlCtrl browser_;
+    CHtmlCtrl* current_ = &browser_;
 };

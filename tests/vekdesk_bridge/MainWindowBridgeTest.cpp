@@ -7,6 +7,7 @@
 
 #include "BridgePage.h"
 #include "CInfoMgr.h"
+#include "CDataDlg.h"
 #include "CMsgProc.h"
 #include "CUserDatabase.h"
 #include "VekCommonModule.h"
@@ -58,6 +59,21 @@ TEST_F(MainWindowBridgeTest, APageCallNoLongerReachesTheMainWindowOnceItIsDestro
     // S_FALSE: no callback is advised.
     EXPECT_EQ(page_.Call("ChangeTab(0, 0, 0)"), S_FALSE);
     EXPECT_EQ(page_.Call("CloseChat2KnowBaseWin()"), S_FALSE);
+}
+
+TEST_F(MainWindowBridgeTest, EveryBrowserPaneOfTheMainWindowReachesItThroughComm) {
+    VekDeskDlg* window = OpenWindow();
+    int panes = 0;
+    for (const strTabPaneInfo& entry : window->GetTabPanes()) {
+        auto* pane = dynamic_cast<CDataDlg*>(entry.pane);
+        if (!pane) continue;  // the conversation area
+        SCOPED_TRACE(entry.tabId);
+        ++panes;
+        page_.Use(pane->m_browser);
+        ASSERT_TRUE(LoadPage());
+        EXPECT_EQ(page_.Call("ChangeTab(0, 0, 0)"), S_OK);
+    }
+    EXPECT_EQ(panes, 6);
 }
 
 TEST_F(MainWindowBridgeTest, AWindowThatGoesLeavesTheAdviceOfALaterWindow) {
