@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <cwchar>
+#include <optional>
 #include <string>
 
 #include "BridgeAdvice.h"
 #include "CData.h"
+#include "CDivertDlg.h"
 #include "CInfoMgr.h"
 #include "CIntegratedDlg.h"
 #include "CMenu.h"
 #include "CMsgProc.h"
+#include "CNotifyDlg.h"
 #include "CStatic.h"
 #include "CTextInfo.h"
 #include "CUserDatabase.h"
@@ -26,6 +31,7 @@
 #include "UserGroupLoader.h"
 #include "VekDeskMessages.h"
 #include "VisitorRecordMaker.h"
+#include "WaitingTime.h"
 
 namespace {
 
@@ -229,7 +235,15 @@ HRESULT VekDeskDlg::Fire_InsertDialog(BSTR, BSTR, BSTR, BSTR, BSTR) { return S_O
 
 HRESULT VekDeskDlg::Fire_InterruptDialog(BSTR, BSTR, BSTR, BSTR, BSTR) { return S_OK; }
 
-HRESULT VekDeskDlg::Fire_TurnDialog(BSTR, BSTR, BSTR, BSTR, BSTR) { return S_OK; }
+// The page passes the conversation's number as its user-id argument.
+HRESULT VekDeskDlg::Fire_TurnDialog(BSTR visitorId, BSTR userId, BSTR, BSTR, BSTR) {
+    CUtility& utility = *CUtility::Instance();
+    const std::int32_t number = static_cast<std::int32_t>(std::wcstol(userId ? userId : L"", nullptr, 10));
+    const LPARAM tag = handOvers_.Keep(utility.WToC(visitorId ? visitorId : L""), number);
+    auto* dialog = new CDivertDlg(this, tag);
+    if (!dialog->Create(CDivertDlg::IDD, this)) delete dialog;
+    return S_OK;
+}
 
 HRESULT VekDeskDlg::Fire_MessageBoxEx(BSTR, BSTR, LONG) { return S_OK; }
 
@@ -532,7 +546,7 @@ void VekDeskDlg::HandleMsgBulletin(const CFrameReader& frame) {
     const RecordText content = PayloadText::Wide(PayloadText::Fields(frame.TextFrom(kBulletinTextOffset))[0]);
     ShowNotice(content);
     LocalMessageStore::AddNewBulletin(*senderId, content);
-    OpenNotify(frame, kNotifyBulletin);
+    OpenNotify(frame, CNotifyDlg::KIND_NEW_BULLETIN);
 }
 
 void VekDeskDlg::HandleMsgMyInfo(const CFrameReader& frame) {
@@ -587,8 +601,47 @@ void VekDeskDlg::HandleMsgUserStateList(const CFrameReader& frame) {
     LoadUserTree();
 }
 
-// Chat requests, their list rows and notifications come with the request handling.
-void VekDeskDlg::HandleMsgChatReq(const CFrameReader&) {}
+// An auto-accept that the link refuses leaves the request waiting, as if
+// auto-accept were off.
+void VekDeskDlg::HandleMsgChatReq(const CFrameReader& frame) {
+    const std::optional<ChatRequestPayload::Request> request = ChatRequestPayload::Read(frame);
+    if (!request) return DropShortFrame(frame, "HandleMsgChatReq");
+    strWebInfo* visitor = RecordRequest(*request);
+    if (VisitorRow(visitor) < 0) {
+        visitors_.InsertItem(0, visitor->displayName.c_str());
+        visitors_.SetItemData(0, reinterpret_cast<DWORD_PTR>(visitor));
+    }
+    if (CInfoMgr::Instance()->RequestState == 1) {
+        KillTimer(TIMER_WEB_TIME_SORT);
+        PlayRequestSound();
+        if (SetWebRequest(visitor)) return;
+    }
+    OnWebRequest(visitor);
+    SetTimer(TIMER_WEB_TIME_SORT, kWebTimeSortMs);
+}
+
+// A visitor the store knows keeps its third request text and the name it is
+// listed and talked to under.
+strWebInfo* VekDeskDlg::RecordRequest(const ChatRequestPayload::Request& request) {
+    CInfoMgr& store = *CInfoMgr::Instance();
+    const std::int64_t now = std::time(nullptr);
+    if (strWebInfo* known = store.FindWeb(request.visitorId)) {
+        store.UpdateWeb(request.visitorId, 1, request.siteId, now, request.secondId,
+                        PayloadText::Wide(request.firstText));
+        return known;
+    }
+    auto* visitor = new strWebInfo();
+    visitor->requestTime = now;
+    visitor->siteId = request.siteId;
+    std::copy(std::begin(request.visitorId), std::end(request.visitorId), visitor->visitorId);
+    std::copy(std::begin(request.secondId), std::end(request.secondId), visitor->secondId);
+    visitor->state = 1;
+    visitor->requestField0 = PayloadText::Wide(request.firstText);
+    visitor->displayName = VisitorRecordMaker::DisplayName(request.name);
+    visitor->requestField2 = PayloadText::Wide(request.thirdText);
+    store.InsertWeb(visitor);
+    return visitor;
+}
 
 void VekDeskDlg::HandleUserGroup(const CFrameReader& frame) {
     UserGroupLoader::Apply(frame.TextFrom(0), *CInfoMgr::Instance());
@@ -621,9 +674,7 @@ void VekDeskDlg::HandOn(const strPeerInfo* peer, const CFrameReader& frame) {
 }
 
 void VekDeskDlg::AddVisitorRowIfMissing(strWebInfo* visitor) {
-    for (int row = 0; row < visitors_.GetItemCount(); ++row) {
-        if (visitors_.GetItemData(row) == reinterpret_cast<DWORD_PTR>(visitor)) return;
-    }
+    if (VisitorRow(visitor) >= 0) return;
     CString text;
     text.Format(kTalkingRow, visitor->displayName.c_str());
     visitors_.InsertItem(0, text);
@@ -648,10 +699,29 @@ void VekDeskDlg::CountBulletin() {
     SetDlgItemText(IDC_BULLETIN, caption);
 }
 
-// The notification takes the payload as 8-bit text; a copy gives it its NUL.
+// The payload goes with its length: a bulletin's int32 sender id may hold
+// zero bytes.
 void VekDeskDlg::OpenNotify(const CFrameReader& frame, int kind) {
-    const std::string payload(frame.TextFrom(0));
-    SendMessage(WM_OPEN_NOTIFY, reinterpret_cast<WPARAM>(payload.c_str()), kind);
+    const std::string_view payload(frame.Payload(), static_cast<std::size_t>(frame.PayloadLength()));
+    SendMessage(WM_OPEN_NOTIFY, reinterpret_cast<WPARAM>(&payload), kind);
+}
+
+void VekDeskDlg::OpenNotifyDlg(int kind, std::string_view payload) {
+    notifications_.Open(nullptr)->SetContent(kind, payload);
+}
+
+void VekDeskDlg::OnWebRequest(strWebInfo* visitor) {
+    CNotifyDlg* toast = notifications_.Open(nullptr);
+    toast->ShowCallButtons();
+    toast->SetCallRequest(visitor);
+}
+
+// A peer with a notification shown gets the line there.
+void VekDeskDlg::OpenPulicMsg(strPeerInfo* peer, const char* text) {
+    if (!peer || !text) return;
+    CNotifyDlg* toast = notifications_.FindFor(peer);
+    if (!toast) toast = notifications_.Open(peer);
+    toast->SetNewMessage(peer, text);
 }
 
 void VekDeskDlg::DropShortFrame(const CFrameReader& frame, const char* handler) {
@@ -727,8 +797,63 @@ void VekDeskDlg::OnListDoubleClick(int row) {
     }
 }
 
-// Accepting a request joins with the request handling.
-void VekDeskDlg::SetWebRequest(strWebInfo*) {}
+bool VekDeskDlg::SetWebRequest(strWebInfo* visitor) {
+    if (!visitor) return false;
+    if (integrated_) integrated_->SendMessage(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(static_cast<strPeerInfo*>(visitor)));
+    if (!OnSendReq(*visitor)) {
+        CUtility::Instance()->WriteToLog("VekDeskDlg: the link refused a visitor's accept; the request still waits");
+        return false;
+    }
+    CInfoMgr::Instance()->UpdateWeb(visitor->visitorId, visitor->state, visitor->siteId, 0);
+    ShowTalkingRow(visitor);
+    return true;
+}
+
+bool VekDeskDlg::OnSendReq(const strWebInfo& visitor) {
+    const std::string payload = ChatRequestPayload::Accept(visitor);
+    return Send(MSG_CHAT_REQ, payload.data(), static_cast<short>(payload.size()));
+}
+
+void VekDeskDlg::ShowTalkingRow(const strWebInfo* visitor) {
+    const int row = VisitorRow(visitor);
+    if (row < 0) return;
+    CString text;
+    text.Format(kTalkingRow, visitor->displayName.c_str());
+    visitors_.SetItemText(row, 0, text);
+}
+
+int VekDeskDlg::VisitorRow(const strWebInfo* visitor) const {
+    for (int row = 0; row < visitors_.GetItemCount(); ++row) {
+        if (visitors_.GetItemData(row) == reinterpret_cast<DWORD_PTR>(visitor)) return row;
+    }
+    return -1;
+}
+
+// Rows of accepted visitors (request time 0) keep their text.
+void VekDeskDlg::OnWebTimeSort() {
+    const std::int64_t now = std::time(nullptr);
+    for (int row = 0; row < visitors_.GetItemCount(); ++row) {
+        const auto* visitor = reinterpret_cast<const strWebInfo*>(visitors_.GetItemData(row));
+        if (!visitor || visitor->requestTime == 0) continue;
+        CString text(visitor->displayName.c_str());
+        text += L"\r\n";
+        text += WaitingTime::Text(now - visitor->requestTime);
+        visitors_.SetItemText(row, 0, text);
+    }
+}
+
+void VekDeskDlg::OnAutoAcceptClicked() {
+    CInfoMgr& store = *CInfoMgr::Instance();
+    store.RequestState = IsDlgButtonChecked(IDC_AUTO_ACCEPT) == BST_CHECKED ? 1 : 0;
+    CUtility::Instance()->WriteIniInt("Request", "State", store.RequestState,
+                                      OperatorInfoFile(OwnUserId()).File().c_str());
+}
+
+// The hand-over the dialog was opened for; one already sent goes no more.
+void VekDeskDlg::OnDivert(int targetUserId, LPARAM tag) {
+    const std::optional<std::string> payload = handOvers_.Take(tag, targetUserId);
+    if (payload) Send(MSG_TURN_DIALOG, payload->data(), static_cast<short>(payload->size()));
+}
 
 void VekDeskDlg::PopUpMenu(UINT menuId) {
     CMenu menu;
@@ -780,13 +905,23 @@ void VekDeskDlg::LoadUserList() {
 
 // ---------------------------------------------------- messages and timers
 
-bool VekDeskDlg::OnReadWindowMsg(UINT, WPARAM, LPARAM) { return false; }
+bool VekDeskDlg::OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NOTIFY_CLOSED: notifications_.OnClosed(reinterpret_cast<const CNotifyDlg*>(wParam)); return true;
+    case WM_NOTIFY_ACCEPT: SetWebRequest(reinterpret_cast<strWebInfo*>(wParam)); return true;
+    case WM_OPEN_PUBLIC_MSG:
+        OpenPulicMsg(reinterpret_cast<strPeerInfo*>(wParam), reinterpret_cast<const char*>(lParam));
+        return true;
+    default: return false;
+    }
+}
 
 BOOL VekDeskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
     case IDOK:
     case IDCANCEL: return TRUE;  // Enter and Escape never close the main window.
     case IDC_CLOSE: SetTimer(TIMER_BUT_CLOSE, kCloseDelayMs); return TRUE;
+    case IDC_AUTO_ACCEPT: OnAutoAcceptClicked(); return TRUE;
     case IDC_MIN: ShowWindow(SW_HIDE); return TRUE;
     case IDC_TAB_TALK:
     case IDC_TAB_CRM:
@@ -806,7 +941,10 @@ BOOL VekDeskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT VekDeskDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE: SetTimer(TIMER_DESTROY, kCloseDelayMs); return 0;
-    case WM_OPEN_NOTIFY: return 0;  // desktop notifications join here
+    case WM_OPEN_NOTIFY:
+        if (wParam) OpenNotifyDlg(static_cast<int>(lParam), *reinterpret_cast<const std::string_view*>(wParam));
+        return 0;
+    case WM_DIVERT_TARGET: OnDivert(static_cast<int>(wParam), lParam); return 0;
     case WM_FORCED_LOGOUT: OnForcedLogout(static_cast<UINT>(lParam)); return 0;
     case WM_RESUME_LOGON: OnResumeLogon(); return 0;
     case WM_SET_STATE:
@@ -839,7 +977,7 @@ void VekDeskDlg::OnTimer(UINT_PTR id) {
         SendEmptyRequest(MSG_GET_AUTO_REPLY);
         break;
     case TIMER_LISTEN_AWAY: OnListenAway(); break;
-    case TIMER_WEB_TIME_SORT: break;   // the waiting times join with chat requests
+    case TIMER_WEB_TIME_SORT: OnWebTimeSort(); break;
     case TIMER_BUT_CLOSE:
         KillTimer(id);
         OnButClose();

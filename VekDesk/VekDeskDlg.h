@@ -19,11 +19,14 @@
 #include "CDragDivider.h"
 #include "CFont.h"
 #include "CFrameReader.h"
+#include "ChatRequestPayload.h"
 #include "CMsg.h"
 #include "CMyListCtrlBT.h"
 #include "CTransparentStatic.h"
 #include "CTreeCtrlBT.h"
 #include "DeskLayout.h"
+#include "HandOverBook.h"
+#include "NotifyColumn.h"
 #include "OperatorTree.h"
 #include "SkinPicture.h"
 #include "StoreRecords.h"
@@ -99,6 +102,8 @@ public:
     // The tab row's panes in the order of the tabs, and the tab shown now.
     const std::vector<strTabPaneInfo>& GetTabPanes() const { return tabPanes_; }
     UINT GetCurrentTab() const { return currentTab_; }
+    // The desktop notifications the window keeps open.
+    const NotifyColumn& GetNotifications() const { return notifications_; }
 
     bool OnRead(const char* frame, const int& length) override;
     bool OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -188,7 +193,19 @@ private:
     void OnMenuItem(UINT id);
     void OnGroupChat();
     void LoadUserList();
-    void SetWebRequest(strWebInfo* visitor);
+    // The operator's accept: the pane opens, then the accept goes out; true
+    // when the link took it.
+    bool SetWebRequest(strWebInfo* visitor);
+    bool OnSendReq(const strWebInfo& visitor);
+    void ShowTalkingRow(const strWebInfo* visitor);
+    int VisitorRow(const strWebInfo* visitor) const;
+    void OnWebTimeSort();
+    void OnAutoAcceptClicked();
+    // Notifications.
+    void OnWebRequest(strWebInfo* visitor);
+    void OpenNotifyDlg(int kind, std::string_view payload);
+    void OpenPulicMsg(strPeerInfo* peer, const char* text);
+    void OnDivert(int targetUserId, LPARAM tag);
     // The tree item under the cursor.
     HTREEITEM TreeItemAtCursor() const;
     // Frames.
@@ -206,6 +223,7 @@ private:
     void HandleMsgChangeState(const CFrameReader& frame);
     void HandleMsgUserStateList(const CFrameReader& frame);
     void HandleMsgChatReq(const CFrameReader& frame);
+    strWebInfo* RecordRequest(const ChatRequestPayload::Request& request);
     void HandleUserGroup(const CFrameReader& frame);
     // Hands a frame about a colleague on with the colleague's record.
     void HandOnColleagueFrame(const CFrameReader& frame);
@@ -259,4 +277,6 @@ private:
     // The operator or visitor the operator menu was opened for.
     strPeerInfo* menuPeer_ = nullptr;
     CBitmap headPicture_;
+    NotifyColumn notifications_;
+    HandOverBook handOvers_;
 };

@@ -9,7 +9,7 @@
 constexpr UINT WM_OPEN_SYSTEM_SET = 0x469;    // wParam: options page 0-5
 constexpr UINT WM_OPEN_BULLETIN = 0x46A;      // wParam: bulletin id or 0; lParam: recipient text or 0
 constexpr UINT WM_OPEN_LEAVE_WORD = 0x46C;    // wParam 0
-constexpr UINT WM_OPEN_NOTIFY = 0x46F;        // wParam: 8-bit payload text; lParam: 0 leave-word, 1 bulletin
+constexpr UINT WM_OPEN_NOTIFY = 0x46F;        // wParam: const std::string_view* payload; lParam: CNotifyDlg kind
 constexpr UINT WM_WEB_STATE_CHANGED = 0x4CC;  // wParam: visitor record
 constexpr UINT WM_OPEN_CHAT = 0x531;          // wParam: peer record
 constexpr UINT WM_NOTIFY_CLOSED = 0x543;      // wParam: the notification (CNotifyDlg*), gone next

@@ -2,7 +2,6 @@
 
 #include "ComModule.h"
 #include "ComPaths.h"
-#include "ProgramFolder.h"
 #include "ComRegistry.h"
 
 #include <QString>
@@ -14,7 +13,7 @@ thread_local int initializeCount = 0;
 
 std::filesystem::path ResolvedModulePath(LPCOLESTR path) {
     const auto given = com_paths::FromWide(path);
-    if (!given.has_parent_path()) return sys::ProgramFolder::ExecutableFolder() / given;
+    if (!given.has_parent_path()) return com_paths::ExecutableFolder() / given;
     return std::filesystem::absolute(given);
 }
 

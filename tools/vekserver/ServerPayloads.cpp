@@ -1,6 +1,6 @@
 #include "ServerPayloads.h"
 
-#include "ServerText.h"
+#include "Gbk.h"
 #include "WireFrame.h"
 
 namespace {
@@ -74,7 +74,7 @@ std::string GbkFields(std::initializer_list<std::string> fields) {
         if (!text.empty()) text.push_back(kField);
         text.append(field);
     }
-    return ServerText::Gbk(text);
+    return Gbk::FromUtf8(text);
 }
 
 }  // namespace
