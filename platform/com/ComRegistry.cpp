@@ -1,6 +1,6 @@
 #include "ComRegistry.h"
 
-#include "ComPaths.h"
+#include "ProgramFolder.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -25,7 +25,7 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 std::filesystem::path ComRegistry::FilePath() {
-    return com_paths::ProgramFolder() / "com-registry.ini";
+    return sys::ProgramFolder::Root() / "com-registry.ini";
 }
 
 ComRegistry ComRegistry::Load() {

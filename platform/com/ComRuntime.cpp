@@ -2,6 +2,7 @@
 
 #include "ComModule.h"
 #include "ComPaths.h"
+#include "ProgramFolder.h"
 #include "ComRegistry.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ thread_local int initializeCount = 0;
 
 std::filesystem::path ResolvedModulePath(LPCOLESTR path) {
     const auto given = com_paths::FromWide(path);
-    if (!given.has_parent_path()) return com_paths::ExecutableFolder() / given;
+    if (!given.has_parent_path()) return sys::ProgramFolder::ExecutableFolder() / given;
     return std::filesystem::absolute(given);
 }
 

@@ -24,6 +24,10 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
 
 fs::path ProgramFolder::Root() {
     if (const char* home = std::getenv("VEK_HOME"); home && *home) return fs::path(home);
+    return ExecutableFolder();
+}
+
+fs::path ProgramFolder::ExecutableFolder() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) return fs::current_path(ec);

@@ -12,6 +12,8 @@ public:
     // not empty, else the folder of the running executable (/proc/self/exe).
     // Read afresh on every call (tests change VEK_HOME between cases).
     static std::filesystem::path Root();
+    // The folder of the running executable, whatever VEK_HOME says.
+    static std::filesystem::path ExecutableFolder();
 
     // Maps a Windows-style path to a real one: '\' becomes '/', a relative path
     // ("Skin\Default\a.bmp", "12\info.ini") goes under Root(), an absolute one

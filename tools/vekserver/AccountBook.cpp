@@ -1,7 +1,7 @@
 #include "AccountBook.h"
 
 #include "CUtility.h"
-#include "Gbk.h"
+#include "ServerText.h"
 
 namespace {
 
@@ -16,16 +16,16 @@ std::string StoredForm(std::string password) {
 AccountBook AccountBook::Demo() {
     AccountBook book;
     book.groups_ = {
-        {1, Gbk::FromUtf8("客服部"), 0},
-        {2, Gbk::FromUtf8("售前"), 1},
-        {3, Gbk::FromUtf8("售后"), 1},
+        {1, ServerText::Gbk("客服部"), 0},
+        {2, ServerText::Gbk("售前"), 1},
+        {3, ServerText::Gbk("售后"), 1},
     };
     book.accounts_ = {
-        {1001, Gbk::FromUtf8("王经理"), "1234", "SRMVDCBJYH", 1},
-        {1002, Gbk::FromUtf8("李娜"), "1234", "SRC", 2},
-        {1003, Gbk::FromUtf8("张伟"), "1234", "SR", 2},
-        {1004, Gbk::FromUtf8("刘洋"), "1234", "SR", 3},
-        {1005, Gbk::FromUtf8("陈静"), "1234", "SRC", 3},
+        {1001, ServerText::Gbk("王经理"), "1234", "SRMVDCBJYH", 1},
+        {1002, ServerText::Gbk("李娜"), "1234", "SRC", 2},
+        {1003, ServerText::Gbk("张伟"), "1234", "SR", 2},
+        {1004, ServerText::Gbk("刘洋"), "1234", "SR", 3},
+        {1005, ServerText::Gbk("陈静"), "1234", "SRC", 3},
     };
     return book;
 }

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 
-#include "Gbk.h"
-#include "MsgCode.h"
+#include "ServerText.h"
+#include "MsgCodes.h"
 #include "ServerPayloads.h"
 #include "VekServer.h"
 #include "WireFrame.h"
@@ -62,11 +62,11 @@ DemoCast::DemoCast(VekServer& server, int periodMs) : server_(server) {
 void DemoCast::Tick() {
     const unsigned round = step_ / kStepsPerVisitor;
     const Visitor& visitor = kVisitors[round % std::size(kVisitors)];
-    const std::string name = Gbk::FromUtf8(visitor.name);
+    const std::string name = ServerText::Gbk(visitor.name);
     switch (step_++ % kStepsPerVisitor) {
     case 0:
-        server_.InjectToAll(MsgCode::ChatReq, VisitorHead(visitor) + PaddedKey(visitor.key) +
-                                                  Fields({kSourcePage, name, Gbk::FromUtf8(kReferrer)}));
+        server_.InjectToAll(MSG_CHAT_REQ, VisitorHead(visitor) + PaddedKey(visitor.key) +
+                                                  Fields({kSourcePage, name, ServerText::Gbk(kReferrer)}));
         break;
     case 1:
         VisitorTypes(visitor, kEveryOperator, true);
@@ -75,13 +75,13 @@ void DemoCast::Tick() {
         VisitorReplies(visitor, kEveryOperator);
         break;
     case 3:
-        server_.InjectToAll(MsgCode::GetLeaveWord,
+        server_.InjectToAll(MSG_GET_LEAVE_WORD,
                             Fields({QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString(), name,
-                                    "guest@example.com", "010-12345678", Gbk::FromUtf8("请尽快回电，谢谢。")}));
+                                    "guest@example.com", "010-12345678", ServerText::Gbk("请尽快回电，谢谢。")}));
         break;
     case 4:
-        server_.InjectToAll(MsgCode::Bulletin,
-                            ServerPayloads::FromColleague(kBulletinSender, Gbk::FromUtf8("今天下午三点开会。") + kField));
+        server_.InjectToAll(MSG_BULLETIN,
+                            ServerPayloads::FromColleague(kBulletinSender, ServerText::Gbk("今天下午三点开会。") + kField));
         break;
     default: {
         const ColleagueMove& move = kColleagueMoves[round % std::size(kColleagueMoves)];
@@ -101,7 +101,7 @@ void DemoCast::MoveColleague(int userId, int state) {
 // A played colleague or visitor types for a while, answers, and stops typing.
 void DemoCast::AnswerOperator(int userId, qint16 code, const QByteArray& payload) {
     const std::string_view bytes(payload.constData(), static_cast<std::size_t>(payload.size()));
-    if (code == MsgCode::ChatUser && bytes.size() >= 4) {
+    if (code == MSG_CHAT_USER && bytes.size() >= 4) {
         const int colleague = WireFrame::ReadInt32(bytes, 0);
         if (std::find(kPlayedColleagues.begin(), kPlayedColleagues.end(), colleague) == kPlayedColleagues.end()) return;
         ColleagueTypes(colleague, userId, true);
@@ -110,7 +110,7 @@ void DemoCast::AnswerOperator(int userId, qint16 code, const QByteArray& payload
             ColleagueTypes(colleague, userId, false);
         });
     }
-    if (code == MsgCode::ChatWeb && bytes.size() >= 4 + kKeyBytes) {
+    if (code == MSG_CHAT_WEB && bytes.size() >= 4 + kKeyBytes) {
         const Visitor* visitor = FindVisitor(bytes.substr(4, kKeyBytes));
         if (!visitor) return;
         VisitorTypes(*visitor, userId, true);
@@ -124,26 +124,26 @@ void DemoCast::AnswerOperator(int userId, qint16 code, const QByteArray& payload
 void DemoCast::ColleagueReplies(int colleagueId, int operatorId) {
     std::string line;
     WireFrame::AppendInt32(line, operatorId);
-    line += TimeHeader() + Gbk::FromUtf8(kColleagueLines[replies_++ % std::size(kColleagueLines)]);
-    server_.Inject(operatorId, MsgCode::ChatUser, ServerPayloads::FromColleague(colleagueId, line));
+    line += TimeHeader() + ServerText::Gbk(kColleagueLines[replies_++ % std::size(kColleagueLines)]);
+    server_.Inject(operatorId, MSG_CHAT_USER, ServerPayloads::FromColleague(colleagueId, line));
 }
 
 void DemoCast::ColleagueTypes(int colleagueId, int operatorId, bool typing) {
     std::string notice;
     WireFrame::AppendInt32(notice, operatorId);
     notice.push_back(typing ? '1' : '0');
-    server_.Inject(operatorId, MsgCode::InputStateUser, ServerPayloads::FromColleague(colleagueId, notice));
+    server_.Inject(operatorId, MSG_INPUT_STATE_USER, ServerPayloads::FromColleague(colleagueId, notice));
 }
 
 void DemoCast::VisitorReplies(const Visitor& visitor, int operatorId) {
-    const std::string line = TimeHeader() + Gbk::FromUtf8(kVisitorLines[replies_++ % std::size(kVisitorLines)]);
-    ToOperator(operatorId, MsgCode::ChatWeb,
+    const std::string line = TimeHeader() + ServerText::Gbk(kVisitorLines[replies_++ % std::size(kVisitorLines)]);
+    ToOperator(operatorId, MSG_CHAT_WEB,
                VisitorHead(visitor) + "1" +
-                   Fields({line, Gbk::FromUtf8(visitor.name), Gbk::FromUtf8(kReferrer), visitor.key, kSourcePage}));
+                   Fields({line, ServerText::Gbk(visitor.name), ServerText::Gbk(kReferrer), visitor.key, kSourcePage}));
 }
 
 void DemoCast::VisitorTypes(const Visitor& visitor, int operatorId, bool typing) {
-    ToOperator(operatorId, MsgCode::InputStateWeb, SiteHead(visitor) + (typing ? "1" : "0") + PaddedKey(visitor.key));
+    ToOperator(operatorId, MSG_INPUT_STATE_WEB, SiteHead(visitor) + (typing ? "1" : "0") + PaddedKey(visitor.key));
 }
 
 void DemoCast::ToOperator(int operatorId, std::int16_t code, const std::string& payload) {

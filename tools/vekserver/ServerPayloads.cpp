@@ -1,6 +1,6 @@
 #include "ServerPayloads.h"
 
-#include "Gbk.h"
+#include "ServerText.h"
 #include "WireFrame.h"
 
 namespace {
@@ -74,7 +74,7 @@ std::string GbkFields(std::initializer_list<std::string> fields) {
         if (!text.empty()) text.push_back(kField);
         text.append(field);
     }
-    return Gbk::FromUtf8(text);
+    return ServerText::Gbk(text);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <QtGlobal>
 #include <algorithm>
 
-#include "MsgCode.h"
+#include "MsgCodes.h"
 #include "ServerPayloads.h"
 #include "WireFrame.h"
 
@@ -17,9 +17,9 @@ constexpr char kFieldSeparator = 0x02;
 // Codes whose payload starts with the int32 id of the colleague it is for.
 bool IsForOneColleague(std::int16_t code) {
     static constexpr std::int16_t kCodes[] = {
-        MsgCode::ChatUser,  MsgCode::InputStateUser, MsgCode::SendFileUser,   MsgCode::VideoUser,
-        MsgCode::AudioUser, MsgCode::TalkRefuseUser, MsgCode::StrlUser,       MsgCode::StrlCancelUser,
-        MsgCode::StrlRefuseUser};
+        MSG_CHAT_USER,  MSG_INPUT_STATE_USER, MSG_SEND_FILE_USER,   MSG_VIDEO_USER,
+        MSG_AUDIO_USER, MSG_TALK_REFUSE_USER, MSG_STRL_USER,       MSG_STRL_CANCEL_USER,
+        MSG_STRL_REFUSE_USER};
     return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
 }
 
@@ -42,7 +42,7 @@ bool VekServer::Listen(std::uint16_t port) { return listener_.listen(QHostAddres
 std::uint16_t VekServer::Port() const { return listener_.serverPort(); }
 
 bool VekServer::Inject(int userId, std::int16_t code, std::string_view payload) {
-    if (code == MsgCode::ChatReq) visitorRequests_.Note(payload);
+    if (code == MSG_CHAT_REQ) visitorRequests_.Note(payload);
     OperatorSession* session = SessionOfUser(userId);
     if (!session) return false;
     session->Send(code, payload);
@@ -140,7 +140,7 @@ int VekServer::StateOf(int userId) const {
 void VekServer::HandleFrame(OperatorSession& session, std::string_view frame) {
     const std::int16_t code = WireFrame::Code(frame);
     const std::string_view payload = WireFrame::Payload(frame);
-    if (code == MsgCode::Logon) {
+    if (code == MSG_LOGON) {
         if (session.LoggedOn()) {
             qWarning("vekserver: dropped a second logon on the link of operator %d", session.userId);
             return;
@@ -164,11 +164,11 @@ void VekServer::HandleLogon(OperatorSession& session, std::string_view payload) 
     switch (accounts_.CheckLogon(userId, payload.substr(5))) {
     case AccountBook::Check::UnknownUser:
         qInfo("vekserver: logon of unknown user %d refused", userId);
-        session.Send(MsgCode::Logon, ServerPayloads::LogonRefused(kRefusedUnknownUser));
+        session.Send(MSG_LOGON, ServerPayloads::LogonRefused(kRefusedUnknownUser));
         return;
     case AccountBook::Check::WrongPassword:
         qInfo("vekserver: logon of %d refused: wrong password", userId);
-        session.Send(MsgCode::Logon, ServerPayloads::LogonRefused(kRefusedWrongPassword));
+        session.Send(MSG_LOGON, ServerPayloads::LogonRefused(kRefusedWrongPassword));
         return;
     case AccountBook::Check::Accepted:
         CompleteLogon(session, *accounts_.Find(userId));
@@ -179,7 +179,7 @@ void VekServer::HandleLogon(OperatorSession& session, std::string_view payload) 
 void VekServer::CompleteLogon(OperatorSession& session, const Account& account) {
     if (OperatorSession* earlier = SessionOfUser(account.userId)) {
         qInfo("vekserver: operator %d logged on elsewhere; closing the earlier link", account.userId);
-        earlier->Send(MsgCode::LogonElsewhere, {});
+        earlier->Send(MSG_LOGON_ELSEWHERE, {});
         earlier->userId = 0;
         earlier->closing = true;
         earlier->Socket()->disconnectFromHost();
@@ -188,10 +188,10 @@ void VekServer::CompleteLogon(OperatorSession& session, const Account& account) 
     session.state = 1;
     qInfo("vekserver: operator %d logged on from %s", account.userId, session.Peer().c_str());
     const auto stateOf = [this](int userId) { return StateOf(userId); };
-    session.Send(MsgCode::Logon, ServerPayloads::LogonAccepted(account, accounts_, stateOf));
-    session.Send(MsgCode::UserGroup, ServerPayloads::UserGroup(accounts_));
+    session.Send(MSG_LOGON, ServerPayloads::LogonAccepted(account, accounts_, stateOf));
+    session.Send(MSG_USER_GROUP, ServerPayloads::UserGroup(accounts_));
     if (loggedOnBefore_.count(account.userId)) {
-        session.Send(MsgCode::UserStateList, ServerPayloads::StateList(accounts_, stateOf));
+        session.Send(MSG_USER_STATE_LIST, ServerPayloads::StateList(accounts_, stateOf));
     }
     AnnounceState(account.userId, session.state);
     emit LoggedOn(account.userId);
@@ -201,20 +201,20 @@ void VekServer::HandleOperatorFrame(OperatorSession& session, std::int16_t code,
     Record(session.userId, code, payload);
     if (IsForOneColleague(code)) {
         RelayToColleague(session, code, payload);
-    } else if (code == MsgCode::ChatGroup) {
+    } else if (code == MSG_CHAT_GROUP) {
         const std::size_t separator = payload.find(kFieldSeparator, 4);
         if (payload.size() < 4 || separator == std::string_view::npos) {
             qWarning("vekserver: group line of operator %d without members dropped", session.userId);
         } else {
             RelayToMembers(session, code, payload, separator + 1);
         }
-    } else if (code == MsgCode::GroupQuit) {
+    } else if (code == MSG_GROUP_QUIT) {
         RelayToMembers(session, code, payload, 4);
-    } else if (code == MsgCode::ChangeState) {
+    } else if (code == MSG_CHANGE_STATE) {
         ChangeState(session, payload);
-    } else if (code == MsgCode::ChatReq) {
+    } else if (code == MSG_CHAT_REQ) {
         AnswerAccept(session, payload);
-    } else if (code == MsgCode::TurnDialog) {
+    } else if (code == MSG_TURN_DIALOG) {
         AnswerHandOver(session, payload);
     } else {
         AnswerRequest(session, code);
@@ -260,9 +260,9 @@ void VekServer::AnswerAccept(OperatorSession& session, std::string_view payload)
         qWarning("vekserver: accept of operator %d too short for its head; dropped", session.userId);
         return;
     }
-    session.Send(MsgCode::WebDialog, *opened);
+    session.Send(MSG_WEB_DIALOG, *opened);
     for (const auto& [socket, other] : sessions_) {
-        if (other->LoggedOn() && other.get() != &session) other->Send(MsgCode::WebDialog, *taken);
+        if (other->LoggedOn() && other.get() != &session) other->Send(MSG_WEB_DIALOG, *taken);
     }
 }
 
@@ -272,16 +272,16 @@ void VekServer::AnswerHandOver(OperatorSession& session, std::string_view payloa
         qWarning("vekserver: hand-over of operator %d without its 0x02 after the key; dropped", session.userId);
         return;
     }
-    session.Send(MsgCode::TurnDialog, *handOver);
+    session.Send(MSG_TURN_DIALOG, *handOver);
 }
 
 void VekServer::AnswerRequest(OperatorSession& session, std::int16_t code) {
     switch (code) {
-    case MsgCode::MyInfo: session.Send(code, ServerPayloads::MyInfo(*accounts_.Find(session.userId))); break;
-    case MsgCode::GetLeaveWord: SendEach(session, code, ServerPayloads::StoredLeaveWords()); break;
-    case MsgCode::GetBulletin: SendEach(session, code, ServerPayloads::StoredBulletins()); break;
-    case MsgCode::GetAutoReply: session.Send(code, ServerPayloads::AutoReply()); break;
-    case MsgCode::GetPhrase: SendEach(session, code, ServerPayloads::PublicPhrases()); break;
+    case MSG_MY_INFO: session.Send(code, ServerPayloads::MyInfo(*accounts_.Find(session.userId))); break;
+    case MSG_GET_LEAVE_WORD: SendEach(session, code, ServerPayloads::StoredLeaveWords()); break;
+    case MSG_GET_BULLETIN: SendEach(session, code, ServerPayloads::StoredBulletins()); break;
+    case MSG_GET_AUTO_REPLY: session.Send(code, ServerPayloads::AutoReply()); break;
+    case MSG_GET_PHRASE: SendEach(session, code, ServerPayloads::PublicPhrases()); break;
     default: break;
     }
 }
@@ -293,7 +293,7 @@ void VekServer::SendEach(OperatorSession& session, std::int16_t code, const std:
 void VekServer::AnnounceState(int userId, int state) {
     const std::string payload = ServerPayloads::FromColleague(userId, std::to_string(state));
     for (const auto& [socket, session] : sessions_) {
-        if (session->LoggedOn() && session->userId != userId) session->Send(MsgCode::ChangeState, payload);
+        if (session->LoggedOn() && session->userId != userId) session->Send(MSG_CHANGE_STATE, payload);
     }
 }
 

@@ -1,0 +1,8 @@
+#pragma once
+// The server's own texts are written in UTF-8; they go over the wire in GBK.
+#include <string>
+
+class ServerText {
+public:
+    static std::string Gbk(const std::string& utf8);
+};
