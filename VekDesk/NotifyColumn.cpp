@@ -1,6 +1,7 @@
 #include "NotifyColumn.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "CNotifyDlg.h"
 
@@ -12,6 +13,8 @@ CNotifyDlg* NotifyColumn::Open(strPeerInfo* peer) {
         return nullptr;
     }
     entries_.push_back({toast, peer});
+    std::erase_if(opened_, [](const auto& open) { return CWnd::FromHandle(open.second) != open.first; });
+    opened_.emplace_back(toast, toast->m_hWnd);
     PlaceAt(*toast, entries_.size() - 1);
     toast->ShowWindow(SW_SHOWNA);
     return toast;
@@ -26,6 +29,12 @@ CNotifyDlg* NotifyColumn::FindFor(const strPeerInfo* peer) const {
 void NotifyColumn::OnClosed(const CNotifyDlg* toast) {
     std::erase_if(entries_, [toast](const Entry& entry) { return entry.toast == toast; });
     Restack();
+}
+
+void NotifyColumn::CloseAll() {
+    entries_.clear();
+    for (const auto& [toast, handle] : std::exchange(opened_, {}))
+        if (CWnd::FromHandle(handle) == toast) toast->DestroyWindow();
 }
 
 std::size_t NotifyColumn::Capacity() {

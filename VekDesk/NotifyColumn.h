@@ -4,9 +4,11 @@
 // bottom, each mapped to the peer it speaks for (null for requests and
 // notices). When the column is full the oldest goes first.
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "StoreRecords.h"
+#include "WinDefs.h"
 
 class CNotifyDlg;
 
@@ -20,6 +22,8 @@ public:
     // A notification announced that it closes: it leaves the column and the
     // rest close up from the bottom.
     void OnClosed(const CNotifyDlg* toast);
+    // Closes every notification at once, as when the main window goes away.
+    void CloseAll();
 
     std::size_t Count() const { return entries_.size(); }
     // From the bottom (the oldest) up.
@@ -37,4 +41,7 @@ private:
     static void PlaceAt(CNotifyDlg& toast, std::size_t slot);
 
     std::vector<Entry> entries_;
+    // Every toast opened, with its handle: one that left the column may still
+    // be fading out.
+    std::vector<std::pair<CNotifyDlg*, HWND>> opened_;
 };

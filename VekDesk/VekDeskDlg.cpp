@@ -134,6 +134,8 @@ VekDeskDlg::VekDeskDlg(CWnd* parent, CData* link) : CDialog(IDD, parent) {
 // a window that is gone: withdraw the advice unless another main window has
 // advised since.
 VekDeskDlg::~VekDeskDlg() {
+    // The notifications report to this window; they go with it.
+    notifications_.CloseAll();
     if (!comm_) return;
     BridgeAdvice::Withdraw(comm_, this, adviseCookie_);
     comm_->Release();
