@@ -135,6 +135,7 @@ protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void DoDataExchange(CDataExchange* dx) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
     void PostNcDestroy() override;
     void OnTimer(UINT_PTR id) override;
     void OnPaint() override;
@@ -142,6 +143,8 @@ protected:
     LRESULT OnNcHitTest(CPoint point) override;
 
 private:
+    // The head picture, and the visitor list while it has rows, show the hand.
+    bool ShowsHandOver(HWND window) const;
     // Start-up.
     void CreateBridge();
     void CreateDlg();

@@ -310,3 +310,18 @@ void VekDeskDlg::PaintHeaderBox(CDC& dc, const CRect& box, const CRect& header, 
 LRESULT VekDeskDlg::OnNcHitTest(CPoint point) {
     return CaptionHitTest::IsInCaption(*this, point) ? HTCAPTION : CDialog::OnNcHitTest(point);
 }
+
+BOOL VekDeskDlg::PreTranslateMessage(MSG* msg) {
+    // The move stops here, before the control sees it.
+    if (msg->message == WM_MOUSEMOVE && ShowsHandOver(msg->hwnd)) {
+        ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
+
+bool VekDeskDlg::ShowsHandOver(HWND window) const {
+    const CWnd* head = GetDlgItem(IDC_HEAD);
+    if (head && window == head->m_hWnd) return true;
+    return window == visitors_.m_hWnd && visitors_.GetItemCount() > 0;
+}

@@ -147,7 +147,8 @@ __attribute__((no_sanitize("vptr"))) bool MessageLoop::PreTranslateMouse(QWidget
     // An ignored mouse event travels on to the parent widget; the loop sees
     // it once, at the widget under the pointer.
     const MouseSeen seen{event->type(), event->timestamp(), event->globalPosition().toPoint(), event->buttons()};
-    if (lastMouseTarget_ && seen == lastMouse_ && target->isAncestorOf(lastMouseTarget_)) return false;
+    if (lastMouseTarget_ && lastMouseTarget_ != target && seen == lastMouse_ && target->isAncestorOf(lastMouseTarget_))
+        return false;
     lastMouse_ = seen;
     lastMouseTarget_ = target;
     // A window that takes a move here may set the cursor for the widget under it.

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "CDataDlg.h"
+#include "CListCtrl.h"
 #include "CTextInfo.h"
 #include "EventWait.h"
 #include "MainWindowFixture.h"
@@ -257,6 +258,21 @@ TEST_F(MainWindowLayoutTest, TheTopTwentyEightPixelsDragTheWindow) {
     CRect rect;
     window->GetWindowRect(&rect);
     EXPECT_EQ(rect.TopLeft(), CPoint(140, 130));
+}
+
+TEST_F(MainWindowLayoutTest, TheHeadPictureAndAFilledVisitorListShowTheHand) {
+    OpenAs(kOwnId, 1280, 800);
+    const auto cursorAfterMoveOver = [&](int id) {
+        const CRect rect = ItemRect(id);
+        const CPoint inside = rect.CenterPoint();
+        WindowProbe::MouseMoveTo(window, inside.x, inside.y, Qt::NoButton);
+        return window->GetWidget()->childAt(inside.x, inside.y)->cursor().shape();
+    };
+    EXPECT_EQ(cursorAfterMoveOver(VekDeskDlg::IDC_HEAD), Qt::PointingHandCursor);
+    EXPECT_NE(cursorAfterMoveOver(VekDeskDlg::IDC_VISITORS), Qt::PointingHandCursor);
+    auto* visitors = static_cast<CListCtrl*>(window->GetDlgItem(VekDeskDlg::IDC_VISITORS));
+    visitors->InsertItem(0, L"1_访客");
+    EXPECT_EQ(cursorAfterMoveOver(VekDeskDlg::IDC_VISITORS), Qt::PointingHandCursor);
 }
 
 TEST_F(MainWindowLayoutTest, TheDividerMovesTheBorderBetweenTreeAndList) {
