@@ -14,7 +14,7 @@ public:
     static std::filesystem::path EntryPath(std::string_view name);
 
     // Writes the entry to run the command (argv[0] the program, then its
-    // arguments; quoted as the Desktop Entry spec asks). False when it cannot
+    // arguments; quoted as desktop entries require). False when it cannot
     // be written.
     static bool Enable(std::string_view name, const std::vector<std::string>& argv);
 
