@@ -5,15 +5,21 @@
 
 #include "CNotifyDlg.h"
 
+namespace {
+// A toast deletes itself when it closes; its handle tells whether it is still there.
+bool StillThere(const CNotifyDlg* toast, HWND handle) { return CWnd::FromHandle(handle) == toast; }
+}  // namespace
+
 CNotifyDlg* NotifyColumn::Open(strPeerInfo* peer) {
+    ForgetVanished();
     while (!entries_.empty() && entries_.size() >= Capacity()) CloseOldest();
     auto* toast = new CNotifyDlg(nullptr);
     if (!toast->Create(CNotifyDlg::IDD, nullptr)) {
         delete toast;
         return nullptr;
     }
-    entries_.push_back({toast, peer});
-    std::erase_if(opened_, [](const auto& open) { return CWnd::FromHandle(open.second) != open.first; });
+    entries_.push_back({toast, peer, toast->m_hWnd});
+    std::erase_if(opened_, [](const auto& open) { return !StillThere(open.first, open.second); });
     opened_.emplace_back(toast, toast->m_hWnd);
     PlaceAt(*toast, entries_.size() - 1);
     toast->ShowWindow(SW_SHOWNA);
@@ -22,19 +28,26 @@ CNotifyDlg* NotifyColumn::Open(strPeerInfo* peer) {
 
 CNotifyDlg* NotifyColumn::FindFor(const strPeerInfo* peer) const {
     const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                    [peer](const Entry& entry) { return entry.peer == peer; });
+                                    [peer](const Entry& entry) {
+                                        return entry.peer == peer && StillThere(entry.toast, entry.handle);
+                                    });
     return found == entries_.end() ? nullptr : found->toast;
 }
 
 void NotifyColumn::OnClosed(const CNotifyDlg* toast) {
     std::erase_if(entries_, [toast](const Entry& entry) { return entry.toast == toast; });
+    ForgetVanished();
     Restack();
+}
+
+void NotifyColumn::ForgetVanished() {
+    std::erase_if(entries_, [](const Entry& entry) { return !StillThere(entry.toast, entry.handle); });
 }
 
 void NotifyColumn::CloseAll() {
     entries_.clear();
     for (const auto& [toast, handle] : std::exchange(opened_, {}))
-        if (CWnd::FromHandle(handle) == toast) toast->DestroyWindow();
+        if (StillThere(toast, handle)) toast->DestroyWindow();
 }
 
 std::size_t NotifyColumn::Capacity() {

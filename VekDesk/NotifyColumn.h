@@ -35,7 +35,11 @@ private:
     struct Entry {
         CNotifyDlg* toast;
         strPeerInfo* peer;
+        HWND handle;
     };
+    // Drops the entries whose toast has gone without telling the column, so
+    // none is ever touched after it deleted itself.
+    void ForgetVanished();
     void CloseOldest();
     void Restack();
     static void PlaceAt(CNotifyDlg& toast, std::size_t slot);

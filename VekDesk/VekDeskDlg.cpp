@@ -709,11 +709,12 @@ void VekDeskDlg::OpenNotify(const CFrameReader& frame, int kind) {
 }
 
 void VekDeskDlg::OpenNotifyDlg(int kind, std::string_view payload) {
-    notifications_.Open(nullptr)->SetContent(kind, payload);
+    if (CNotifyDlg* toast = notifications_.Open(nullptr)) toast->SetContent(kind, payload);
 }
 
 void VekDeskDlg::OnWebRequest(strWebInfo* visitor) {
     CNotifyDlg* toast = notifications_.Open(nullptr);
+    if (!toast) return;
     toast->ShowCallButtons();
     toast->SetCallRequest(visitor);
 }
@@ -723,7 +724,7 @@ void VekDeskDlg::OpenPulicMsg(strPeerInfo* peer, const char* text) {
     if (!peer || !text) return;
     CNotifyDlg* toast = notifications_.FindFor(peer);
     if (!toast) toast = notifications_.Open(peer);
-    toast->SetNewMessage(peer, text);
+    if (toast) toast->SetNewMessage(peer, text);
 }
 
 void VekDeskDlg::DropShortFrame(const CFrameReader& frame, const char* handler) {

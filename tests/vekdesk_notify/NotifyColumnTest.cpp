@@ -86,6 +86,21 @@ TEST_F(NotifyColumnTest, ClosingOneLetsTheOthersCloseUp) {
     EXPECT_EQ(PlaceOf(top), Place(RECT{0, 0, 1920, 1040}, 1));
 }
 
+TEST_F(NotifyColumnTest, AToastGoneWithoutTellingIsForgottenNotTouched) {
+    const RECT area{0, 0, 1920, 1040};
+    SetWorkAreaOverride(&area);
+    CNotifyDlg* silent = OpenInColumn(colleague);
+    // Its report could be taken by another window on the bus; it deletes itself all the same.
+    bus.column = nullptr;
+    silent->DestroyWindow();
+    bus.column = &column;
+    EXPECT_EQ(column.FindFor(colleague), nullptr);
+    CNotifyDlg* next = OpenInColumn();
+    ASSERT_EQ(column.Count(), 1u);
+    EXPECT_EQ(PlaceOf(next), Place(area, 0));
+    SetWorkAreaOverride(nullptr);
+}
+
 TEST_F(NotifyColumnTest, FindsTheNotificationOfAPeer) {
     strWebInfo* visitor = AddVisitor("v1", L"3_访客");
     CNotifyDlg* request = OpenInColumn();
