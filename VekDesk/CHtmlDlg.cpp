@@ -1,10 +1,11 @@
 #include "CHtmlDlg.h"
 
 #include "CPaintDC.h"
+#include "CaptionHitTest.h"
 
 namespace {
 
-constexpr int kCaptionHeight = 28;
+constexpr int kCaptionHeight = CaptionHitTest::BAND_HEIGHT;
 constexpr UINT kCloseDelayMs = 20;
 constexpr COLORREF kCaptionLine = 0xF2EDEA;
 constexpr COLORREF kBackground = RGB(255, 255, 255);
@@ -111,9 +112,7 @@ void CHtmlDlg::OnPaint() {
 BOOL CHtmlDlg::OnEraseBkgnd(CDC*) { return TRUE; }
 
 LRESULT CHtmlDlg::OnNcHitTest(CPoint point) {
-    CRect window;
-    GetWindowRect(&window);
-    return point.y < window.top + kCaptionHeight ? HTCAPTION : CDialog::OnNcHitTest(point);
+    return CaptionHitTest::IsInCaption(*this, point) ? HTCAPTION : CDialog::OnNcHitTest(point);
 }
 
 void CHtmlDlg::PostNcDestroy() { delete this; }
