@@ -1,8 +1,5 @@
 #include "CLoadingDlg.h"
 
-#include <QLabel>
-#include <QMovie>
-#include <QString>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +7,7 @@
 #include "CPaintDC.h"
 #include "CUtility.h"
 #include "GateWindowShape.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -45,7 +43,6 @@ void CLoadingDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, IDC_MIN_BUTTON, m_minButton);
     DDX_Control(dx, IDC_CLOSE_BUTTON, m_closeButton);
     DDX_Control(dx, IDC_CANCEL_BUTTON, m_cancelButton);
-    DDX_Control(dx, IDC_ANIMATION, m_animation);
 }
 
 BOOL CLoadingDlg::OnInitDialog() {
@@ -60,15 +57,12 @@ BOOL CLoadingDlg::OnInitDialog() {
     return TRUE;
 }
 
-// A turning ring in the middle of the window, for as long as it is open.
+// The animation page, in a browser in place of the static.
 void CLoadingDlg::StartAnimation() {
-    auto* label = qobject_cast<QLabel*>(m_animation.GetWidget());
-    if (!label) return;
-    const std::string path = CUtility::Instance()->GetFullPath("Skin\\Default\\ie_loadingGif.gif");
-    auto* movie = new QMovie(QString::fromStdString(path), QByteArray(), label);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMovie(movie);
-    movie->start();
+    if (!m_animation.CreateFromStatic(IDC_ANIMATION, this)) return;
+    m_animation.MoveWindow(10, 80, 306, 226);
+    const std::string page = CUtility::Instance()->GetFullPath("Skin\\Default\\swf.html");
+    m_animation.Navigate2(CString(sys::Utf8::ToWide(page)));
 }
 
 void CLoadingDlg::PlaceButtons() {

@@ -7,7 +7,7 @@
 #include "CBitmap.h"
 #include "CDefaultButton.h"
 #include "CDialog.h"
-#include "CStatic.h"
+#include "CHtmlCtrl.h"
 
 class CData;
 
@@ -43,5 +43,5 @@ private:
     CDefaultButton m_minButton;
     CDefaultButton m_closeButton;
     CDefaultButton m_cancelButton;
-    CStatic m_animation;
+    CHtmlCtrl m_animation;
 };

@@ -1,26 +1,24 @@
-#include "CChatDlg.h"
+#include "chat/CChatDlg.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
-#include "CFileDlg.h"
 #include "CFrameReader.h"
-#include "CGroupDlg.h"
+#include "chat/CFileDlg.h"
+#include "chat/CGroupDlg.h"
+#include "chat/ChatClock.h"
+#include "chat/ChatMessages.h"
+#include "chat/ChatPayloads.h"
+#include "chat/CRobotDlg.h"
+#include "chat/CSCtrlDlg.h"
+#include "chat/CVideoDlg.h"
+#include "chat/EmoticonTable.h"
 #include "CInfoMgr.h"
 #include "CMsgProc.h"
-#include "CRobotDlg.h"
-#include "CSCtrlDlg.h"
-#include "CTextInfo.h"
+#include "common/CTextInfo.h"
+#include "common/ShowSkinMessageBox.h"
 #include "CUtility.h"
-#include "CVideoDlg.h"
-#include "ChatClock.h"
-#include "ChatMessages.h"
-#include "ChatPayloads.h"
 #include "DialogTemplate.h"
-#include "EmoticonTable.h"
+#include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
-#include "ShowSkinMessageBox.h"
-#include "VekDeskMessages.h"
+#include "ShellOpen.h"
 
 namespace {
 
@@ -337,7 +335,7 @@ bool CChatDlg::OnCommandByControl(UINT id, UINT code) {
     case IDC_PERSONAL_INFO:
         if (Colleague() && m_btnPersonalInfo.IsWindowVisible()) ShowColleagueInfo();
         return true;
-    case IDC_MAIL: QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:"))); return true;
+    case IDC_MAIL: sys::ShellOpen::Open(L"mailto:"); return true;
     case IDC_HISTORY: SendWindowMsg(WM_OPEN_CHAT_MANAGER, reinterpret_cast<WPARAM>(m_pPeer), 0); return true;
     case IDC_SEND: OnSendMessage(); return true;
     case IDC_SIDE_TAB_1:

@@ -13,6 +13,7 @@
 #include "CBitmap.h"
 #include "CDefaultButton.h"
 #include "CDialog.h"
+#include "chat/ChatPane.h"
 #include "CHtmlCtrl.h"
 #include "CImageList.h"
 #include "CListCtrl.h"
@@ -20,7 +21,6 @@
 #include "CMyRichEditCtrl.h"
 #include "CStatic.h"
 #include "CTransparentStatic.h"
-#include "ChatPane.h"
 #include "StoreRecords.h"
 
 class CFileDlg;

@@ -2,16 +2,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "CChatDlg.h"
-#include "CFileDlg.h"
+#include "chat/CChatDlg.h"
+#include "chat/CFileDlg.h"
+#include "chat/ChatMessages.h"
+#include "chat/CRobotDlg.h"
+#include "chat/CSCtrlDlg.h"
+#include "chat/CVideoDlg.h"
 #include "CInfoMgr.h"
+#include "common/CTextInfo.h"
 #include "CPaintDC.h"
-#include "CRobotDlg.h"
-#include "CSCtrlDlg.h"
-#include "CTextInfo.h"
 #include "CUtility.h"
-#include "CVideoDlg.h"
-#include "ChatMessages.h"
 #include "WebAddress.h"
 
 namespace {

@@ -1,19 +1,19 @@
 // CChatDlg: lines in, and writing lines into the display.
 #include <cstring>
 
-#include "CChatDlg.h"
 #include "CFrameReader.h"
+#include "chat/CChatDlg.h"
+#include "chat/ChatClock.h"
+#include "chat/ChatLineHeader.h"
+#include "chat/ChatMessages.h"
+#include "chat/CRobotDlg.h"
 #include "CInfoMgr.h"
-#include "CRobotDlg.h"
-#include "CTextInfo.h"
-#include "CUserDatabase.h"
+#include "common/CTextInfo.h"
+#include "common/CUserDatabase.h"
 #include "CUtility.h"
-#include "ChatClock.h"
-#include "ChatLineHeader.h"
-#include "ChatMessages.h"
+#include "main/OperatorInfoFile.h"
+#include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
-#include "OperatorInfoFile.h"
-#include "VekDeskMessages.h"
 
 namespace {
 

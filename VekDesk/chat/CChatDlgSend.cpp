@@ -1,13 +1,13 @@
 // CChatDlg: lines out.
-#include "CChatDlg.h"
+#include "chat/CChatDlg.h"
+#include "chat/ChatClock.h"
+#include "chat/ChatLineHeader.h"
+#include "chat/ChatPayloads.h"
 #include "CInfoMgr.h"
-#include "CTextInfo.h"
+#include "common/CTextInfo.h"
+#include "common/ShowSkinMessageBox.h"
 #include "CUtility.h"
-#include "ChatClock.h"
-#include "ChatLineHeader.h"
-#include "ChatPayloads.h"
 #include "MsgCodes.h"
-#include "ShowSkinMessageBox.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // CChatDlg: typing notices both ways, and the visitor's typing preview.
-#include "CChatDlg.h"
+#include "chat/CChatDlg.h"
 #include "CFrameReader.h"
+#include "chat/ChatPayloads.h"
 #include "CUtility.h"
-#include "ChatPayloads.h"
 #include "MsgCodes.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "CFileDlg.h"
+#include "chat/CFileDlg.h"
 
-#include "CChatDlg.h"
+#include "chat/CChatDlg.h"
 #include "DialogTemplate.h"
 
 namespace {

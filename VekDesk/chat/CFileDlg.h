@@ -2,7 +2,7 @@
 // The file and picture transfer strip of a chat page. For now it holds no
 // transfer: it is the strip the page places below its display, and it
 // deletes itself when its window goes.
-#include "ChatPanelDlg.h"
+#include "chat/ChatPanelDlg.h"
 
 class CChatDlg;
 

@@ -1,4 +1,4 @@
-#include "CGroupDlg.h"
+#include "chat/CGroupDlg.h"
 
 #include "DialogTemplate.h"
 

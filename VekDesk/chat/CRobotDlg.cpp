@@ -1,4 +1,4 @@
-#include "CRobotDlg.h"
+#include "chat/CRobotDlg.h"
 
 #include "DialogTemplate.h"
 

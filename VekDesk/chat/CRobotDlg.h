@@ -1,8 +1,8 @@
 #pragma once
 // The robot panel of a visitor's chat page: the answers found for the
 // visitor's last line.
+#include "chat/ChatPanelDlg.h"
 #include "CString.h"
-#include "ChatPanelDlg.h"
 
 class CRobotDlg : public ChatPanelDlg {
 public:

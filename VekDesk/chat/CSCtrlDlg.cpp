@@ -1,4 +1,4 @@
-#include "CSCtrlDlg.h"
+#include "chat/CSCtrlDlg.h"
 
 #include "DialogTemplate.h"
 

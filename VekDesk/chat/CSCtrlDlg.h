@@ -1,7 +1,7 @@
 #pragma once
 // The remote-assistance panel of a chat page, its side panel while remote
 // assistance runs.
-#include "ChatPanelDlg.h"
+#include "chat/ChatPanelDlg.h"
 
 class CSCtrlDlg : public ChatPanelDlg {
 public:

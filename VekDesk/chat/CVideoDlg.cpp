@@ -1,4 +1,4 @@
-#include "CVideoDlg.h"
+#include "chat/CVideoDlg.h"
 
 #include "DialogTemplate.h"
 

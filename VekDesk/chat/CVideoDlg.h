@@ -1,7 +1,7 @@
 #pragma once
 // The window of a chat page that audio and video calls report to; the page
 // shows it as its side panel while a call runs.
-#include "ChatPanelDlg.h"
+#include "chat/ChatPanelDlg.h"
 
 class CVideoDlg : public ChatPanelDlg {
 public:

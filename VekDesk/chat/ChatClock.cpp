@@ -1,4 +1,4 @@
-#include "ChatClock.h"
+#include "chat/ChatClock.h"
 
 std::optional<std::time_t> ChatClock::fixed_;
 

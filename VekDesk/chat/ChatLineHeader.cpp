@@ -1,4 +1,4 @@
-#include "ChatLineHeader.h"
+#include "chat/ChatLineHeader.h"
 
 std::wstring ChatLineHeader::Make(bool withC, bool peerAbsent, std::time_t now) {
     std::wstring header = withC ? L"C" : L"";

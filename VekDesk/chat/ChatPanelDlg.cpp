@@ -1,4 +1,4 @@
-#include "ChatPanelDlg.h"
+#include "chat/ChatPanelDlg.h"
 
 BOOL ChatPanelDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     const WORD id = LOWORD(wParam);

@@ -1,4 +1,4 @@
-#include "ChatPayloads.h"
+#include "chat/ChatPayloads.h"
 
 #include <cstring>
 

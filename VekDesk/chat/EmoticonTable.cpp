@@ -1,4 +1,4 @@
-#include "EmoticonTable.h"
+#include "chat/EmoticonTable.h"
 
 const wchar_t* const EmoticonTable::Codes[COUNT] = {
     L"[:)]",  L"[:p]",  L"[:D]", L"[:|]",   L"[:?]", L"[:!]",  L"[:(]",  L"[:~(]", L"[:x]", L"[+o(]",

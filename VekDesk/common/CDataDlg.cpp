@@ -1,7 +1,4 @@
-#include "CDataDlg.h"
-
-#include <QApplication>
-#include <QWidget>
+#include "common/CDataDlg.h"
 
 #include "CBrush.h"
 #include "CPaintDC.h"
@@ -186,11 +183,7 @@ void CDataDlg::OnTimer(UINT_PTR id) {
 }
 
 bool CDataDlg::ScriptDialogOpen() const {
-    const QWidget* view = m_browser.GetWidget();
-    const QWidget* modal = QApplication::activeModalWidget();
-    for (const QWidget* w = modal ? modal->parentWidget() : nullptr; w && view; w = w->parentWidget())
-        if (w == view) return true;
-    return false;
+    return m_browser.HasModalPopupOpen();
 }
 
 void CDataDlg::OnDestroy() {

@@ -1,11 +1,9 @@
-#include "CDragDivider.h"
+#include "common/CDragDivider.h"
 
-#include <QLine>
 #include <algorithm>
 
 #include "CBitmap.h"
 #include "CPaintDC.h"
-#include "DragGuide.h"
 
 namespace {
 
@@ -34,10 +32,6 @@ void MoveEdge(CWnd* w, LONG RECT::*edge, int by) {
 }
 
 }  // namespace
-
-CDragDivider::~CDragDivider() {
-    if (m_guide) m_guide->deleteLater();
-}
 
 void CDragDivider::SetGripImage(const CString& name) {
     m_grip.DeleteObject();
@@ -98,19 +92,14 @@ void CDragDivider::ChangeHeight(CWnd* w, int delta, DWORD align) {
 }
 
 void CDragDivider::DrawGuide(int x, int y) {
-    if (!m_guide) {
-        CWnd* top = GetTopLevelParent();
-        if (!top || !top->GetWidget()) return;
-        m_guide = new DragGuide(top->GetWidget());
-    }
     CRect bar;
     GetWindowRect(&bar);
     if (IsVertical()) {
-        m_guide->Toggle(QLine(x - 1, bar.top, x - 1, bar.bottom - 1));
-        m_guide->Toggle(QLine(x + 1, bar.top, x + 1, bar.bottom - 1));
+        m_guide.Toggle(*this, CPoint(x - 1, bar.top), CPoint(x - 1, bar.bottom - 1));
+        m_guide.Toggle(*this, CPoint(x + 1, bar.top), CPoint(x + 1, bar.bottom - 1));
     } else {
-        m_guide->Toggle(QLine(bar.left, y - 1, bar.right - 1, y - 1));
-        m_guide->Toggle(QLine(bar.left, y + 1, bar.right - 1, y + 1));
+        m_guide.Toggle(*this, CPoint(bar.left, y - 1), CPoint(bar.right - 1, y - 1));
+        m_guide.Toggle(*this, CPoint(bar.left, y + 1), CPoint(bar.right - 1, y + 1));
     }
 }
 
@@ -155,7 +144,7 @@ void CDragDivider::OnMouseMove(UINT flags, CPoint point) {
 void CDragDivider::OnLButtonUp(UINT flags, CPoint point) {
     if (m_pressed) {
         if (!IsOrigin(point)) DrawGuide(m_x, m_y);
-        if (m_guide) m_guide->deleteLater();
+        m_guide.Clear();
         m_pressed = false;
         if (CWnd* receiver = GetOwner()) NotifyMoved(receiver);
     }

@@ -3,12 +3,9 @@
 // the button is down a guide follows the mouse within the bar's range; on
 // release the bar moves there and tells its parent how far it moved with
 // WM_SPLITTER_MOVED (wParam: its id; lParam: an NMDIVIDERMOVE).
-#include <QPointer>
-
 #include "CBitmap.h"
 #include "CStatic.h"
-
-class DragGuide;
+#include "DragGuide.h"
 
 constexpr UINT WM_SPLITTER_MOVED = 0x537;
 // The notification code of an NMDIVIDERMOVE.
@@ -27,7 +24,6 @@ public:
     enum Edge { EDGE_RIGHT = 1, EDGE_LEFT = 2, EDGE_BOTTOM = 3, EDGE_TOP = 4 };
 
     CDragDivider() = default;
-    ~CDragDivider() override;
 
     // "Skin\Default\<name>", drawn unscaled on the bar.
     void SetGripImage(const CString& name);
@@ -71,5 +67,5 @@ private:
     bool m_pressed = false;
     CBitmap m_grip;
     int m_start = 0;
-    QPointer<DragGuide> m_guide;
+    DragGuide m_guide;
 };

@@ -1,7 +1,7 @@
-#include "CHtmlDlg.h"
+#include "common/CHtmlDlg.h"
 
+#include "common/CaptionHitTest.h"
 #include "CPaintDC.h"
-#include "CaptionHitTest.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "CMsgDlg.h"
+#include "common/CMsgDlg.h"
 
 #include <algorithm>
 
 #include "CClientDC.h"
 #include "CInfoMgr.h"
+#include "common/CaptionHitTest.h"
 #include "CPaintDC.h"
-#include "CaptionHitTest.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CMyStatic.h"
+#include "common/CMyStatic.h"
 
 #include "CDC.h"
 #include "CInfoMgr.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A static that shows a filled bar with a white text on it: the countdown of
 // a chat-request notification.
-#include "OwnerDrawStatic.h"
+#include "common/OwnerDrawStatic.h"
 
 class CMyStatic : public OwnerDrawStatic {
 public:

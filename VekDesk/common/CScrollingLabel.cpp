@@ -1,6 +1,4 @@
-#include "CScrollingLabel.h"
-
-#include <QWidget>
+#include "common/CScrollingLabel.h"
 
 #include "CClientDC.h"
 #include "CDC.h"
@@ -19,7 +17,7 @@ void CScrollingLabel::SetText(const wchar_t* text) {
 }
 
 void CScrollingLabel::SetToolTipText(const CString& text) {
-    if (QWidget* widget = GetWidget()) widget->setToolTip(QString::fromStdWString(text.str()));
+    tip_.UpdateTipText(text, this);
 }
 
 void CScrollingLabel::SetBackground(HBITMAP background) {

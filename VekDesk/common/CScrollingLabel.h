@@ -2,7 +2,8 @@
 // A one-line label whose text scrolls from right to left, wrapping round,
 // while it is wider than the label: the newest bulletin, the notice line.
 #include "CBitmap.h"
-#include "OwnerDrawStatic.h"
+#include "common/OwnerDrawStatic.h"
+#include "CToolTipCtrl.h"
 
 class CScrollingLabel : public OwnerDrawStatic {
 public:
@@ -33,6 +34,7 @@ private:
     CSize TextExtent(CDC& dc) const;
 
     CBitmap background_;
+    CToolTipCtrl tip_;
     int offset_ = 0;
     HCURSOR cursor_ = nullptr;
     COLORREF textColour_ = RGB(0, 0, 0);

@@ -1,4 +1,4 @@
-#include "CSkinSpinButton.h"
+#include "common/CSkinSpinButton.h"
 
 #include <algorithm>
 #include <cwchar>

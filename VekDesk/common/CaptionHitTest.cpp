@@ -1,4 +1,4 @@
-#include "CaptionHitTest.h"
+#include "common/CaptionHitTest.h"
 
 #include "CWnd.h"
 

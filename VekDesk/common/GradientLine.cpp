@@ -1,4 +1,4 @@
-#include "GradientLine.h"
+#include "common/GradientLine.h"
 
 #include "CDC.h"
 

@@ -1,4 +1,4 @@
-#include "OwnerDrawStatic.h"
+#include "common/OwnerDrawStatic.h"
 
 #include "CPaintDC.h"
 

@@ -1,4 +1,4 @@
-#include "PayloadText.h"
+#include "common/PayloadText.h"
 
 #include <charconv>
 

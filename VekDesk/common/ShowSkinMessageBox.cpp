@@ -1,6 +1,6 @@
-#include "ShowSkinMessageBox.h"
+#include "common/ShowSkinMessageBox.h"
 
-#include "CMsgDlg.h"
+#include "common/CMsgDlg.h"
 
 int ShowSkinMessageBox(HWND owner, const CString& text, const CString& caption, UINT flags, int timeOut) {
     if (const auto answer = CMsgDlg::TakeAnswer({text, caption, flags})) return *answer;

@@ -11,8 +11,8 @@
 
 #include "CBitmap.h"
 #include "CDialog.h"
-#include "CDragDivider.h"
-#include "CMyTabCtrl.h"
+#include "common/CDragDivider.h"
+#include "conversations/CMyTabCtrl.h"
 #include "StoreRecords.h"
 
 class CDataDlg;

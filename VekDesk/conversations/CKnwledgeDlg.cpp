@@ -1,4 +1,4 @@
-#include "CKnwledgeDlg.h"
+#include "conversations/CKnwledgeDlg.h"
 
 #include "DialogTemplate.h"
 

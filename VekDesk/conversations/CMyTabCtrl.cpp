@@ -1,13 +1,12 @@
-#include "CMyTabCtrl.h"
+#include "conversations/CMyTabCtrl.h"
 
-#include <QWidget>
 #include <algorithm>
 
+#include "chat/ChatPane.h"
+#include "common/CTextInfo.h"
 #include "CPaintDC.h"
-#include "CTextInfo.h"
-#include "ChatPane.h"
 #include "HandleTable.h"
-#include "VekDeskMessages.h"
+#include "main/VekDeskMessages.h"
 
 namespace {
 
@@ -49,7 +48,6 @@ void CMyTabCtrl::OnAttached() {
     CTabCtrl::OnAttached();
     m_font.CreateFont(13, 0, 0, 0, FW_NORMAL, 0, 0, 0, kAnsiCharset, 0, 0, 0, kSwissFamily, L"宋体");
     SetFont(&m_font);
-    if (QWidget* widget = GetWidget()) widget->setMouseTracking(true);
 }
 
 // ------------------------------------------------------------------ items
@@ -279,7 +277,7 @@ void CMyTabCtrl::OnMouseMove(UINT flags, CPoint point) {
         tip = kCloseTip;
     else if (const strChatTabInfo* item = GetTabInfo(TabAt(point)))
         tip = CaptionOf(item->peer);
-    if (QWidget* widget = GetWidget()) widget->setToolTip(QString::fromWCharArray(tip.GetString()));
+    m_tip.UpdateTipText(tip, this);
     CTabCtrl::OnMouseMove(flags, point);
 }
 

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "CFont.h"
-#include "CSkinSpinButton.h"
-#include "SkinPicture.h"
+#include "common/CSkinSpinButton.h"
+#include "conversations/strChatTabInfo.h"
 #include "CTabCtrl.h"
+#include "CToolTipCtrl.h"
+#include "SkinPicture.h"
 #include "StoreRecords.h"
-#include "strChatTabInfo.h"
 
 class ChatPane;
 
@@ -82,4 +83,5 @@ private:
     SkinPicture m_barBackground;
     SkinPicture m_close;
     int m_firstVisible = 0;
+    CToolTipCtrl m_tip;
 };

@@ -1,4 +1,4 @@
-#include "BridgeAdvice.h"
+#include "main/BridgeAdvice.h"
 
 ICallBack* BridgeAdvice::advised_ = nullptr;
 

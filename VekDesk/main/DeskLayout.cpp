@@ -1,4 +1,4 @@
-#include "DeskLayout.h"
+#include "main/DeskLayout.h"
 
 #include <algorithm>
 

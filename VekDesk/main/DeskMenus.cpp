@@ -1,7 +1,7 @@
 // The resource menus of the tabbed main window: the operator menu and the
 // group menu of the operator tree, each a pop-up in a bar.
 #include "MenuTemplate.h"
-#include "VekDeskDlg.h"
+#include "main/VekDeskDlg.h"
 
 namespace {
 

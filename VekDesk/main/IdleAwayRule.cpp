@@ -1,4 +1,4 @@
-#include "IdleAwayRule.h"
+#include "main/IdleAwayRule.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "LocalMessageStore.h"
+#include "main/LocalMessageStore.h"
 
-#include <QString>
 #include <filesystem>
 
-#include "CUserDatabase.h"
+#include "common/CUserDatabase.h"
 #include "CUtility.h"
+#include "Utf8.h"
 
 namespace {
 constexpr std::size_t kLeaveWordFields = 5;
@@ -22,7 +22,7 @@ bool LocalMessageStore::OpenForOperator(int userId) {
 }
 
 std::wstring LocalMessageStore::DatabasePath(int userId) {
-    return QString::fromStdString(CUtility::Instance()->GetFullPath("%d\\userdata.dat", userId)).toStdWString();
+    return sys::Utf8::ToWide(CUtility::Instance()->GetFullPath("%d\\userdata.dat", userId));
 }
 
 void LocalMessageStore::AddLeaveWord(const std::vector<std::wstring>& fields) {

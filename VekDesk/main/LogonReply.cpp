@@ -1,4 +1,4 @@
-#include "LogonReply.h"
+#include "main/LogonReply.h"
 
 #include "CFrameReader.h"
 #include "MsgCodes.h"

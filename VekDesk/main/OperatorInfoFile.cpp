@@ -1,4 +1,4 @@
-#include "OperatorInfoFile.h"
+#include "main/OperatorInfoFile.h"
 
 #include <algorithm>
 #include <filesystem>

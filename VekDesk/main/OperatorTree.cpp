@@ -1,4 +1,4 @@
-#include "OperatorTree.h"
+#include "main/OperatorTree.h"
 
 #include <unordered_map>
 #include <unordered_set>

@@ -1,8 +1,8 @@
-#include "PageBridge.h"
+#include "main/PageBridge.h"
 
 #include "CHtmlCtrl.h"
-#include "CUtility.h"
 #include "ComRuntime.h"
+#include "CUtility.h"
 #include "vekcommon.h"
 
 bool PageBridge::ExposeTo(CHtmlCtrl& browser) {

@@ -1,8 +1,8 @@
-#include "UserGroupLoader.h"
+#include "main/UserGroupLoader.h"
 
 #include "CFrameReader.h"
 #include "CInfoMgr.h"
-#include "PayloadText.h"
+#include "common/PayloadText.h"
 
 namespace {
 

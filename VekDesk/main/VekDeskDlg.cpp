@@ -1,4 +1,4 @@
-#include "VekDeskDlg.h"
+#include "main/VekDeskDlg.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,31 +7,31 @@
 #include <optional>
 #include <string>
 
-#include "BridgeAdvice.h"
 #include "CData.h"
-#include "CDivertDlg.h"
 #include "CInfoMgr.h"
-#include "CIntegratedDlg.h"
 #include "CMenu.h"
 #include "CMsgProc.h"
-#include "CNotifyDlg.h"
-#include "CStatic.h"
-#include "CTextInfo.h"
-#include "CUserDatabase.h"
-#include "CUtility.h"
+#include "common/CTextInfo.h"
+#include "common/CUserDatabase.h"
+#include "common/PayloadText.h"
+#include "common/ShowSkinMessageBox.h"
 #include "ComRuntime.h"
-#include "IdleAwayRule.h"
+#include "conversations/CIntegratedDlg.h"
+#include "CStatic.h"
+#include "CUtility.h"
 #include "IdleTime.h"
-#include "LocalMessageStore.h"
-#include "LogonReply.h"
+#include "main/BridgeAdvice.h"
+#include "main/IdleAwayRule.h"
+#include "main/LocalMessageStore.h"
+#include "main/LogonReply.h"
+#include "main/OperatorInfoFile.h"
+#include "main/UserGroupLoader.h"
+#include "main/VekDeskMessages.h"
+#include "main/VisitorRecordMaker.h"
 #include "MsgCodes.h"
-#include "OperatorInfoFile.h"
-#include "PayloadText.h"
-#include "ShowSkinMessageBox.h"
-#include "UserGroupLoader.h"
-#include "VekDeskMessages.h"
-#include "VisitorRecordMaker.h"
-#include "WaitingTime.h"
+#include "requests/CDivertDlg.h"
+#include "requests/CNotifyDlg.h"
+#include "requests/WaitingTime.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "VisitorRecordMaker.h"
+#include "main/VisitorRecordMaker.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-#include "CPharseDlg.h"
+#include "phrases/CPharseDlg.h"
 
 #include "DialogTemplate.h"
 

@@ -1,6 +1,6 @@
-#include "BulletinKey.h"
+#include "requests/BulletinKey.h"
 
-#include "CUserDatabase.h"
+#include "common/CUserDatabase.h"
 
 int BulletinKey::OfStored(int senderId, const std::wstring& time, const std::wstring& content) {
     CUserDatabase& database = *CUserDatabase::Instance();

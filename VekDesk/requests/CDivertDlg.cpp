@@ -1,10 +1,10 @@
-#include "CDivertDlg.h"
+#include "requests/CDivertDlg.h"
 
 #include "CInfoMgr.h"
+#include "common/CaptionHitTest.h"
+#include "common/CTextInfo.h"
 #include "CPaintDC.h"
 #include "CPen.h"
-#include "CTextInfo.h"
-#include "CaptionHitTest.h"
 #include "SystemMessageBox.h"
 
 namespace {

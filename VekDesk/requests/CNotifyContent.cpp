@@ -1,22 +1,6 @@
-#include "CNotifyContent.h"
+#include "requests/CNotifyContent.h"
 
-#include <QPlainTextEdit>
-#include <QWidget>
-
-#include "Colour.h"
-
-// Like an edit made without WS_VSCROLL: no scroll bar, and the text starts
-// at the control's edge.
-void CNotifyContent::SetTextColor(COLORREF colour) {
-    auto* edit = qobject_cast<QPlainTextEdit*>(GetWidget());
-    if (!edit) return;
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    edit->document()->setDocumentMargin(0);
-    edit->setStyleSheet(QStringLiteral("background: transparent; border: none; padding: 0; color: %1;")
-                            .arg(Colour::ToQt(colour).name()));
-}
+void CNotifyContent::SetTextColor(COLORREF colour) { ShowAsLabel(colour); }
 
 LRESULT CNotifyContent::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

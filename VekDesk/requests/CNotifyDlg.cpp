@@ -1,14 +1,14 @@
-#include "CNotifyDlg.h"
+#include "requests/CNotifyDlg.h"
 
 #include <algorithm>
 #include <ctime>
 
-#include "BulletinKey.h"
 #include "CInfoMgr.h"
+#include "common/PayloadText.h"
 #include "CPaintDC.h"
 #include "CUtility.h"
-#include "PayloadText.h"
-#include "VekDeskMessages.h"
+#include "main/VekDeskMessages.h"
+#include "requests/BulletinKey.h"
 
 namespace {
 

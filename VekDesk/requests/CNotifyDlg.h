@@ -10,9 +10,9 @@
 #include "CDefaultButton.h"
 #include "CDialog.h"
 #include "CMsg.h"
-#include "CMyStatic.h"
-#include "CNotifyContent.h"
+#include "common/CMyStatic.h"
 #include "CTransparentStatic.h"
+#include "requests/CNotifyContent.h"
 #include "StoreRecords.h"
 
 class CNotifyDlg : public CDialog, public CMsg {

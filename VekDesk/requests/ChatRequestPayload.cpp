@@ -1,12 +1,12 @@
-#include "ChatRequestPayload.h"
+#include "requests/ChatRequestPayload.h"
 
 #include <vector>
 
 #include "CFrameWriter.h"
+#include "common/PayloadText.h"
 #include "CUtility.h"
 #include "Gbk.h"
 #include "MsgCodes.h"
-#include "PayloadText.h"
 
 namespace {
 constexpr int kVisitorKeyOffset = 8;

@@ -1,7 +1,7 @@
-#include "HandOverBook.h"
+#include "requests/HandOverBook.h"
 
-#include "ChatRequestPayload.h"
 #include "Gbk.h"
+#include "requests/ChatRequestPayload.h"
 #include "StoreRecords.h"
 
 LPARAM HandOverBook::Keep(std::string visitorKey, std::int32_t number) {

@@ -1,9 +1,9 @@
-#include "NotifyColumn.h"
+#include "requests/NotifyColumn.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "CNotifyDlg.h"
+#include "requests/CNotifyDlg.h"
 
 namespace {
 // A toast deletes itself when it closes; its handle tells whether it is still there.

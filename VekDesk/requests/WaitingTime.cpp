@@ -1,4 +1,4 @@
-#include "WaitingTime.h"
+#include "requests/WaitingTime.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // 100,000 Chat rows written and read back through CUserDatabase, against the
 // same work done with plain sqlite3 calls. Both sides run in one transaction.
-#include "CUserDatabase.h"
+#include "common/CUserDatabase.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -1,7 +1,5 @@
 #include "CDefaultButton.h"
 
-#include <QWidget>
-
 #include "CPaintDC.h"
 
 void CDefaultButton::SetSkin(const CString& name, int mode, int textOffset) {
@@ -12,7 +10,7 @@ void CDefaultButton::SetSkin(const CString& name, int mode, int textOffset) {
 }
 
 void CDefaultButton::SetToolTipText(const CString& text) {
-    if (QWidget* widget = GetWidget()) widget->setToolTip(QString::fromStdWString(text.str()));
+    tip_.UpdateTipText(text, this);
 }
 
 COLORREF CDefaultButton::SetTextColor(COLORREF colour) {

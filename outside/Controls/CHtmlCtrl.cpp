@@ -52,7 +52,11 @@ BOOL CHtmlCtrl::CreateFromStatic(UINT id, CWnd* parent) {
 QWebEngineView* CHtmlCtrl::View() const { return qobject_cast<QWebEngineView*>(GetWidget()); }
 
 void CHtmlCtrl::Navigate2(const CString& url) {
-    if (QWebEngineView* view = View()) view->load(QUrl(QString::fromWCharArray(url.GetString())));
+    QWebEngineView* view = View();
+    if (!view) return;
+    // Like the browser control, it takes a file's path as well as an address.
+    const QString address = QString::fromWCharArray(url.GetString());
+    view->load(address.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(address) : QUrl(address));
 }
 
 void CHtmlCtrl::Refresh() {

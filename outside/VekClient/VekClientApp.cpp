@@ -7,13 +7,13 @@
 #include "CLoadingDlg.h"
 #include "CLoginDlg.h"
 #include "CMsgProc.h"
-#include "CUtility.h"
 #include "ComRuntime.h"
+#include "CUtility.h"
 #include "FrameSummary.h"
 #include "HostTrace.h"
+#include "main/VekDeskDlg.h"
 #include "MsgCodes.h"
 #include "SystemMessageBox.h"
-#include "VekDeskDlg.h"
 
 namespace {
 

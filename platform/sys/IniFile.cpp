@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "Gbk.h"
+#include "Utf8.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -91,8 +92,7 @@ struct Document {
         std::string_view bytes(raw.data() + begin, end - begin);
         switch (encoding) {
         case IniFile::Encoding::Ansi: return Gbk::ToWide(bytes);
-        case IniFile::Encoding::Utf8Bom:
-            return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdWString();
+        case IniFile::Encoding::Utf8Bom: return Utf8::ToWide(bytes);
         case IniFile::Encoding::Utf16LeBom: {
             std::wstring out;
             out.reserve(bytes.size() / 2);
@@ -120,8 +120,7 @@ struct Document {
     std::string Encode(std::wstring_view text) const {
         switch (encoding) {
         case IniFile::Encoding::Ansi: return Gbk::FromWide(text);
-        case IniFile::Encoding::Utf8Bom:
-            return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size())).toUtf8().toStdString();
+        case IniFile::Encoding::Utf8Bom: return Utf8::FromWide(text);
         case IniFile::Encoding::Utf16LeBom: {
             QString q = QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
             std::string out;

@@ -1,8 +1,8 @@
 #include "LogFile.h"
 
 #include "ProgramFolder.h"
+#include "Utf8.h"
 
-#include <QString>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -12,10 +12,6 @@ namespace sys {
 namespace {
 
 std::mutex g_mutex;
-
-std::string ToUtf8(std::wstring_view text) {
-    return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size())).toUtf8().toStdString();
-}
 
 }  // namespace
 
@@ -50,7 +46,7 @@ bool LogFile::Append(std::string_view utf8) const noexcept {
 
 bool LogFile::Append(std::wstring_view text) const noexcept {
     try {
-        return Append(std::string_view(ToUtf8(text)));
+        return Append(std::string_view(Utf8::FromWide(text)));
     } catch (...) {
         return false;
     }

@@ -5,6 +5,7 @@
 #include <QRegularExpressionValidator>
 #include <QTextCursor>
 
+#include "Colour.h"
 #include "HandleTable.h"
 #include "WndWidget.h"
 
@@ -32,8 +33,25 @@ void CEdit::OnAttached() {
         if (text->property("vek_edit_wired").toBool()) return;
         text->setProperty("vek_edit_wired", true);
         if (style & ES_READONLY) text->setReadOnly(true);
+        // As on Windows: scroll bars only where the style asks for them, and
+        // without a border the text starts at the control's edge.
+        text->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        text->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        if (!(style & WS_BORDER)) {
+            text->setFrameShape(QFrame::NoFrame);
+            text->document()->setDocumentMargin(0);
+        }
         QObject::connect(text, &QPlainTextEdit::textChanged, text, changed);
     }
+}
+
+void CEdit::ShowAsLabel(COLORREF textColour) {
+    QWidget* widget = GetWidget();
+    if (!widget) return;
+    widget->setFocusPolicy(Qt::NoFocus);
+    widget->clearFocus();
+    widget->setStyleSheet(QStringLiteral("background: transparent; border: none; padding: 0; color: %1;")
+                              .arg(Colour::ToQt(textColour).name()));
 }
 
 void CEdit::SetWindowText(LPCTSTR text) {

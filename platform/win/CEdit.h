@@ -16,6 +16,10 @@ public:
     void ReplaceSel(LPCTSTR text, BOOL canUndo = FALSE);
     void Clear();
     void SetPasswordChar(wchar_t character);
+    // Shows the text like a label: in `textColour` straight on the parent's
+    // background (what a hollow WM_CTLCOLOR brush gives), with no caret, and
+    // never taking the focus.
+    void ShowAsLabel(COLORREF textColour);
 
 protected:
     QWidget* CreateWidget(QWidget* parent, DWORD style) override;

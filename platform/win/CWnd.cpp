@@ -773,6 +773,13 @@ int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
     return SystemMessageBox::Show(this, text, caption, type);
 }
 
+BOOL CWnd::HasModalPopupOpen() const {
+    const QWidget* modal = QApplication::activeModalWidget();
+    for (const QWidget* w = modal ? modal->parentWidget() : nullptr; w && widget_; w = w->parentWidget())
+        if (w == widget_) return TRUE;
+    return FALSE;
+}
+
 void CWnd::StartCaptionDrag(CPoint grabbedAt) {
     CWnd* top = GetTopLevelParent();
     if (top && top->widget_) MessageLoop::StartWindowMove(top->widget_, QPoint(grabbedAt.x, grabbedAt.y));

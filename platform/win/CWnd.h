@@ -134,6 +134,9 @@ public:
     int ReleaseDC(CDC* dc);
     void DragAcceptFiles(BOOL accept = TRUE);
     int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
+    // True while a modal pop-up owned by this window or by anything inside
+    // it is open, such as the script dialog of a page it shows.
+    BOOL HasModalPopupOpen() const;
 
     // --- The layer's side ---
     QWidget* GetWidget() const { return widget_; }

@@ -1,4 +1,4 @@
-#include "DragGuide.h"
+#include "DragGuideOverlay.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -7,7 +7,7 @@ namespace {
 const QColor kGuideInk(0xc8, 0xc8, 0xc8);
 }  // namespace
 
-DragGuide::DragGuide(QWidget* window) : QWidget(window) {
+DragGuideOverlay::DragGuideOverlay(QWidget* window) : QWidget(window) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(window->rect());
@@ -15,7 +15,7 @@ DragGuide::DragGuide(QWidget* window) : QWidget(window) {
     show();
 }
 
-void DragGuide::Toggle(const QLine& screenLine) {
+void DragGuideOverlay::Toggle(const QLine& screenLine) {
     const auto drawn = std::find(lines_.begin(), lines_.end(), screenLine);
     if (drawn == lines_.end())
         lines_.push_back(screenLine);
@@ -24,7 +24,7 @@ void DragGuide::Toggle(const QLine& screenLine) {
     update();
 }
 
-void DragGuide::paintEvent(QPaintEvent*) {
+void DragGuideOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
     painter.setPen(QPen(kGuideInk, 1));

@@ -1,17 +1,16 @@
 #pragma once
-// The moving guide of a divider: lines in inverting ink on an overlay that
-// covers the divider's window while the mouse drags. Drawing a line a second
-// time at the same place erases it, as with an XOR pen.
+// The widget behind DragGuide: an overlay over a top-level window that draws
+// lines in inverting ink.
 #include <QLine>
 #include <QWidget>
 #include <vector>
 
-class DragGuide : public QWidget {
+class DragGuideOverlay : public QWidget {
     Q_OBJECT
 
 public:
     // Covers `window` (a top-level widget) until the guide is deleted.
-    explicit DragGuide(QWidget* window);
+    explicit DragGuideOverlay(QWidget* window);
 
     // A line in screen coordinates.
     void Toggle(const QLine& screenLine);

@@ -5,6 +5,8 @@ TabBarWidget::TabBarWidget(QWidget* parent) : WndWidget<QTabBar>(parent) {
     setDrawBase(false);
     setUsesScrollButtons(true);
     setFocusPolicy(Qt::NoFocus);
+    // A tab control hears the mouse move over it, pressed or not.
+    setMouseTracking(true);
 }
 
 void TabBarWidget::SetItemSize(QSize size) {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "CInfoMgr.h"
-#include "CMsgDlg.h"
 #include "CMsgProc.h"
-#include "CUserDatabase.h"
+#include "common/CMsgDlg.h"
+#include "common/CUserDatabase.h"
 #include "EventWait.h"
+#include "main/VekDeskDlg.h"
 #include "VekClientApp.h"
-#include "VekDeskDlg.h"
 #include "VekServerProcess.h"
 
 namespace {

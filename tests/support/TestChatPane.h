@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "CDialog.h"
-#include "CIntegratedDlg.h"
+#include "chat/ChatPane.h"
+#include "conversations/CIntegratedDlg.h"
 #include "CRichEditCtrl.h"
-#include "ChatPane.h"
 #include "DialogTemplate.h"
 #include "StoreRecords.h"
 

@@ -7,11 +7,11 @@
 
 #include "BridgePage.h"
 #include "CInfoMgr.h"
-#include "CDataDlg.h"
 #include "CMsgProc.h"
-#include "CUserDatabase.h"
+#include "common/CDataDlg.h"
+#include "common/CUserDatabase.h"
+#include "main/VekDeskDlg.h"
 #include "VekCommonModule.h"
-#include "VekDeskDlg.h"
 
 namespace {
 

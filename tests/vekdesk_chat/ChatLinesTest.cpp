@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "ChatLineHeader.h"
-#include "ChatPayloads.h"
+#include "chat/ChatLineHeader.h"
+#include "chat/ChatPayloads.h"
 #include "CUtility.h"
 #include "Gbk.h"
 

@@ -3,10 +3,10 @@
 #include <QString>
 #include <filesystem>
 
+#include "chat/ChatClock.h"
+#include "ChatPageFixture.h"
 #include "CMsgProc.h"
 #include "CUtility.h"
-#include "ChatClock.h"
-#include "ChatPageFixture.h"
 #include "EventWait.h"
 #include "Gbk.h"
 #include "MsgCodes.h"

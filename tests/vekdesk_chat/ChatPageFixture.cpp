@@ -1,11 +1,11 @@
 #include "ChatPageFixture.h"
 
-#include "CMsgDlg.h"
+#include "chat/ChatClock.h"
 #include "CMsgProc.h"
-#include "CUserDatabase.h"
+#include "common/CMsgDlg.h"
+#include "common/CUserDatabase.h"
 #include "CUtility.h"
-#include "ChatClock.h"
-#include "LocalMessageStore.h"
+#include "main/LocalMessageStore.h"
 #include "WindowProbe.h"
 
 std::time_t ChatPageTest::Now() {

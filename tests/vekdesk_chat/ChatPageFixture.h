@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "CChatDlg.h"
+#include "chat/CChatDlg.h"
 #include "CInfoMgr.h"
 #include "CWnd.h"
 

@@ -2,10 +2,10 @@
 // received typing notices, the side panel and closing.
 #include <set>
 
-#include "CMsgDlg.h"
-#include "CTextInfo.h"
-#include "ChatClock.h"
+#include "chat/ChatClock.h"
 #include "ChatPageFixture.h"
+#include "common/CMsgDlg.h"
+#include "common/CTextInfo.h"
 #include "MsgCodes.h"
 #include "WindowProbe.h"
 

@@ -1,4 +1,4 @@
-#include "CUserDatabase.h"
+#include "common/CUserDatabase.h"
 #include "CUtility.h"
 #include "TestProgramFolder.h"
 #include "WideText.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "DialogTemplate.h"
+#include "main/VekDeskMessages.h"
 #include "TestProgramFolder.h"
-#include "VekDeskMessages.h"
 
 namespace {
 const bool registered = DialogTemplates::Register(DialogTemplate{AreaOwner::IDD, 1260, 840, WS_POPUP, 0, L"", {}});

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "CDialog.h"
-#include "CIntegratedDlg.h"
 #include "CMsg.h"
+#include "conversations/CIntegratedDlg.h"
 #include "TestChatPane.h"
 
 class AreaOwner : public CDialog, public CMsg {

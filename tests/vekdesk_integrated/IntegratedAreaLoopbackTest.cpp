@@ -6,9 +6,9 @@
 #include "AreaOwner.h"
 #include "CMsgProc.h"
 #include "EventWait.h"
+#include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
 #include "TestOperator.h"
-#include "VekDeskMessages.h"
 #include "VekServerProcess.h"
 
 namespace {

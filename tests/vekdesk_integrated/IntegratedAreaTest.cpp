@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "AreaOwner.h"
-#include "CDataDlg.h"
-#include "CPharseDlg.h"
+#include "common/CDataDlg.h"
 #include "HandleTable.h"
+#include "main/VekDeskMessages.h"
+#include "phrases/CPharseDlg.h"
 #include "TestProgramFolder.h"
-#include "VekDeskMessages.h"
 #include "WindowProbe.h"
 
 namespace {

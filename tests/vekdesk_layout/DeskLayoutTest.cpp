@@ -2,8 +2,8 @@
 // lines under its tab row, as tables.
 #include <gtest/gtest.h>
 
-#include "DeskLayout.h"
-#include "GradientLine.h"
+#include "common/GradientLine.h"
+#include "main/DeskLayout.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "CDataDlg.h"
 #include "CListCtrl.h"
-#include "CTextInfo.h"
+#include "common/CDataDlg.h"
+#include "common/CTextInfo.h"
 #include "EventWait.h"
+#include "main/VekDeskMessages.h"
 #include "MainWindowFixture.h"
 #include "MsgCodes.h"
 #include "TestProgramFolder.h"
-#include "VekDeskMessages.h"
 #include "VekServerProcess.h"
 #include "WinApi.h"
 #include "WindowProbe.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LogonReply.h"
+#include "main/LogonReply.h"
 
 namespace {
 

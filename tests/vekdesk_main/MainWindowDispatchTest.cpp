@@ -1,11 +1,11 @@
 #include <cstring>
 
 #include "CListCtrl.h"
-#include "CUserDatabase.h"
-#include "LocalMessageStore.h"
+#include "common/CUserDatabase.h"
+#include "main/LocalMessageStore.h"
+#include "main/VekDeskMessages.h"
 #include "MainWindowFixture.h"
 #include "MsgCodes.h"
-#include "VekDeskMessages.h"
 
 namespace {
 

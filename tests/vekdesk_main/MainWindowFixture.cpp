@@ -4,12 +4,12 @@
 #include <sstream>
 
 #include "CMsgProc.h"
-#include "CUserDatabase.h"
+#include "common/CUserDatabase.h"
 #include "CUtility.h"
 #include <algorithm>
+#include "common/CMsgDlg.h"
 #include "LogFile.h"
-#include "CMsgDlg.h"
-#include "VekDeskMessages.h"
+#include "main/VekDeskMessages.h"
 
 bool RecordingHost::CreateHost() {
     return CreateEx(0, nullptr, L"host", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0);

@@ -8,11 +8,11 @@
 
 #include "CInfoMgr.h"
 #include "CMsg.h"
-#include "CMsgDlg.h"
-#include "CIntegratedDlg.h"
+#include "common/CMsgDlg.h"
+#include "conversations/CIntegratedDlg.h"
 #include "CWnd.h"
+#include "main/VekDeskDlg.h"
 #include "TestChatPane.h"
-#include "VekDeskDlg.h"
 
 class CData;
 

@@ -1,11 +1,11 @@
 #include <filesystem>
 
+#include "common/CMsgDlg.h"
 #include "CUtility.h"
+#include "main/OperatorInfoFile.h"
+#include "main/VekDeskMessages.h"
 #include "MainWindowFixture.h"
 #include "MsgCodes.h"
-#include "OperatorInfoFile.h"
-#include "CMsgDlg.h"
-#include "VekDeskMessages.h"
 #include "WindowProbe.h"
 
 namespace {

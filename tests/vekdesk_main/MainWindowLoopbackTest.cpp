@@ -1,10 +1,10 @@
-#include "CUserDatabase.h"
+#include "common/CUserDatabase.h"
 #include "EventWait.h"
-#include "LocalMessageStore.h"
+#include "main/LocalMessageStore.h"
+#include "main/VekDeskMessages.h"
 #include "MainWindowFixture.h"
 #include "MsgCodes.h"
 #include "TestOperator.h"
-#include "VekDeskMessages.h"
 #include "VekServerProcess.h"
 #include "WindowProbe.h"
 

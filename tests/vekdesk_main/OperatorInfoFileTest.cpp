@@ -7,7 +7,7 @@
 
 #include "CInfoMgr.h"
 #include "CUtility.h"
-#include "OperatorInfoFile.h"
+#include "main/OperatorInfoFile.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "CInfoMgr.h"
-#include "CMsgDlg.h"
-#include "ShowSkinMessageBox.h"
+#include "common/CMsgDlg.h"
+#include "common/ShowSkinMessageBox.h"
 #include "SkinTestSupport.h"
 #include "WindowProbe.h"
 

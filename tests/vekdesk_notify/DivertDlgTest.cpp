@@ -1,8 +1,8 @@
 #include <filesystem>
 
-#include "CDivertDlg.h"
 #include "CInfoMgr.h"
 #include "CMsgProc.h"
+#include "requests/CDivertDlg.h"
 #include "SkinTestSupport.h"
 #include "SystemMessageBox.h"
 #include "TestProgramFolder.h"

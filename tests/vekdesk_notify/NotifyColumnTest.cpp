@@ -1,6 +1,6 @@
-#include "CNotifyDlg.h"
-#include "NotifyColumn.h"
+#include "requests/CNotifyDlg.h"
 #include "NotifyFixture.h"
+#include "requests/NotifyColumn.h"
 
 namespace {
 

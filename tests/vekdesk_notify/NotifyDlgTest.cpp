@@ -3,15 +3,15 @@
 
 #include <filesystem>
 
-#include "BulletinKey.h"
 #include "CInfoMgr.h"
+#include "common/CMyStatic.h"
+#include "common/CUserDatabase.h"
 #include "EventWait.h"
-#include "TestProgramFolder.h"
-#include "CMyStatic.h"
-#include "CUserDatabase.h"
-#include "LocalMessageStore.h"
+#include "main/LocalMessageStore.h"
+#include "main/VekDeskMessages.h"
 #include "NotifyFixture.h"
-#include "VekDeskMessages.h"
+#include "requests/BulletinKey.h"
+#include "TestProgramFolder.h"
 #include "WindowProbe.h"
 
 namespace {

@@ -6,12 +6,12 @@
 
 #include "CInfoMgr.h"
 #include "CMsgProc.h"
-#include "CUserDatabase.h"
+#include "common/CUserDatabase.h"
 #include "CUtility.h"
-#include "LocalMessageStore.h"
-#include "NotifyColumn.h"
+#include "main/LocalMessageStore.h"
+#include "main/VekDeskMessages.h"
+#include "requests/NotifyColumn.h"
 #include "SkinTestSupport.h"
-#include "VekDeskMessages.h"
 #include "WinApi.h"
 
 BusRecorder::BusRecorder() { CMsgProc::Instance()->PushMsgThis(this); }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "CMsg.h"
-#include "CNotifyDlg.h"
+#include "requests/CNotifyDlg.h"
 #include "StoreRecords.h"
 
 class NotifyColumn;

@@ -6,8 +6,8 @@
 #include "CDC.h"
 #include "CFont.h"
 #include "CInfoMgr.h"
-#include "CMyStatic.h"
-#include "CScrollingLabel.h"
+#include "common/CMyStatic.h"
+#include "common/CScrollingLabel.h"
 #include "WindowProbe.h"
 
 namespace {

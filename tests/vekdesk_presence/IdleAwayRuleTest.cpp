@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "IdleAwayRule.h"
+#include "main/IdleAwayRule.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "CTreeCtrlBT.h"
 #include "EventWait.h"
 #include "IdleTime.h"
+#include "main/VekDeskMessages.h"
 #include "MainWindowFixture.h"
 #include "MsgCodes.h"
 #include "TestOperator.h"
 #include "TestProgramFolder.h"
-#include "VekDeskMessages.h"
 #include "VekServerProcess.h"
 #include "WindowProbe.h"
 

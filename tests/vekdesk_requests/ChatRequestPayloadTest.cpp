@@ -4,9 +4,9 @@
 
 #include "CInfoMgr.h"
 #include "CUtility.h"
-#include "ChatRequestPayload.h"
-#include "HandOverBook.h"
-#include "WaitingTime.h"
+#include "requests/ChatRequestPayload.h"
+#include "requests/HandOverBook.h"
+#include "requests/WaitingTime.h"
 
 namespace {
 

@@ -2,21 +2,21 @@
 // notifications, bulletin notices and hand-overs.
 #include <ctime>
 
-#include "CDivertDlg.h"
 #include "CListCtrl.h"
 #include "CMsgProc.h"
-#include "CNotifyDlg.h"
-#include "CUserDatabase.h"
+#include "common/CUserDatabase.h"
 #include "CUtility.h"
 #include "EventWait.h"
-#include "LocalMessageStore.h"
+#include "main/LocalMessageStore.h"
+#include "main/OperatorInfoFile.h"
+#include "main/VekDeskMessages.h"
 #include "MainWindowFixture.h"
 #include "MsgCodes.h"
-#include "OperatorInfoFile.h"
+#include "requests/CDivertDlg.h"
+#include "requests/CNotifyDlg.h"
+#include "requests/WaitingTime.h"
 #include "TestOperator.h"
-#include "VekDeskMessages.h"
 #include "VekServerProcess.h"
-#include "WaitingTime.h"
 #include "WinApi.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CEdit.h"
-#include "CSkinSpinButton.h"
+#include "common/CSkinSpinButton.h"
 #include "StripHost.h"
 #include "WindowProbe.h"
 

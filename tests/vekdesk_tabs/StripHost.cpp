@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "DialogTemplate.h"
+#include "main/VekDeskMessages.h"
 #include "TestProgramFolder.h"
-#include "VekDeskMessages.h"
 
 namespace {
 const bool registered = DialogTemplates::Register(DialogTemplate{StripHost::IDD, 640, 360, WS_POPUP, 0, L"", {}});

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "CDialog.h"
-#include "CMyTabCtrl.h"
+#include "conversations/CMyTabCtrl.h"
 #include "StoreRecords.h"
 
 class StripHost : public CDialog {

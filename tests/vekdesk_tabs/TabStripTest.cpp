@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "CMyTabCtrl.h"
+#include "conversations/CMyTabCtrl.h"
 #include "HandleTable.h"
+#include "main/VekDeskMessages.h"
 #include "StripHost.h"
 #include "TestChatPane.h"
-#include "VekDeskMessages.h"
 #include "WindowProbe.h"
 
 namespace {

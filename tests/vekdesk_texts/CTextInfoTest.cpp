@@ -1,4 +1,4 @@
-#include "CTextInfo.h"
+#include "common/CTextInfo.h"
 #include "TestProgramFolder.h"
 
 #include <QString>

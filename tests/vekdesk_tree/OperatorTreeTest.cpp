@@ -7,9 +7,9 @@
 #include "CDialog.h"
 #include "CInfoMgr.h"
 #include "CTreeCtrlBT.h"
-#include "OperatorTree.h"
+#include "main/OperatorTree.h"
+#include "main/UserGroupLoader.h"
 #include "TreeOutline.h"
-#include "UserGroupLoader.h"
 
 namespace {
 

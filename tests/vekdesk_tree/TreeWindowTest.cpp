@@ -4,11 +4,11 @@
 #include "CMsgProc.h"
 #include "CTreeCtrlBT.h"
 #include "ListsMouse.h"
+#include "main/VekDeskMessages.h"
 #include "MainWindowFixture.h"
 #include "MsgCodes.h"
 #include "TestProgramFolder.h"
 #include "TreeOutline.h"
-#include "VekDeskMessages.h"
 #include "WindowProbe.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "CDataDlg.h"
+#include "common/CDataDlg.h"
 #include "EventWait.h"
 #include "TestProgramFolder.h"
 #include "VekServerProcess.h"

@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
-#include "CDragDivider.h"
-#include "DragGuide.h"
+#include "common/CDragDivider.h"
+#include "DragGuideOverlay.h"
 #include "WindowProbe.h"
 
 namespace {
@@ -49,7 +49,7 @@ protected:
         WindowProbe::MouseMoveTo(&divider_, 2 + dx, 100 + dy, Qt::LeftButton);
         WindowProbe::LeftRelease(&divider_, 2 + dx, 100 + dy);
     }
-    DragGuide* Guide() { return parent_.GetWidget()->findChild<DragGuide*>(); }
+    DragGuideOverlay* Guide() { return parent_.GetWidget()->findChild<DragGuideOverlay*>(); }
 
     MoveRecorder parent_;
     CDragDivider divider_;

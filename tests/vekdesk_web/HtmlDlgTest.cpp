@@ -1,7 +1,7 @@
 // The pop-up: its layout, closing once, and Enter left to the page.
 #include <gtest/gtest.h>
 
-#include "CHtmlDlg.h"
+#include "common/CHtmlDlg.h"
 #include "EventWait.h"
 #include "WindowProbe.h"
 
