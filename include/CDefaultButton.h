@@ -4,6 +4,7 @@
 // It keeps the kind of the button it took over from its template, so a check
 // box still toggles and every kind still sends BN_CLICKED.
 #include "CButton.h"
+#include "CToolTipCtrl.h"
 #include "HoverTracking.h"
 #include "SkinStrip.h"
 
@@ -41,4 +42,5 @@ private:
     COLORREF textColour_ = RGB(0, 0, 0);
     HCURSOR cursor_ = nullptr;
     bool pressing_ = false;
+    CToolTipCtrl tip_;
 };
