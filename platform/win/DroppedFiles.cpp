@@ -1,25 +1,24 @@
 #include "DroppedFiles.h"
 
 #include <algorithm>
-#include <set>
+
+#include "NumberedHandles.h"
 
 namespace {
 
-std::set<const DroppedFiles*>& LiveDrops() {
-    static std::set<const DroppedFiles*> live;
+NumberedHandles<HDROP, const DroppedFiles>& LiveDrops() {
+    static NumberedHandles<HDROP, const DroppedFiles> live;
     return live;
 }
 
 }  // namespace
 
-DroppedFiles::DroppedFiles(std::vector<std::wstring> paths) : paths_(std::move(paths)) { LiveDrops().insert(this); }
+DroppedFiles::DroppedFiles(std::vector<std::wstring> paths)
+    : paths_(std::move(paths)), handle_(LiveDrops().Add(this)) {}
 
-DroppedFiles::~DroppedFiles() { LiveDrops().erase(this); }
+DroppedFiles::~DroppedFiles() { LiveDrops().Remove(handle_); }
 
-const DroppedFiles* DroppedFiles::Find(HDROP drop) {
-    const auto* files = reinterpret_cast<const DroppedFiles*>(drop);
-    return LiveDrops().count(files) ? files : nullptr;
-}
+const DroppedFiles* DroppedFiles::Find(HDROP drop) { return LiveDrops().Find(drop); }
 
 UINT DragQueryFile(HDROP drop, UINT index, LPWSTR buffer, UINT size) {
     const DroppedFiles* files = DroppedFiles::Find(drop);

@@ -1,6 +1,7 @@
 #pragma once
 // The paths of one drop of files, handed to windows as an HDROP that
-// DragQueryFile reads. The handle is good while the DroppedFiles lives.
+// DragQueryFile reads. The handle is good while the DroppedFiles lives and
+// is never handed out again.
 #include <string>
 #include <vector>
 
@@ -13,13 +14,14 @@ public:
     DroppedFiles(const DroppedFiles&) = delete;
     DroppedFiles& operator=(const DroppedFiles&) = delete;
 
-    HDROP Handle() { return reinterpret_cast<HDROP>(this); }
+    HDROP Handle() const { return handle_; }
     // The live drop behind a handle, or null for a stale or foreign one.
     static const DroppedFiles* Find(HDROP drop);
     const std::vector<std::wstring>& Paths() const { return paths_; }
 
 private:
     std::vector<std::wstring> paths_;
+    HDROP handle_;
 };
 
 // index 0xFFFFFFFF: the number of paths. Without a buffer: the length of

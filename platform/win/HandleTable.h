@@ -1,9 +1,7 @@
 #pragma once
 // Hands out window handles. A handle is a number that is never reused, so a
 // message aimed at a window that has gone finds nothing instead of a stranger.
-#include <mutex>
-#include <unordered_map>
-
+#include "NumberedHandles.h"
 #include "WinDefs.h"
 
 class CWnd;
@@ -19,6 +17,5 @@ public:
     static bool IsLive(HWND handle);
 
 private:
-    static std::mutex& Lock();
-    static std::unordered_map<std::uintptr_t, CWnd*>& Map();
+    static NumberedHandles<HWND, CWnd>& Windows();
 };

@@ -113,7 +113,7 @@ TEST_F(MyRichEditTest, Screenshot) {
     line(10, L"12:30:12\r\n", 0x505050);
     line(200, L"系统消息：用户打开聊天窗口。\r\n", 0x505050);
     edit.PostMessage(WM_VSCROLL, SB_BOTTOM);
-    WindowProbe::ProcessEvents(50);
+    WindowProbe::ProcessEvents();
     const QString path = QStringLiteral(VEK_SHOT_DIR "/richedit.png");
     EXPECT_TRUE(WindowProbe::SaveAsPng(&edit, path));
 }

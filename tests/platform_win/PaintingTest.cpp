@@ -82,7 +82,7 @@ TEST(PaintingTest, DemoDialogScreenshot) {
     DemoDialog dialog;
     ASSERT_TRUE(dialog.Create(DemoDialog::IDD));
     dialog.ShowWindow(SW_SHOW);
-    WindowProbe::ProcessEvents(50);
+    WindowProbe::ProcessEvents();
     const QString shot = QDir::temp().filePath("vek-demo-dialog.png");
     ASSERT_TRUE(WindowProbe::SaveAsPng(&dialog, shot));
     const QImage image(shot);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "CWnd.h"
+#include "EventWait.h"
 #include "WinApi.h"
 #include "WindowProbe.h"
 
@@ -86,13 +88,12 @@ TEST(WindowMessagesTest, TimersTickRestartAndStop) {
     window.SetTimer(9, 5000);
     window.SetTimer(9, 3000);
     EXPECT_EQ(window.GetActiveTimers(), (std::map<UINT_PTR, UINT>{{7, 20}, {9, 3000}}));
-    WindowProbe::ProcessEvents(120);
-    const auto ticksOf7 = std::count(window.seen.begin(), window.seen.end(), std::make_pair(WM_TIMER, WPARAM{7}));
-    EXPECT_GE(ticksOf7, 2);
+    const auto ticksOf7 = [&] { return std::count(window.seen.begin(), window.seen.end(), std::make_pair(WM_TIMER, WPARAM{7})); };
+    EXPECT_TRUE(EventWait::Until([&] { return ticksOf7() >= 2; }));
     EXPECT_TRUE(window.KillTimer(7));
     EXPECT_FALSE(window.KillTimer(7));
     window.seen.clear();
-    WindowProbe::ProcessEvents(60);
+    WindowProbe::ProcessEvents(100);  // five periods of the stopped timer, whose ticks must not come
     EXPECT_TRUE(window.seen.empty());
     window.DestroyWindow();
     EXPECT_TRUE(window.GetActiveTimers().empty());

@@ -339,6 +339,11 @@ TEST(DroppedFilesTest, QueriesCountLengthsAndCutPaths) {
         stale = handle;
     }
     EXPECT_EQ(DragQueryFile(stale, 0xFFFFFFFF, nullptr, 0), 0u);
+    // A later drop, likely at the same address, is not reached through the old handle.
+    DroppedFiles later({L"/e"});
+    EXPECT_NE(later.Handle(), stale);
+    EXPECT_EQ(DragQueryFile(stale, 0xFFFFFFFF, nullptr, 0), 0u);
+    EXPECT_EQ(DragQueryFile(later.Handle(), 0xFFFFFFFF, nullptr, 0), 1u);
 }
 
 TEST_F(RichEditTest, FocusIsToldToTheParent) {

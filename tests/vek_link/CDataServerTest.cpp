@@ -82,7 +82,7 @@ TEST_F(CDataServer, StoppedServerReportsTheLostLinkOnce) {
     server.Kill();
 
     ASSERT_TRUE(EventWait::Until([&] { return manager.LinkLostCount() > 0; }));
-    EventWait::Until([] { return false; }, 200);
+    EventWait::Until([] { return false; }, 200);  // long enough for a second report, which must not come
     EXPECT_EQ(manager.LinkLostCount(), 1);
     EXPECT_FALSE(manager.Link().IsConnected());
     EXPECT_FALSE(manager.Send(0x2001, "2"));
@@ -93,7 +93,7 @@ TEST_F(CDataServer, DisconnectIsNotALostLink) {
     ASSERT_TRUE(manager.LogOn(server.TcpPort()));
     manager.Link().Disconnect();
     server.Stop();
-    EventWait::Until([] { return false; }, 200);
+    EventWait::Until([] { return false; }, 200);  // long enough for a report, which must not come
     EXPECT_EQ(manager.LinkLostCount(), 0);
 }
 

@@ -141,7 +141,7 @@ TEST_F(ChatLoopbackTest, ConversationScreenshot) {
         CMsgProc::Instance()->LoopReceiver();
         return Visible(CChatDlg::IDC_TYPING);
     }));
-    WindowProbe::ProcessEvents(50);
+    WindowProbe::ProcessEvents();
     const QByteArray path = qgetenv("VEK_SCREENSHOT");
     if (!path.isEmpty()) {
         EXPECT_TRUE(WindowProbe::SaveAsPng(page, QString::fromUtf8(path)));

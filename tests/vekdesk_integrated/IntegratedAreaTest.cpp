@@ -223,7 +223,7 @@ TEST_F(IntegratedAreaTest, ScreenshotWithThreeTabs) {
     Deliver(&second, std::string("\x01\x00", 2));
     area().SendMessage(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(&visitor));
     area().SetNewMessage(&second);
-    WindowProbe::ProcessEvents(50);
+    WindowProbe::ProcessEvents();
     const auto path = TestProgramFolder::Path().parent_path() / "vek-integrated-area.png";
     EXPECT_TRUE(WindowProbe::SaveAsPng(&owner, QString::fromStdString(path.string())));
 }

@@ -217,7 +217,7 @@ TEST_F(MainWindowLayoutTest, PaneAddressesAreFilledFromTheClientIniAndABadTempla
     EXPECT_EQ(Pane(VekDeskDlg::IDC_TAB_SEAT).address.str(), L"");
     EXPECT_NE(LogText().find("seat.html"), std::string::npos);
     window->SendMessage(WM_COMMAND, VekDeskDlg::IDC_TAB_SEAT);
-    WindowProbe::ProcessEvents(200);
+    WindowProbe::ProcessEvents(300);  // long enough for a navigation, which must not start
     EXPECT_TRUE(static_cast<CDataDlg*>(Pane(VekDeskDlg::IDC_TAB_SEAT).pane)->m_browser.GetLocationURL().IsEmpty());
 }
 
@@ -323,7 +323,7 @@ TEST_F(MainWindowLayoutTest, ABrowserPaneLoadsItsPageFromTheLocalServer) {
     const std::wstring address = L"http://127.0.0.1:" + std::to_wstring(port) + L"/crm.html?uid=1001&pwd=p%20w%261";
     EXPECT_EQ(Pane(VekDeskDlg::IDC_TAB_CRM).address.str(), address);
     EXPECT_EQ(pane->m_browser.GetLocationURL().str(), QUrl(QString::fromStdWString(address)).toString().toStdWString());
-    WindowProbe::ProcessEvents(500);
+    WindowProbe::ProcessEvents();
     EXPECT_TRUE(WindowProbe::SaveAsPng(window, QDir::temp().filePath("vek-main-window.png")));
     server.Stop();
 }

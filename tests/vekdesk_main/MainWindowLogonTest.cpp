@@ -2,6 +2,7 @@
 
 #include "common/CMsgDlg.h"
 #include "CUtility.h"
+#include "EventWait.h"
 #include "main/OperatorInfoFile.h"
 #include "main/VekDeskMessages.h"
 #include "MainWindowFixture.h"
@@ -134,7 +135,7 @@ TEST_F(MainWindowTest, LogonElsewhereShowsTheBoxAndClosesTheHost) {
     CMsgDlg::AnswerNext(IDOK);
     ASSERT_TRUE(Deliver(MSG_LOGON_ELSEWHERE, ""));
     EXPECT_EQ(host.closeCount, 0);  // posted, not handled inside the pump
-    WindowProbe::ProcessEvents(50);
+    ASSERT_TRUE(EventWait::Until([&] { return host.closeCount > 0; }));
     const std::vector<CMsgDlg::ShownBox> boxes = CMsgDlg::TakeAnsweredBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, CString(L"用户在别的地方登录！"));

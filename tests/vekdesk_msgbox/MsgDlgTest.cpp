@@ -247,7 +247,7 @@ TEST_F(MsgDlgTest, Screenshots) {
         CMsgDlg box;
         Prepare(box, flags == 0x24 ? L"确定要结束与该访客的对话吗？" : L"请先关闭所有聊天对话框\n再切换到综合模式。", flags);
         Run(box, [file = file](CMsgDlg& shown) {
-            WindowProbe::ProcessEvents(20);
+            WindowProbe::ProcessEvents();
             EXPECT_TRUE(WindowProbe::SaveAsPng(&shown, QDir::temp().filePath(file)));
         });
     }

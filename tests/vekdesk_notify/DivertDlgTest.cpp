@@ -2,6 +2,7 @@
 
 #include "CInfoMgr.h"
 #include "CMsgProc.h"
+#include "EventWait.h"
 #include "requests/CDivertDlg.h"
 #include "SkinTestSupport.h"
 #include "SystemMessageBox.h"
@@ -182,7 +183,7 @@ TEST_F(DivertDlgTest, OkWithoutAChoiceAsksForOneAndStays) {
         EXPECT_EQ(SystemMessageBox::ShownCount(), shownBefore + 1);
         EXPECT_EQ(SystemMessageBox::LastText(), CString(L"请选择用户"));
         EXPECT_EQ(SystemMessageBox::LastCaption(), CString(L"系统提示信息"));
-        WindowProbe::ProcessEvents(30);
+        WindowProbe::ProcessEvents(200);  // long enough for a close, which must not come
         EXPECT_TRUE(IsWindow(dialogHandle));
     }
     EXPECT_TRUE(owner.targets.empty());
@@ -194,9 +195,9 @@ TEST_F(DivertDlgTest, OkPostsTheChoiceOnceWithItsTagAndGoes) {
     DoubleClick(Find(L"赵六"));
     PressOk();
     PressOk();
-    WindowProbe::ProcessEvents(30);
+    ASSERT_TRUE(EventWait::Until([&] { return !owner.targets.empty() && !IsWindow(dialogHandle); }));
+    WindowProbe::ProcessEvents(200);  // long enough for a second choice, which must not come
     EXPECT_EQ(owner.targets, (std::vector<std::pair<WPARAM, LPARAM>>{{1003, 7}}));
-    EXPECT_FALSE(IsWindow(dialogHandle));
 }
 
 TEST_F(DivertDlgTest, CancelAndCloseEndItWithoutAChoice) {
@@ -210,7 +211,7 @@ TEST_F(DivertDlgTest, CancelAndCloseEndItWithoutAChoice) {
         dialog->SendMessage(WM_TIMER, CDivertDlg::TIMER_CLOSE);
         EXPECT_FALSE(IsWindow(dialogHandle));
     }
-    WindowProbe::ProcessEvents(30);
+    WindowProbe::ProcessEvents(200);  // long enough for a choice, which must not come
     EXPECT_TRUE(owner.targets.empty());
 }
 
@@ -220,7 +221,7 @@ TEST_F(DivertDlgTest, Screenshot) {
     AddOperators({{1002, L"李四", 1, 1}, {1004, L"王华", 3, 2}, {1005, L"周工", 2, 1}});
     OpenDialog();
     DoubleClick(Find(L"王华"));
-    WindowProbe::ProcessEvents(50);
+    WindowProbe::ProcessEvents();
     const auto path = TestProgramFolder::Path().parent_path() / "vek-divert.png";
     EXPECT_TRUE(WindowProbe::SaveAsPng(dialog, QString::fromStdString(path.string())));
 }

@@ -284,7 +284,7 @@ TEST_F(NotifyTest, CloseRequestClosesTwentyMillisecondsLaterAndAnnouncesIt) {
     toast->SendMessage(WM_CLOSE);
     EXPECT_TRUE(IsOpen(handle));
     EXPECT_EQ(toast->GetActiveTimers().at(CNotifyDlg::TIMER_CLOSE), 20u);
-    ASSERT_TRUE(EventWait::Until([&] { return !IsOpen(handle); }, 5000));
+    ASSERT_TRUE(EventWait::Until([&] { return !IsOpen(handle); }));
     EXPECT_EQ(bus.ClosedCount(toast), 1);
 }
 
@@ -301,8 +301,7 @@ TEST_F(NotifyTest, LifeTimerClosesIt) {
 TEST_F(NotifyTest, ShowsOnTopAsAToolWindowThatTakesNoActivation) {
     SetWorkArea(RECT{0, 40, 1920, 1080});  // a task bar at the top
     CNotifyDlg* toast = Open();
-    WindowProbe::ProcessEvents(20);
-    EXPECT_TRUE(toast->IsWindowVisible());
+    ASSERT_TRUE(EventWait::Until([&] { return toast->IsWindowVisible(); }));
     const DWORD exStyle = toast->GetExStyle();
     for (DWORD bit : {WS_EX_TOOLWINDOW, WS_EX_LAYERED, WS_EX_NOACTIVATE, WS_EX_TOPMOST}) EXPECT_TRUE(exStyle & bit) << bit;
     const QWidget* widget = toast->GetWidget();
@@ -327,7 +326,7 @@ TEST_F(NotifyTest, Screenshots) {
     CNotifyDlg* leaveWord = Open();
     leaveWord->SetContent(CNotifyDlg::KIND_LEAVE_WORD,
                           Gbk(L"2024-05-01 10:00:00\x02张三\x02z@x.cn\x02" L"123\x02请尽快回电，关于订单的问题。"));
-    WindowProbe::ProcessEvents(50);
+    WindowProbe::ProcessEvents();
     const std::filesystem::path folder = TestProgramFolder::Path().parent_path();
     EXPECT_TRUE(WindowProbe::SaveAsPng(request, QString::fromStdString((folder / "vek-notify-request.png").string())));
     EXPECT_TRUE(WindowProbe::SaveAsPng(leaveWord, QString::fromStdString((folder / "vek-notify-leaveword.png").string())));

@@ -66,7 +66,7 @@ TEST_F(DataDlgTest, ShowsTheLoadingViewUntilThePageHasLoaded) {
     CRect browser;
     pane_.m_browser.GetWindowRect(&browser);
     EXPECT_EQ(browser.Size(), CSize(760, 560));
-    WindowProbe::ProcessEvents(300);
+    WindowProbe::ProcessEvents();
     WindowProbe::SaveAsPng(&host_, QString::fromStdString((TestProgramFolder::Path().parent_path() / "vek-data-pane.png").string()));
     server.Stop();
 }
@@ -106,7 +106,7 @@ TEST_F(DataDlgTest, NavigatesOnRequestOnlyWhenFramed) {
     ASSERT_TRUE(server.Start());
     const std::wstring page = PageOf(server.HttpPort());
     pane_.SendMessage(WM_DATA_NAVIGATE, reinterpret_cast<WPARAM>(page.c_str()));
-    WindowProbe::ProcessEvents(500);
+    WindowProbe::ProcessEvents(500);  // long enough for a navigation, which must not start
     EXPECT_TRUE(pane_.m_browser.GetLocationURL().IsEmpty());
     pane_.m_framed = 1;
     pane_.SendMessage(WM_DATA_NAVIGATE, reinterpret_cast<WPARAM>(page.c_str()));

@@ -74,7 +74,7 @@ TEST_F(HtmlDlgTest, TellsTheOwnerOnceWhenClosedByItsButton) {
     popup_->SetTimer(CHtmlDlg::TIMER_OWNER_CLOSE, 20);
     popup_->PostMessage(WM_CLOSE);
     ASSERT_TRUE(EventWait::Until([&] { return Gone(); }));
-    WindowProbe::ProcessEvents(100);
+    WindowProbe::ProcessEvents(200);  // long enough for a second report, which must not come
     EXPECT_EQ(owner_.closed, 1);
 }
 
@@ -88,7 +88,7 @@ TEST_F(HtmlDlgTest, EnterAndEscapeInThePageDoNotClose) {
     popup_->m_browser.SetFocus();
     WindowProbe::Key(popup_, Qt::Key_Return, Qt::NoModifier, "\r");
     WindowProbe::Key(popup_, Qt::Key_Escape);
-    WindowProbe::ProcessEvents(100);
+    WindowProbe::ProcessEvents(200);  // long enough for a close, which must not come
     EXPECT_FALSE(Gone());
     EXPECT_TRUE(popup_->IsWindowVisible());
     EXPECT_EQ(owner_.closed, 0);

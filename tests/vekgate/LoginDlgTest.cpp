@@ -401,10 +401,10 @@ TEST_F(LoginDlgTest, Screenshots) {
     Remember(1001, "1234");
     link.SetUserId(1001);
     Open();
-    WindowProbe::ProcessEvents(50);
+    WindowProbe::ProcessEvents();
     EXPECT_TRUE(WindowProbe::SaveAsPng(&dialog, QString::fromStdString((ScreenshotFolder() / "login.png").string())));
     Click(CLoginDlg::IDC_NETSET_CHECK);
-    WindowProbe::ProcessEvents(50);
+    WindowProbe::ProcessEvents();
     EXPECT_TRUE(
         WindowProbe::SaveAsPng(&dialog, QString::fromStdString((ScreenshotFolder() / "login-proxy.png").string())));
 }
