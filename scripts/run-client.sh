@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds, starts the local server in demo mode on free ports and runs the
-# client against it as operator 1001. The server stops when the client exits.
+# Builds the client optimised, starts the local server in demo mode on free
+# ports and runs the client against it as operator 1001. The server stops when
+# the client exits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
-bin=build/bin
+bash scripts/install-deps.sh
+# What a user runs: optimised and without the sanitizers of the test build, in its own folder.
+cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEK_SANITIZE=OFF >/dev/null
+cmake --build build-rel -j"$(nproc)" --target VekClient vekserver vek_runtime_data vek_client_ini
+bin=build-rel/bin
 
 launcher=()
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -17,8 +21,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   fi
 fi
 
-# The sanitizer build keeps leak checks for the tests; an interactive run does not need them.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:new_delete_type_mismatch=0}"
 # The main window's browser panes run Chromium, whose sandbox refuses to start as root.
 if [ "$(id -u)" = 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 
