@@ -1,12 +1,17 @@
-// 100,000 Chat rows written and read back through CUserDatabase, against the
-// same work done with plain sqlite3 calls. Both sides run in one transaction.
+// 100,000 Chat rows written, then read back, through CUserDatabase against
+// the same work done with plain sqlite3 calls: each row inserted with three
+// bound texts, then every value of every row fetched. Writes run in one
+// transaction.
+// The last line gives the two ratios (ours / plain sqlite3, CPU time).
 #include "common/CUserDatabase.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace {
@@ -14,6 +19,7 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kUserId = 4321;
 const wchar_t* const kContent = L"您好，请问这款产品什么时候发货？ it's urgent";
+const char* const kContentUtf8 = "您好，请问这款产品什么时候发货？ it's urgent";
 
 std::filesystem::path FreshProgramFolder() {
     const auto folder = std::filesystem::temp_directory_path() / "vek-bench-database";
@@ -23,69 +29,148 @@ std::filesystem::path FreshProgramFolder() {
     return folder;
 }
 
-void ThroughUserDatabase(benchmark::State& state) {
+// ------------------------------------------------------------ CUserDatabase
+
+void OpenFreshUserDatabase(CUserDatabase& db) {
+    const auto folder = FreshProgramFolder();
+    CUserDatabase::CreateDatabase(kUserId);
+    const std::wstring file = (folder / std::to_string(kUserId) / "userdata.dat").wstring();
+    db.Open((L"Provider=Microsoft.JET.OLEDB.4.0;Data source=\"" + file + L"\"").c_str());
+    db.CreateTables();
+}
+
+[[gnu::noinline]] void WriteRows(CUserDatabase& db) {
+    db.Execute(L"BEGIN");
+    const std::wstring content = kContent;
+    for (int i = 0; i < kRows; ++i) {
+        db.PrepareCommand("INSERT INTO Chat(UId,[Content],[Time],[UName]) VALUES(?,?,Now,?)");
+        db.AddParameter("UId", L"visitor-0000000001", 18, adVarChar, adParamInput);
+        db.AddParameter("Content", content, static_cast<long>(content.size()), adVarChar, adParamInput);
+        db.AddParameter("UName", L"访客", 2, adVarChar, adParamInput);
+        db.ExecuteCommand();
+    }
+    db.Execute(L"COMMIT");
+}
+
+[[gnu::noinline]] size_t ReadRows(CUserDatabase& db) {
+    _RecordsetPtr rows;
+    db.Query(rows, "SELECT UName, [Time], Content FROM Chat ORDER BY [Time]");
+    size_t characters = 0;
+    for (; !rows->EndOfFile(); rows->MoveNext())
+        for (const char* column : {"UName", "Time", "Content"})
+            characters += static_cast<std::wstring>(rows->GetCollect(column)).size();
+    return characters;
+}
+
+void WriteThroughUserDatabase(benchmark::State& state) {
     for (auto _ : state) {
-        const auto folder = FreshProgramFolder();
+        state.PauseTiming();
         CUserDatabase db;
-        CUserDatabase::CreateDatabase(kUserId);
-        const std::wstring file = (folder / std::to_string(kUserId) / "userdata.dat").wstring();
-        db.Open((L"Provider=Microsoft.JET.OLEDB.4.0;Data source=\"" + file + L"\"").c_str());
-        db.CreateTables();
-        db.Execute(L"BEGIN");
-        const std::wstring content = kContent;
-        for (int i = 0; i < kRows; ++i) {
-            db.PrepareCommand("INSERT INTO Chat(UId,[Content],[Time],[UName]) VALUES(?,?,Now,?)");
-            db.AddParameter("UId", L"visitor-0000000001", 18, adVarChar, adParamInput);
-            db.AddParameter("Content", content, static_cast<long>(content.size()), adVarChar, adParamInput);
-            db.AddParameter("UName", L"访客", 2, adVarChar, adParamInput);
-            db.ExecuteCommand();
-        }
-        db.Execute(L"COMMIT");
-        _RecordsetPtr rows;
-        db.Query(rows, "SELECT UName, [Time], Content FROM Chat ORDER BY [Time]");
-        size_t characters = 0;
-        for (; !rows->EndOfFile(); rows->MoveNext())
-            characters += static_cast<std::wstring>(rows->GetCollect("Content")).size();
-        benchmark::DoNotOptimize(characters);
+        OpenFreshUserDatabase(db);
+        state.ResumeTiming();
+        WriteRows(db);
     }
 }
 
-void ThroughPlainSqlite(benchmark::State& state) {
+void ReadThroughUserDatabase(benchmark::State& state) {
+    CUserDatabase db;
+    OpenFreshUserDatabase(db);
+    WriteRows(db);
+    for (auto _ : state) benchmark::DoNotOptimize(ReadRows(db));
+}
+
+// ------------------------------------------------------------ plain sqlite3
+
+sqlite3* OpenFreshPlainDatabase() {
+    const auto file = FreshProgramFolder() / "plain.dat";
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE Chat(UId TEXT COLLATE NOCASE, Content TEXT COLLATE NOCASE, Time DATETIME, "
+                 "UName TEXT COLLATE NOCASE)",
+                 nullptr, nullptr, nullptr);
+    return db;
+}
+
+[[gnu::noinline]] void WritePlainRows(sqlite3* db) {
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO Chat(UId,Content,Time,UName) VALUES(?,?,"
+                       "strftime('%Y-%m-%d %H:%M:%S','now','localtime'),?)",
+                       -1, &insert, nullptr);
+    for (int i = 0; i < kRows; ++i) {
+        sqlite3_bind_text(insert, 1, "visitor-0000000001", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, kContentUtf8, -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 3, "访客", -1, SQLITE_STATIC);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+[[gnu::noinline]] size_t ReadPlainRows(sqlite3* db) {
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT UName, Time, Content FROM Chat ORDER BY Time", -1, &select, nullptr);
+    size_t bytes = 0;
+    while (sqlite3_step(select) == SQLITE_ROW)
+        for (int column = 0; column < 3; ++column) {
+            benchmark::DoNotOptimize(sqlite3_column_text(select, column));
+            bytes += static_cast<size_t>(sqlite3_column_bytes(select, column));
+        }
+    sqlite3_finalize(select);
+    return bytes;
+}
+
+void WriteThroughPlainSqlite(benchmark::State& state) {
     for (auto _ : state) {
-        const auto file = FreshProgramFolder() / "plain.dat";
-        sqlite3* db = nullptr;
-        sqlite3_open(file.c_str(), &db);
-        sqlite3_exec(db,
-                     "CREATE TABLE Chat(UId TEXT COLLATE NOCASE, Content TEXT COLLATE NOCASE, Time DATETIME, "
-                     "UName TEXT COLLATE NOCASE)",
-                     nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO Chat(UId,Content,Time,UName) VALUES(?,?,"
-                           "strftime('%Y-%m-%d %H:%M:%S','now','localtime'),?)",
-                           -1, &insert, nullptr);
-        const std::string content = "您好，请问这款产品什么时候发货？ it's urgent";
-        for (int i = 0; i < kRows; ++i) {
-            sqlite3_bind_text(insert, 1, "visitor-0000000001", -1, SQLITE_STATIC);
-            sqlite3_bind_text(insert, 2, content.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(insert, 3, "访客", -1, SQLITE_STATIC);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(db, "SELECT UName, Time, Content FROM Chat ORDER BY Time", -1, &select, nullptr);
-        size_t bytes = 0;
-        while (sqlite3_step(select) == SQLITE_ROW) bytes += static_cast<size_t>(sqlite3_column_bytes(select, 2));
-        sqlite3_finalize(select);
+        state.PauseTiming();
+        sqlite3* db = OpenFreshPlainDatabase();
+        state.ResumeTiming();
+        WritePlainRows(db);
+        state.PauseTiming();
         sqlite3_close(db);
-        benchmark::DoNotOptimize(bytes);
+        state.ResumeTiming();
     }
 }
 
-BENCHMARK(ThroughUserDatabase)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(ThroughPlainSqlite)->Unit(benchmark::kMillisecond)->Iterations(1);
+void ReadThroughPlainSqlite(benchmark::State& state) {
+    sqlite3* db = OpenFreshPlainDatabase();
+    WritePlainRows(db);
+    for (auto _ : state) benchmark::DoNotOptimize(ReadPlainRows(db));
+    sqlite3_close(db);
+}
+
+BENCHMARK(WriteThroughUserDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WriteThroughPlainSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReadThroughUserDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReadThroughPlainSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Shows the runs as usual and keeps each one's CPU time per iteration.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) cpu_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+    }
+    double Ratio(const std::string& ours, const std::string& plain) const {
+        const auto a = cpu_.find(ours), b = cpu_.find(plain);
+        return a == cpu_.end() || b == cpu_.end() || b->second <= 0 ? 0 : a->second / b->second;
+    }
+
+private:
+    std::map<std::string, double> cpu_;
+};
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("database ratio (CUserDatabase / sqlite3, CPU): write %.2f read %.2f\n",
+                reporter.Ratio("WriteThroughUserDatabase", "WriteThroughPlainSqlite"),
+                reporter.Ratio("ReadThroughUserDatabase", "ReadThroughPlainSqlite"));
+    return 0;
+}

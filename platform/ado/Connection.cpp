@@ -14,6 +14,10 @@
 namespace {
 
 constexpr const wchar_t* kSource = L"ADODB.Connection";
+// The client runs a few dozen distinct statements; texts that embed values
+// (made with a format) are many, and the bounds keep them from piling up.
+constexpr std::size_t kKeptStatements = 128;
+constexpr std::size_t kKeptTranslations = 512;
 
 // Jet's `last` aggregate: the value of the last row that the group visits.
 void LastStep(sqlite3_context* context, int, sqlite3_value** values) {
@@ -45,6 +49,8 @@ bool ChangesSchema(const std::string& sql) {
 }
 
 }  // namespace
+
+Connection::Connection() : statements_(kKeptStatements) {}
 
 Connection::~Connection() { Close(); }
 
@@ -80,6 +86,8 @@ void Connection::OpenFile(const std::string& path) {
 }
 
 void Connection::Close() {
+    statements_.Clear();
+    translations_.clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -90,8 +98,15 @@ sqlite3* Connection::Handle() const {
 }
 
 std::string Connection::Translate(const std::wstring& jetSql) const {
-    return translator_.Translate(WideText::ToUtf8(jetSql));
+    const auto known = translations_.find(jetSql);
+    if (known != translations_.end()) return known->second;
+    std::string sql = translator_.Translate(WideText::ToUtf8(jetSql));
+    if (translations_.size() >= kKeptTranslations) translations_.clear();
+    translations_.emplace(jetSql, sql);
+    return sql;
 }
+
+StatementCache::Lease Connection::Prepare(const std::string& sql) { return statements_.Acquire(Handle(), sql); }
 
 void Connection::LearnTextColumns() {
     std::set<std::string> textColumns;
@@ -102,6 +117,7 @@ void Connection::LearnTextColumns() {
         if (IsTextAffinity(WideText::ToUtf8(static_cast<std::wstring>(columns.Value(1)))))
             textColumns.insert(WideText::ToUtf8(static_cast<std::wstring>(columns.Value(0))));
     translator_ = JetSqlTranslator(std::move(textColumns));
+    translations_.clear();
 }
 
 _RecordsetPtr Connection::Execute(const std::wstring& commandText, _variant_t* recordsAffected, long) {
@@ -111,7 +127,8 @@ _RecordsetPtr Connection::Execute(const std::wstring& commandText, _variant_t* r
 _RecordsetPtr Connection::Run(const std::wstring& jetSql, const std::vector<_variant_t>& parameters,
                               _variant_t* recordsAffected) {
     const std::string sql = Translate(jetSql);
-    SqliteStatement statement(Handle(), sql);
+    const StatementCache::Lease lease = Prepare(sql);
+    SqliteStatement& statement = *lease;
     if (statement.ParameterCount() != static_cast<int>(parameters.size()))
         throw _com_error(adErrMissingParameter,
                          L"The statement has " + std::to_wstring(statement.ParameterCount()) + L" parameter markers but " +

@@ -2,9 +2,11 @@
 // An open database file, reached with a Jet connection string.
 #include "AdoPtr.h"
 #include "JetSqlTranslator.h"
+#include "StatementCache.h"
 #include "_variant_t.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -13,7 +15,7 @@ using _RecordsetPtr = AdoPtr<Recordset>;
 
 class Connection {
 public:
-    Connection() = default;
+    Connection();
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -31,7 +33,10 @@ public:
 
     // For the layer's own objects.
     sqlite3* Handle() const;
+    // Jet SQL in SQLite's dialect; each text is translated once.
     std::string Translate(const std::wstring& jetSql) const;
+    // A prepared statement of SQLite text, compiled once while it is used.
+    StatementCache::Lease Prepare(const std::string& sql);
     _RecordsetPtr Run(const std::wstring& jetSql, const std::vector<_variant_t>& parameters,
                       _variant_t* recordsAffected);
     // Makes an empty database file; raises _com_error when it exists.
@@ -43,6 +48,8 @@ private:
 
     sqlite3* db_ = nullptr;
     JetSqlTranslator translator_;
+    mutable std::unordered_map<std::wstring, std::string> translations_;
+    StatementCache statements_;
 };
 
 using _ConnectionPtr = AdoPtr<Connection>;

@@ -95,6 +95,21 @@ std::optional<std::string> DateText::Normalize(std::string_view text) {
     return Format(parts);
 }
 
+bool DateText::IsCanonical(std::wstring_view text) {
+    static constexpr std::string_view kShape = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != kShape.size()) return false;
+    for (size_t i = 0; i < kShape.size(); ++i) {
+        const bool digit = text[i] >= L'0' && text[i] <= L'9';
+        if (kShape[i] == 'd' ? !digit : text[i] != static_cast<wchar_t>(kShape[i])) return false;
+    }
+    const auto number = [&](size_t at, size_t digits) {
+        int value = 0;
+        for (size_t i = at; i < at + digits; ++i) value = value * 10 + (text[i] - L'0');
+        return value;
+    };
+    return IsValid({number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)});
+}
+
 std::string DateText::Now() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

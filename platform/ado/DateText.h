@@ -11,6 +11,9 @@ public:
     // literals, each with an optional H:M or H:M:S. Nothing else, and no
     // impossible date, is taken.
     static std::optional<std::string> Normalize(std::string_view text);
+    // Already 'YYYY-MM-DD HH:MM:SS' and a possible date: what the database
+    // hands back, so it needs no normalizing.
+    static bool IsCanonical(std::wstring_view text);
     // The local time now.
     static std::string Now();
 };

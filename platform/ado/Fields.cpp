@@ -14,7 +14,7 @@ Field* Fields::GetItem(const _variant_t& index) { return &fields_[IndexOf(index)
 
 size_t Fields::IndexOf(const _variant_t& index) const {
     if (index.GetKind() == _variant_t::Kind::Text) {
-        const std::wstring name = static_cast<std::wstring>(index);
+        const std::wstring& name = index.StoredText();
         for (size_t i = 0; i < fields_.size(); ++i)
             if (::wcscasecmp(fields_[i].GetName().c_str(), name.c_str()) == 0) return i;
     } else if (index.GetKind() == _variant_t::Kind::Integer) {

@@ -7,6 +7,7 @@ void Parameters::Append(const _ParameterPtr& parameter) {
 
 std::vector<_variant_t> Parameters::BoundValues() const {
     std::vector<_variant_t> values;
+    values.reserve(items_.size());
     for (const _ParameterPtr& parameter : items_) values.push_back(parameter->BoundValue());
     return values;
 }

@@ -47,10 +47,10 @@ void Recordset::Open(const std::wstring& source, const _ConnectionPtr& connectio
     connection_ = connection;
     if (lockType != adLockReadOnly && OpenUpdatable(sql)) return;
     connection_.Release();
-    SqliteStatement statement(connection->Handle(), sql);
-    if (statement.ParameterCount() > 0)
+    const StatementCache::Lease statement = connection->Prepare(sql);
+    if (statement->ParameterCount() > 0)
         throw _com_error(adErrMissingParameter, L"No value given for one or more required parameters.", kSource);
-    Fill(statement);
+    Fill(*statement);
 }
 
 // Reads the rows together with their row ids when every column comes from
@@ -59,17 +59,14 @@ bool Recordset::OpenUpdatable(const std::string& sql) {
     size_t afterSelect = 0;
     if (!NamesSingleRows(sql, afterSelect)) return false;
     try {
-        SqliteStatement statement(connection_->Handle(), "SELECT _rowid_, " + sql.substr(afterSelect));
+        const StatementCache::Lease lease = connection_->Prepare("SELECT _rowid_, " + sql.substr(afterSelect));
+        const SqliteStatement& statement = *lease;
         if (statement.ColumnCount() < 2 || statement.ParameterCount() > 0) return false;
         const std::string table = statement.OriginTable(1);
         for (int i = 1; i < statement.ColumnCount(); ++i)
             if (table.empty() || statement.OriginTable(i) != table || statement.OriginColumn(i).empty()) return false;
         ReadColumns(statement, 1);
-        while (statement.Step()) {
-            Row row{static_cast<long long>(statement.Value(0)), {}, false};
-            for (int i = 1; i < statement.ColumnCount(); ++i) row.values.push_back(statement.Value(i));
-            rows_.push_back(std::move(row));
-        }
+        while (lease->Step()) rows_.push_back(Row{static_cast<long long>(statement.Value(0)), RowValues(statement, 1), false});
         table_ = table;
     } catch (const _com_error&) {
         // Not a plain one-table query after all: read it as it stands.
@@ -84,20 +81,26 @@ bool Recordset::OpenUpdatable(const std::string& sql) {
 
 void Recordset::Fill(SqliteStatement& statement) {
     ReadColumns(statement, 0);
-    while (statement.Step()) {
-        Row row;
-        for (int i = 0; i < statement.ColumnCount(); ++i) row.values.push_back(statement.Value(i));
-        rows_.push_back(std::move(row));
-    }
+    while (statement.Step()) rows_.push_back(Row{0, RowValues(statement, 0), false});
     open_ = true;
     position_ = 0;
 }
 
 void Recordset::ReadColumns(const SqliteStatement& statement, int first) {
     columns_.clear();
-    for (int i = first; i < statement.ColumnCount(); ++i)
-        columns_.push_back({statement.ColumnName(i), statement.DeclaredType(i), statement.OriginColumn(i)});
+    for (int i = first; i < statement.ColumnCount(); ++i) {
+        const std::string declared = statement.DeclaredType(i);
+        columns_.push_back({statement.ColumnName(i), declared, statement.OriginColumn(i), IsDateType(declared)});
+    }
     fields_.Reset(*this, columns_.size());
+}
+
+std::vector<_variant_t> Recordset::RowValues(const SqliteStatement& statement, int first) const {
+    std::vector<_variant_t> values;
+    values.reserve(columns_.size());
+    for (size_t i = 0; i < columns_.size(); ++i)
+        values.push_back(statement.Value(first + static_cast<int>(i), columns_[i].holdsDates));
+    return values;
 }
 
 void Recordset::Close() {
@@ -244,9 +247,9 @@ void Recordset::Insert() {
         for (size_t i = 1; i < names.size(); ++i) sql += ", ?";
         sql += ")";
     }
-    SqliteStatement statement(connection_->Handle(), sql);
-    for (size_t i = 0; i < values.size(); ++i) statement.Bind(static_cast<int>(i) + 1, values[i]);
-    statement.Step();
+    const StatementCache::Lease statement = connection_->Prepare(sql);
+    for (size_t i = 0; i < values.size(); ++i) statement->Bind(static_cast<int>(i) + 1, values[i]);
+    statement->Step();
     Row row{sqlite3_last_insert_rowid(connection_->Handle()), {}, false};
     Reread(row);
     rows_.push_back(std::move(row));
@@ -259,11 +262,11 @@ void Recordset::Change() {
     std::vector<_variant_t> values;
     ChangedColumns(names, values);
     if (names.empty()) return;
-    SqliteStatement statement(connection_->Handle(), "UPDATE " + SqliteStatement::QuoteName(table_) + " SET " +
-                                                         ColumnList(names, " = ?") + " WHERE _rowid_ = ?");
-    for (size_t i = 0; i < values.size(); ++i) statement.Bind(static_cast<int>(i) + 1, values[i]);
-    statement.Bind(static_cast<int>(values.size()) + 1, _variant_t(row.rowid));
-    statement.Step();
+    const StatementCache::Lease statement = connection_->Prepare(
+        "UPDATE " + SqliteStatement::QuoteName(table_) + " SET " + ColumnList(names, " = ?") + " WHERE _rowid_ = ?");
+    for (size_t i = 0; i < values.size(); ++i) statement->Bind(static_cast<int>(i) + 1, values[i]);
+    statement->Bind(static_cast<int>(values.size()) + 1, _variant_t(row.rowid));
+    statement->Step();
     if (sqlite3_changes(connection_->Handle()) != 1)
         throw _com_error(adErrGeneric, L"Row cannot be located for updating.", kSource);
     Reread(row);
@@ -272,22 +275,21 @@ void Recordset::Change() {
 void Recordset::Reread(Row& row) {
     std::vector<std::string> names;
     for (const Column& column : columns_) names.push_back(column.origin);
-    SqliteStatement statement(connection_->Handle(), "SELECT " + ColumnList(names, "") + " FROM " +
-                                                         SqliteStatement::QuoteName(table_) + " WHERE _rowid_ = ?");
-    statement.Bind(1, _variant_t(row.rowid));
-    if (!statement.Step()) throw _com_error(adErrGeneric, L"Row cannot be located for updating.", kSource);
-    row.values.clear();
-    for (int i = 0; i < statement.ColumnCount(); ++i) row.values.push_back(statement.Value(i));
+    const StatementCache::Lease statement = connection_->Prepare(
+        "SELECT " + ColumnList(names, "") + " FROM " + SqliteStatement::QuoteName(table_) + " WHERE _rowid_ = ?");
+    statement->Bind(1, _variant_t(row.rowid));
+    if (!statement->Step()) throw _com_error(adErrGeneric, L"Row cannot be located for updating.", kSource);
+    row.values = RowValues(*statement, 0);
 }
 
 void Recordset::Delete(AffectEnum) {
     RequireUpdatable();
     if (std::exchange(editing_, Editing::None) == Editing::Adding) return;
     Row& row = rows_[CurrentIndex()];
-    SqliteStatement statement(connection_->Handle(),
-                              "DELETE FROM " + SqliteStatement::QuoteName(table_) + " WHERE _rowid_ = ?");
-    statement.Bind(1, _variant_t(row.rowid));
-    statement.Step();
+    const StatementCache::Lease statement =
+        connection_->Prepare("DELETE FROM " + SqliteStatement::QuoteName(table_) + " WHERE _rowid_ = ?");
+    statement->Bind(1, _variant_t(row.rowid));
+    statement->Step();
     row.deleted = true;
 }
 

@@ -55,6 +55,7 @@ private:
         std::wstring name;
         std::string declaredType;
         std::string origin;
+        bool holdsDates = false;
     };
     struct Row {
         long long rowid = 0;
@@ -65,6 +66,8 @@ private:
 
     bool OpenUpdatable(const std::string& sql);
     void ReadColumns(const SqliteStatement& statement, int first);
+    // The values of the statement's current row, from column `first` on.
+    std::vector<_variant_t> RowValues(const SqliteStatement& statement, int first) const;
     void RequireOpen() const;
     void RequireUpdatable() const;
     size_t CurrentIndex() const;

@@ -45,6 +45,7 @@ SqliteStatement::SqliteStatement(sqlite3* db, const std::string& sql) : db_(db) 
         sqlite3_finalize(statement_);
         throw _com_error(adErrCommandText, L"Characters found after end of SQL statement.", L"SQLite");
     }
+    boundTexts_.resize(static_cast<size_t>(ParameterCount()));
 }
 
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
@@ -63,8 +64,10 @@ void SqliteStatement::Bind(int position, const _variant_t& value) {
         case _variant_t::Kind::Double: code = sqlite3_bind_double(statement_, position, static_cast<double>(value)); break;
         case _variant_t::Kind::Text:
         case _variant_t::Kind::Date: {
-            const std::string text = WideText::ToUtf8(static_cast<std::wstring>(value));
-            code = sqlite3_bind_text(statement_, position, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            if (position < 1 || position > static_cast<int>(boundTexts_.size())) ThrowError(nullptr, SQLITE_RANGE);
+            std::string& text = boundTexts_[static_cast<size_t>(position) - 1];
+            text = WideText::ToUtf8(value.StoredText());
+            code = sqlite3_bind_text(statement_, position, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
             break;
         }
     }
@@ -76,6 +79,12 @@ bool SqliteStatement::Step() {
     if (code == SQLITE_ROW) return true;
     if (code == SQLITE_DONE) return false;
     ThrowError(db_, code);
+}
+
+void SqliteStatement::Reset() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    for (std::string& text : boundTexts_) text.clear();
 }
 
 int SqliteStatement::ColumnCount() const { return sqlite3_column_count(statement_); }
@@ -96,7 +105,11 @@ std::string SqliteStatement::OriginColumn(int column) const {
     return TextOrEmpty(sqlite3_column_origin_name(statement_, column));
 }
 
-_variant_t SqliteStatement::Value(int column) const {
+bool SqliteStatement::IsDateColumn(int column) const { return IsDateType(DeclaredType(column)); }
+
+_variant_t SqliteStatement::Value(int column) const { return Value(column, IsDateColumn(column)); }
+
+_variant_t SqliteStatement::Value(int column, bool dateColumn) const {
     switch (sqlite3_column_type(statement_, column)) {
         case SQLITE_NULL: return _variant_t::Null();
         case SQLITE_INTEGER: return _variant_t(static_cast<long long>(sqlite3_column_int64(statement_, column)));
@@ -105,7 +118,7 @@ _variant_t SqliteStatement::Value(int column) const {
     }
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     const std::wstring text = WideText::FromUtf8(std::string_view(bytes, sqlite3_column_bytes(statement_, column)));
-    if (IsDateType(DeclaredType(column))) {
+    if (dateColumn) {
         try {
             return _variant_t::Date(text);
         } catch (const _com_error&) {

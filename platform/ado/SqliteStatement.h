@@ -22,6 +22,8 @@ public:
     void Bind(int position, const _variant_t& value);  // position from 1
     // True while a row is ready; raises _com_error on failure.
     bool Step();
+    // Back to before the first step, with every binding cleared.
+    void Reset();
 
     int ColumnCount() const;
     std::wstring ColumnName(int column) const;
@@ -29,6 +31,9 @@ public:
     std::string OriginTable(int column) const;
     std::string OriginColumn(int column) const;
     _variant_t Value(int column) const;
+    // The same, when the caller already knows whether the column holds dates.
+    _variant_t Value(int column, bool dateColumn) const;
+    bool IsDateColumn(int column) const;
 
     [[noreturn]] static void ThrowError(sqlite3* db, int code);
     // An identifier in double quotes, inner quotes doubled.
@@ -37,4 +42,7 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
+    // The UTF-8 form of each bound text, by position, kept until the next
+    // binding or reset so that SQLite need not copy it.
+    std::vector<std::string> boundTexts_;
 };

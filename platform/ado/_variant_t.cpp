@@ -57,10 +57,14 @@ _variant_t _variant_t::Null() {
 }
 
 _variant_t _variant_t::Date(std::wstring_view text) {
-    const auto normalized = DateText::Normalize(WideText::ToUtf8(text));
-    if (!normalized) throw _com_error(adErrTypeMismatch, L"Type mismatch: not a date: " + std::wstring(text), L"_variant_t");
     _variant_t value;
     value.kind_ = Kind::Date;
+    if (DateText::IsCanonical(text)) {
+        value.text_ = text;
+        return value;
+    }
+    const auto normalized = DateText::Normalize(WideText::ToUtf8(text));
+    if (!normalized) throw _com_error(adErrTypeMismatch, L"Type mismatch: not a date: " + std::wstring(text), L"_variant_t");
     value.text_ = WideText::FromUtf8(*normalized);
     return value;
 }

@@ -36,6 +36,8 @@ public:
     explicit operator bool() const;
     // Text form: numbers in decimal, dates as stored, empty as "".
     explicit operator std::wstring() const;
+    // Text and dates: the text as kept, without a copy; other kinds: empty.
+    const std::wstring& StoredText() const { return text_; }
 
 private:
     [[noreturn]] void ThrowMismatch() const;

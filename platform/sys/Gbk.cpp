@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <type_traits>
 
 namespace sys {
 
@@ -10,7 +11,7 @@ namespace {
 constexpr const char* kCodePage = "CP936";
 constexpr const char* kWide = "WCHAR_T";
 
-// One iconv descriptor for the length of one public call.
+// One iconv descriptor, reset before each conversion.
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -71,15 +72,34 @@ std::size_t WideCharBytes(Converter& toGbk, wchar_t c) {
     return one.size();
 }
 
+// Opening a descriptor costs more than converting a line: each thread keeps
+// one per direction.
+Converter& ToGbk() {
+    thread_local Converter converter(kCodePage, kWide);
+    return converter;
+}
+
+Converter& FromGbk() {
+    thread_local Converter converter(kWide, kCodePage);
+    return converter;
+}
+
+template <typename Text>
+bool IsAscii(const Text& text) {
+    for (auto c : text)
+        if (static_cast<unsigned long>(static_cast<std::make_unsigned_t<decltype(c)>>(c)) >= 0x80) return false;
+    return true;
+}
+
 bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 bool IsTrail(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
 
 }  // namespace
 
 std::string Gbk::FromWide(std::wstring_view text) {
+    if (IsAscii(text)) return std::string(text.begin(), text.end());
     std::string out;
-    if (text.empty()) return out;
-    Converter c(kCodePage, kWide);
+    Converter& c = ToGbk();
     if (!c.ok()) {
         for (wchar_t ch : text) out += static_cast<unsigned long>(ch) < 0x80 ? static_cast<char>(ch) : '?';
         return out;
@@ -91,9 +111,9 @@ std::string Gbk::FromWide(std::wstring_view text) {
 }
 
 std::wstring Gbk::ToWide(std::string_view gbk) {
+    if (IsAscii(gbk)) return std::wstring(gbk.begin(), gbk.end());
     std::wstring out;
-    if (gbk.empty()) return out;
-    Converter c(kWide, kCodePage);
+    Converter& c = FromGbk();
     if (!c.ok()) {
         for (char ch : gbk)
             out += static_cast<unsigned char>(ch) < 0x80 ? static_cast<wchar_t>(ch) : L'\xFFFD';
@@ -128,7 +148,7 @@ std::string Gbk::CutToBytes(std::string_view gbk, std::size_t maxBytes) {
 }
 
 std::wstring Gbk::CutWideToBytes(std::wstring_view text, std::size_t maxBytes) {
-    Converter c(kCodePage, kWide);
+    Converter& c = ToGbk();
     std::size_t bytes = 0;
     std::size_t i = 0;
     for (; i < text.size(); ++i) {

@@ -33,6 +33,15 @@ INSTANTIATE_TEST_SUITE_P(Forms, DateTextNormalize,
                                          DateCase{"2009-11/04", nullptr}, DateCase{"abc", nullptr},
                                          DateCase{"", nullptr}, DateCase{"2009-11-04 10:00:00 x", nullptr}));
 
+TEST(DateText, CanonicalIsTheStoredFormOfAPossibleDate) {
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"2008-02-29 23:59:59", true},  {L"2009-02-29 00:00:00", false}, {L"2009-11-04 24:00:00", false},
+        {L"2009-11-4 10:05:09", false},  {L"2009/11/04 10:05:09", false}, {L"2009-11-04 10:05", false},
+        {L"2009-11-04 10:05:09 ", false}, {L"２００９-11-04 10:05:09", false}, {L"", false},
+    };
+    for (const auto& [text, canonical] : cases) EXPECT_EQ(DateText::IsCanonical(text), canonical) << text;
+}
+
 TEST(DateText, NowIsLocalTimeInStoredForm) {
     EXPECT_TRUE(std::regex_match(DateText::Now(), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
 }
