@@ -4,6 +4,7 @@
 
 #include "common/CUserDatabase.h"
 #include "CUtility.h"
+#include "PrivateFolder.h"
 #include "Utf8.h"
 
 namespace {
@@ -18,6 +19,8 @@ bool LocalMessageStore::OpenForOperator(int userId) {
     if (missing && !CUserDatabase::CreateDatabase(userId)) return false;
     if (!database.Open((L"Provider=Microsoft.JET.OLEDB.4.0;Data source=\"" + path + L"\"").c_str())) return false;
     if (missing) database.CreateTables();
+    // What the operator said to whom is nobody else's to read.
+    sys::PrivateFolder::Secure(std::filesystem::path(path).parent_path());
     return true;
 }
 

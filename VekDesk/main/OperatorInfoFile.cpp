@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "CUtility.h"
+#include "PrivateFolder.h"
 
 namespace {
 constexpr int kTextCapacity = 1024;
@@ -22,10 +23,10 @@ const wchar_t* OperatorInfoFile::DefaultTitle() { return L"Vek在线客服"; }
 
 bool OperatorInfoFile::Prepare() const {
     CUtility& utility = *CUtility::Instance();
-    std::error_code ignored;
-    std::filesystem::create_directories(utility.GetFullPath("%d", userId_), ignored);
+    const std::string folder = utility.GetFullPath("%d", userId_);
+    if (!sys::PrivateFolder::Secure(folder)) return false;
     if (std::filesystem::is_regular_file(utility.GetFullPath("%d\\info.ini", userId_))) return true;
-    return utility.ExportFile(TEMPLATE_RESOURCE, file_.c_str());
+    return utility.ExportFile(TEMPLATE_RESOURCE, file_.c_str()) && sys::PrivateFolder::Secure(folder);
 }
 
 void OperatorInfoFile::LoadInto(CInfoMgr& store) const {

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "common/CMsgDlg.h"
+#include "common/CUserDatabase.h"
 #include "CUtility.h"
 #include "EventWait.h"
 #include "main/OperatorInfoFile.h"
@@ -47,6 +48,35 @@ TEST_F(MainWindowTest, LogonReplyArmsTheRequestsAndStoresTheOperators) {
     EXPECT_EQ(host.stateTexts.front(), CString(L"Vek 1001(在线)"));
     EXPECT_TRUE(std::filesystem::exists(CUtility::Instance()->GetFullPath("1001\\userdata.dat")));
     EXPECT_EQ(bus.Count(WM_LOGON_DONE), 1);
+}
+
+std::filesystem::perms Permissions(const std::string& path) {
+    return std::filesystem::status(path).permissions() & std::filesystem::perms::all;
+}
+
+// A shared machine: nobody but the operator may read their conversations or
+// settings, whether the folder is new or was left open by an older client.
+class OperatorFolderTest : public MainWindowTest {
+protected:
+    void ExpectPrivateAfterLogon() {
+        using std::filesystem::perms;
+        OpenWindow();
+        ASSERT_TRUE(Deliver(MSG_LOGON, LogonPayload("SRY", kOperators)));
+        EXPECT_EQ(Permissions(folder), perms(0700));
+        EXPECT_EQ(Permissions(folder + "/userdata.dat"), perms(0600));
+        EXPECT_EQ(Permissions(folder + "/info.ini"), perms(0600));
+    }
+    const std::string folder = CUtility::Instance()->GetFullPath("1001");
+};
+
+TEST_F(OperatorFolderTest, ANewOperatorsFolderAndFilesAreTheirsAlone) { ExpectPrivateAfterLogon(); }
+
+TEST_F(OperatorFolderTest, AnOpenFolderLeftBeforeIsTightenedAtLogon) {
+    using std::filesystem::perms;
+    ASSERT_TRUE(CUserDatabase::CreateDatabase(kOwnId));
+    std::filesystem::permissions(folder, perms(0755));
+    std::filesystem::permissions(folder + "/userdata.dat", perms(0644));
+    ExpectPrivateAfterLogon();
 }
 
 TEST_F(MainWindowTest, RefusedReplyChangesNothingButIsAnnounced) {
