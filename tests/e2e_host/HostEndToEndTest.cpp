@@ -20,7 +20,7 @@ protected:
         return EventWait::Until([&] {
             const auto online = server.Online();
             return std::find(online.begin(), online.end(), userId) != online.end();
-        });
+        }, VekClientProcess::kProcessMs);
     }
 
     VekServerProcess server;

@@ -16,10 +16,13 @@ public:
     // Starts VekClient --trace with these arguments; the password goes in
     // through VEK_PASSWORD.
     bool Start(const QStringList& arguments, const std::string& password);
+    // A whole program with its browser engine starts slowly on a busy machine;
+    // the waits below end as soon as what they wait for happens.
+    static constexpr int kProcessMs = 60000;
     // True as soon as a line of its output contains `text`.
-    bool WaitForLine(const std::string& text, int maxMs = 10000);
+    bool WaitForLine(const std::string& text, int maxMs = kProcessMs);
     // The exit code once it ended by itself, or -1 when it did not in time.
-    int WaitForExit(int maxMs = 10000);
+    int WaitForExit(int maxMs = kProcessMs);
     const std::string& Output() const { return output_; }
 
 private:
