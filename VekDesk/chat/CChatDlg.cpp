@@ -12,12 +12,14 @@
 #include "chat/EmoticonTable.h"
 #include "CInfoMgr.h"
 #include "CMsgProc.h"
+#include "common/CHtmlDlg.h"
 #include "common/CTextInfo.h"
 #include "common/ShowSkinMessageBox.h"
 #include "CUtility.h"
 #include "DialogTemplate.h"
 #include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
+#include "requests/CDivertDlg.h"
 #include "ShellOpen.h"
 
 namespace {
@@ -88,6 +90,7 @@ CChatDlg::~CChatDlg() {
     delete m_pRobotDlg;
     delete m_pRemoteDlg;
     delete m_pVideoDlg;
+    if (m_pPopup) m_pPopup->m_pOwner = nullptr;
     CMsgProc::ForgetReceiver(this);
 }
 
@@ -262,6 +265,8 @@ bool CChatDlg::OnRead(const char* frame, const int& length) {
         return me && me->typingPreview && OnInputPreview(reader);
     }
     case MSG_WEB_DIALOG: return OnWebDialog(reader);
+    case MSG_WEB_INFO: return OnWebInfo(reader);
+    case MSG_TURN_DIALOG: return OnTurnDialog(reader);
     default: return false;
     }
 }
@@ -283,6 +288,7 @@ void CChatDlg::HandleForwardedMsg(const char* item, int length) {
 }
 
 bool CChatDlg::OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_END_ALL_DIALOG) return EndVisitorDialogOnExit();
     if (message != WM_WEB_INFO_REVISED) return false;
     auto* revised = reinterpret_cast<strWebInfo*>(wParam);
     if (!revised || !Visitor() || strncmp(revised->visitorId, Visitor()->visitorId, VISITOR_KEY_BYTES) != 0)
@@ -306,6 +312,8 @@ LRESULT CChatDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LAYOUT_TOOLS:
         if (m_pPeer) LayoutTools(static_cast<int>(Kind()));
         return 0;
+    case WM_DIVERT_TARGET: TransferDialog(static_cast<int>(wParam)); return 0;
+    case WM_POPUP_CLOSED: m_pPopup = nullptr; return 0;
     default: return CDialog::WindowProc(message, wParam, lParam);
     }
 }
@@ -336,6 +344,10 @@ bool CChatDlg::OnCommandByControl(UINT id, UINT code) {
         if (Colleague() && m_btnPersonalInfo.IsWindowVisible()) ShowColleagueInfo();
         return true;
     case IDC_MAIL: sys::ShellOpen::Open(L"mailto:"); return true;
+    case IDC_DIVERT: OnDivertButton(); return true;
+    case IDC_BLOCK: BlockVisitor(); return true;
+    case IDC_END: EndVisitorDialog(); return true;
+    case IDC_UPLOAD: UploadChatRecord(); return true;
     case IDC_HISTORY: SendWindowMsg(WM_OPEN_CHAT_MANAGER, reinterpret_cast<WPARAM>(m_pPeer), 0); return true;
     case IDC_SEND: OnSendMessage(); return true;
     case IDC_SIDE_TAB_1:

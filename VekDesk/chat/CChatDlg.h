@@ -9,6 +9,8 @@
 // deletes itself once its window is destroyed.
 #include <cstdint>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "CBitmap.h"
 #include "CDefaultButton.h"
@@ -26,6 +28,7 @@
 class CFileDlg;
 class CFrameReader;
 class CGroupDlg;
+class CHtmlDlg;
 class CRobotDlg;
 class CSCtrlDlg;
 class CVideoDlg;
@@ -179,6 +182,23 @@ private:
     void ShowTypingLine(bool typing);
     void PlaceInputBox();
 
+    // --- Visitor card, transcript and upload (CChatDlgLog.cpp) ---
+    bool OnWebInfo(const CFrameReader& frame);
+    std::vector<std::string> LoadTodayTranscript();
+    CString DisplayWholeText() const;
+    void UploadChatRecord();
+    void OpenUploadEditor();
+
+    // --- Hand-over, blocking and ending (CChatDlgHandOver.cpp) ---
+    void OnDivertButton();
+    const wchar_t* DivertRefusal() const;
+    void TransferDialog(int userId);
+    bool OnTurnDialog(const CFrameReader& frame);
+    void BlockVisitor();
+    void EndVisitorDialog();
+    bool EndVisitorDialogOnExit();
+    void SendInterruptDialog();
+
     // --- Look (CChatDlgLayout.cpp) ---
     void SkinControls();
     void PlaceFixedControls();
@@ -254,9 +274,11 @@ private:
     CSCtrlDlg* m_pRemoteDlg = nullptr;
     CRobotDlg* m_pRobotDlg = nullptr;
     CGroupDlg* m_pGroupDlg = nullptr;
+    CHtmlDlg* m_pPopup = nullptr;  // the upload editor while it is open
     std::time_t m_tLastSend = 0;
     CHtmlCtrl m_htmlInfo;
     CString m_strInfoUrls[3];
+    int m_nIncomingFilePending = 0;
     int m_nPictureIdle = 1;
     CMyRichEditCtrl m_editDisplay;
     CMyRichEditCtrl m_editInput;

@@ -14,8 +14,6 @@ constexpr int kVisitorSeparators = 4;
 
 char Digit(int value) { return static_cast<char>('0' + (value >= 0 && value <= 9 ? value : 0)); }
 
-std::string_view Key(const char* key) { return {key, strnlen(key, VISITOR_KEY_BYTES)}; }
-
 }  // namespace
 
 std::string ChatPayloads::ToUser(std::int32_t userId, std::string_view line) {
@@ -85,6 +83,8 @@ std::optional<std::string> ChatPayloads::WithMembers(CFrameWriter& payload, cons
     }
     return Bytes(payload);
 }
+
+std::string_view ChatPayloads::Key(const char* key) { return {key, strnlen(key, VISITOR_KEY_BYTES)}; }
 
 std::string ChatPayloads::Bytes(const CFrameWriter& payload) {
     return std::string(payload.Payload(), static_cast<std::size_t>(payload.Length()));

@@ -32,9 +32,13 @@ public:
     static std::string TypingToUser(std::int32_t userId, bool typing);
     static std::string TypingToWeb(const strWebInfo& visitor, bool typing);
 
-private:
-    // As much of the text as fits, keeping `reserve` bytes free.
+    // As much of the text as fits, cut at a whole GBK character, keeping
+    // `reserve` bytes free.
     static void AppendCut(CFrameWriter& payload, std::string_view text, int reserve = 0);
-    static std::optional<std::string> WithMembers(CFrameWriter& payload, const strGroupInfo& group);
     static std::string Bytes(const CFrameWriter& payload);
+    // The visitor key of a record, up to its NUL.
+    static std::string_view Key(const char* key);
+
+private:
+    static std::optional<std::string> WithMembers(CFrameWriter& payload, const strGroupInfo& group);
 };

@@ -374,6 +374,27 @@ bool CTextInfo::GetString(const wchar_t* key, wchar_t* buffer, int capacity) {
     return utility->ReadIniStringW(L"Translation", key, buffer, capacity, path.c_str());
 }
 
+CString CTextInfo::Fill(Key key, const CString& value) const {
+    const std::wstring_view text = Get(key).str();
+    std::wstring filled;
+    bool valueUsed = false;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != L'%' || at + 1 == text.size()) {
+            filled += text[at];
+        } else if (text[at + 1] == L'%') {
+            filled += L'%';
+            ++at;
+        } else {
+            std::vector<std::wstring> kinds;
+            const size_t end = ReadConversion(text, at, kinds);
+            if (!valueUsed && kinds.back() == L"wide text") filled += value.str();
+            valueUsed = true;
+            at = end - 1;
+        }
+    }
+    return CString(filled);
+}
+
 CString CTextInfo::TextFor(Key key) {
     const TextEntry& entry = kEntries[key];
     std::vector<wchar_t> buffer(static_cast<size_t>(entry.capacity));

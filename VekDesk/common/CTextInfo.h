@@ -49,6 +49,9 @@ public:
 
     // The current text of the entry.
     const CString& Get(Key key) const;
+    // The entry's text with its one text placeholder (%s) filled with the
+    // value and "%%" read as "%"; the value is taken as it stands.
+    CString Fill(Key key, const CString& value) const;
 
     // Empties every text.
     void InstanceStr();

@@ -22,6 +22,11 @@ constexpr UINT WM_WEB_INFO_REVISED = 0x4F6;   // wParam: the visitor's new recor
 constexpr UINT WM_PEER_ACTIVITY = 0x54B;      // wParam: peer record with a new line
 constexpr UINT WM_PEER_FOCUSED = 0x54C;       // wParam: peer record whose input got the focus
 constexpr UINT WM_OPEN_PUBLIC_MSG = 0x857;    // wParam: peer record; lParam: GBK text
+constexpr UINT WM_SHOW_INFO = 0x4D1;          // wParam: visitor record whose row text changed
+// wParam: a conversation for the knowledge base, made with new char[] (int32
+// user id, then GBK: from-name, 0x02, to-name, 0x02, content, NUL); the main
+// window takes it over and frees it with delete[].
+constexpr UINT WM_SET_CHAT2KNOWBASE = 0x54D;
 
 // Window messages of the main window.
 constexpr UINT WM_FORCED_LOGOUT = 0x4D6;  // lParam: message box flags

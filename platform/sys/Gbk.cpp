@@ -147,6 +147,12 @@ std::string Gbk::CutToBytes(std::string_view gbk, std::size_t maxBytes) {
     return std::string(gbk.substr(0, pos));
 }
 
+std::string Gbk::TailToBytes(std::string_view gbk, std::size_t maxBytes) {
+    std::size_t pos = 0;
+    while (gbk.size() - pos > maxBytes) pos += CharLength(gbk, pos);
+    return std::string(gbk.substr(pos));
+}
+
 std::wstring Gbk::CutWideToBytes(std::wstring_view text, std::size_t maxBytes) {
     Converter& c = ToGbk();
     std::size_t bytes = 0;

@@ -20,6 +20,9 @@ public:
     // The longest prefix of at most maxBytes bytes that ends on a whole GBK
     // character: a double-byte character is never cut in half.
     static std::string CutToBytes(std::string_view gbk, std::size_t maxBytes);
+    // The longest suffix of at most maxBytes bytes that starts on a whole GBK
+    // character, where the characters are counted from the text's start.
+    static std::string TailToBytes(std::string_view gbk, std::size_t maxBytes);
 
     // The longest prefix of the text whose GBK form fits in maxBytes bytes.
     static std::wstring CutWideToBytes(std::wstring_view text, std::size_t maxBytes);

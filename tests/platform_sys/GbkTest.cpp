@@ -105,6 +105,15 @@ INSTANTIATE_TEST_SUITE_P(Limits, GbkCut,
                                          Cut{"\xFF\xC4\xFA", 1, "\xFF"}, Cut{"\xFF\xC4\xFA", 2, "\xFF"},
                                          Cut{"\xFF\xC4\xFA", 3, "\xFF\xC4\xFA"}));
 
+// The tail keeps the newest bytes; a character is never split, counted from the start.
+TEST(Gbk, TailCutsAtWholeCharacters) {
+    const Cut cases[] = {Cut{kMixedGbk, 100, kMixedGbk}, Cut{kMixedGbk, 12, kMixedGbk},
+                         Cut{kMixedGbk, 8, kMixedGbk.substr(4)}, Cut{kMixedGbk, 7, kMixedGbk.substr(6)},
+                         Cut{kMixedGbk, 0, ""}, Cut{"", 3, ""},
+                         Cut{"\xFF\xC4\xFA", 2, "\xC4\xFA"}, Cut{"\xFF\xC4\xFA", 1, ""}};
+    for (const Cut& c : cases) EXPECT_EQ(Gbk::TailToBytes(c.gbk, c.limit), c.expected) << c.limit;
+}
+
 TEST(Gbk, CutWideCountsUnmappableAsOneByte) {
     EXPECT_EQ(Gbk::CutWideToBytes(L"\U0001F600呼", 1), L"\U0001F600");
     EXPECT_EQ(Gbk::CutWideToBytes(L"\U0001F600呼", 2), L"\U0001F600");

@@ -95,6 +95,16 @@ std::vector<VekServerProcess::Frame> VekServerProcess::Received(int userId) {
     return frames;
 }
 
+std::vector<std::string> VekServerProcess::VisitorHeard(const std::string& key) {
+    httplib::Client client("127.0.0.1", httpPort_);
+    const auto result = client.Get("/control/visitor", httplib::Params{{"key", key}}, httplib::Headers{});
+    std::vector<std::string> heard;
+    if (!result || result->status != 200) return heard;
+    std::istringstream lines(result->body);
+    for (std::string line; std::getline(lines, line);) heard.push_back(line);
+    return heard;
+}
+
 std::vector<int> VekServerProcess::Online() {
     httplib::Client client("127.0.0.1", httpPort_);
     const auto result = client.Get("/control/online");

@@ -36,6 +36,8 @@ public:
     bool Inject(int userId, std::int16_t code, const std::string& payload);
     std::vector<Frame> Received(int userId);
     std::vector<int> Online();
+    // What the visitor with that key heard from operators, one event a line.
+    std::vector<std::string> VisitorHeard(const std::string& key);
 
 private:
     bool ReadPorts();

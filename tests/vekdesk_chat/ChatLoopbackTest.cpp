@@ -4,60 +4,33 @@
 #include <filesystem>
 
 #include "chat/ChatClock.h"
-#include "ChatPageFixture.h"
-#include "CMsgProc.h"
+#include "ChatServerFixture.h"
 #include "CUtility.h"
-#include "EventWait.h"
 #include "Gbk.h"
 #include "MsgCodes.h"
-#include "TestOperator.h"
 #include "TestProgramFolder.h"
-#include "VekServerProcess.h"
 #include "WindowProbe.h"
 
 namespace {
 
-class ChatLoopbackTest : public ChatPageTest {
+class ChatLoopbackTest : public ChatServerTest {
 protected:
     void SetUp() override {
-        ChatPageTest::SetUp();
-        ASSERT_TRUE(server.Start());
-        ASSERT_TRUE(link.LogOn(server.TcpPort()));
-        CMsgProc::Instance()->SetDataObject(&link.Link());
+        ChatServerTest::SetUp();
         store().SetAutoReply(1, 60, L"请稍候", 120, L"还在吗？");
         visitor = AddVisitor("V1001", L"1_北京访客");
         ASSERT_TRUE(Open(visitor));
     }
-    void TearDown() override {
-        CMsgProc::Instance()->SetDataObject(nullptr);
-        ChatPageTest::TearDown();
-    }
     // The visitor writes a line; the page shows it once the pump delivered it.
     bool VisitorSays(const std::wstring& line, const wchar_t* shown) {
         if (!server.Inject(kOwnId, MSG_CHAT_WEB, VisitorLine(*visitor, line))) return false;
-        return EventWait::Until([&] {
-            CMsgProc::Instance()->LoopReceiver();
-            return DisplayText().Find(shown) != -1;
-        });
+        return PumpUntil([&] { return DisplayText().Find(shown) != -1; });
     }
     void OperatorSays(const wchar_t* text, int atSecond) {
         ChatClock::Set(Now() + atSecond);
         page->GetDlgItem(CChatDlg::IDC_INPUT)->SetWindowText(text);
         page->SendMessage(WM_COMMAND, CChatDlg::IDC_SEND);
     }
-    // What the operator sent with that code, in order, waiting for `count` of them.
-    std::vector<std::string> Sent(short code, std::size_t count) {
-        std::vector<std::string> payloads;
-        EventWait::Until([&] {
-            for (const VekServerProcess::Frame& frame : server.Received(kOwnId))
-                if (frame.code == code) payloads.push_back(frame.payload);
-            return payloads.size() >= count;
-        });
-        return payloads;
-    }
-
-    VekServerProcess server;
-    TestOperator link{kOwnId};
     strWebInfo* visitor = nullptr;
 };
 
@@ -137,10 +110,7 @@ TEST_F(ChatLoopbackTest, ConversationScreenshot) {
     ASSERT_TRUE(VisitorSays(L"12:30:10\n可以开发票吗？", L"开发票"));
     OperatorSays(L"可以的，请在订单备注里填写抬头。", 4);
     ASSERT_TRUE(server.Inject(kOwnId, MSG_INPUT_STATE_WEB, Int32(3) + Int32(0) + "1" + Key("V1001")));
-    ASSERT_TRUE(EventWait::Until([&] {
-        CMsgProc::Instance()->LoopReceiver();
-        return Visible(CChatDlg::IDC_TYPING);
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return Visible(CChatDlg::IDC_TYPING); }));
     WindowProbe::ProcessEvents();
     const QByteArray path = qgetenv("VEK_SCREENSHOT");
     if (!path.isEmpty()) {

@@ -21,6 +21,7 @@ std::time_t ChatPageTest::Now() {
 }
 
 void ChatPageTest::SetUp() {
+    CMsgDlg::TakeAnsweredBoxes();  // those an earlier test left unread
     ChatClock::Set(Now());
     store().SetLogonInfo(kOwnId, "", false);
     auto* me = new strUserInfo();

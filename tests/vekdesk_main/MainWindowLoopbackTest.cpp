@@ -99,4 +99,21 @@ TEST_F(MainWindowLoopbackTest, RequestsAskedAgainStoreNoDuplicates) {
     EXPECT_EQ(Rows("Bulletin"), 2);
 }
 
+// A colleague hands a visitor's conversation over: the request is recorded,
+// and the line with the transcript reaches the visitor's chat window.
+TEST_F(MainWindowLoopbackTest, HandedOverConversationArrivesWithItsTranscript) {
+    TestOperator colleague(1002);
+    ASSERT_TRUE(colleague.LogOn(server.TcpPort()));
+    ASSERT_TRUE(PumpUntil([&] { return store().GetMyInfo() != nullptr; }));
+    const std::string transcript = Gbk(L"1_张先生 2024-03-09 12:00:00\r\n有货吗\r\n");
+    ASSERT_TRUE(colleague.Send(MSG_DIVERT, Int32(9) + Int32(kOwnId) + VisitorHead(0, "V9").substr(8) + transcript +
+                                               "\x02" + Gbk(L"1_张先生") + "\x02" "search"));
+    ASSERT_TRUE(PumpUntil([&] { return Handed().FramesTaken() > 0; }));
+    const strWebInfo* visitor = store().FindWeb("V9");
+    ASSERT_NE(visitor, nullptr);
+    EXPECT_EQ(visitor->siteId, 9);
+    EXPECT_EQ(Handed().LastPeer(), visitor);
+    EXPECT_NE(Handed().LastFrame().find(transcript), std::string::npos);
+}
+
 }  // namespace

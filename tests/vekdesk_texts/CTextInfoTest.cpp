@@ -184,6 +184,14 @@ TEST_F(TextInfoTest, TranslationIsTakenOnlyWithThePlaceholdersOfItsDefault) {
     }
 }
 
+// The value goes in at the text placeholder only, as it stands.
+TEST_F(TextInfoTest, FillPutsTheValueAtItsPlaceholderOnly) {
+    EXPECT_EQ(CTextInfo::Instance()->Fill(CTextInfo::MT1009, L"李%s工"), CString(L"您确定要把此次对话转接给(李%s工)?"));
+    CTextInfo::Release();
+    UseTranslation(L"MT1009=100%% sure: hand over to (%s)?\r\n");
+    EXPECT_EQ(CTextInfo::Instance()->Fill(CTextInfo::MT1009, L"%d"), CString(L"100% sure: hand over to (%d)?"));
+}
+
 TEST_F(TextInfoTest, LanguageIsReadOnceUntilRelease) {
     UseTranslation(L"Exit=Quit\r\n");
     EXPECT_EQ(Text(CTextInfo::Exit), L"Quit");

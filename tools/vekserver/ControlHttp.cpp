@@ -62,6 +62,16 @@ std::string ReceivedLines(const std::vector<ReceivedFrame>& frames) {
     return text;
 }
 
+// Line breaks inside a text written as \n, so each text takes one line.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        if (c == '\n') line += "\\n";
+        else if (c != '\r') line += c;
+    }
+    return line;
+}
+
 }  // namespace
 
 ControlHttp::ControlHttp(VekServer& server) : server_(server) {
@@ -108,6 +118,15 @@ void ControlHttp::AddControlRoutes() {
         std::vector<ReceivedFrame> frames;
         if (!OnServerThread([&] { frames = server_.TakeReceived(*user); })) return Reply(response, 503, "server busy\n");
         Reply(response, 200, ReceivedLines(frames));
+    });
+    http_.Get("/control/visitor", [this](const httplib::Request& request, httplib::Response& response) {
+        const std::string key = request.get_param_value("key");
+        if (key.empty()) return Reply(response, 400, "give key=VISITOR\n");
+        std::vector<std::string> heard;
+        if (!OnServerThread([&] { heard = server_.VisitorHeard(key); })) return Reply(response, 503, "server busy\n");
+        std::string text;
+        for (const std::string& event : heard) text += OneLine(event) + "\n";
+        Reply(response, 200, text);
     });
     http_.Get("/control/online", [this](const httplib::Request&, httplib::Response& response) {
         std::vector<int> users;

@@ -7,3 +7,7 @@
 std::string ServerText::Gbk(const std::string& utf8) {
     return sys::Gbk::FromWide(QString::fromStdString(utf8).toStdWString());
 }
+
+std::string ServerText::Utf8(std::string_view gbk) {
+    return QString::fromStdWString(sys::Gbk::ToWide(gbk)).toStdString();
+}

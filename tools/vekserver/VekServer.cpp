@@ -43,6 +43,7 @@ std::uint16_t VekServer::Port() const { return listener_.serverPort(); }
 
 bool VekServer::Inject(int userId, std::int16_t code, std::string_view payload) {
     if (code == MSG_CHAT_REQ) visitorRequests_.Note(payload);
+    conversations_.Passing(code, payload);
     OperatorSession* session = SessionOfUser(userId);
     if (!session) return false;
     session->Send(code, payload);
@@ -216,7 +217,7 @@ void VekServer::HandleOperatorFrame(OperatorSession& session, std::int16_t code,
         AnswerAccept(session, payload);
     } else if (code == MSG_TURN_DIALOG) {
         AnswerHandOver(session, payload);
-    } else {
+    } else if (!conversations_.Take(session.userId, code, payload)) {
         AnswerRequest(session, code);
     }
     emit FrameFromOperator(session.userId, code, QByteArray(payload.data(), static_cast<qsizetype>(payload.size())));

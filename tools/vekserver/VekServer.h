@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AccountBook.h"
+#include "ConversationRelay.h"
 #include "OperatorSession.h"
 #include "VisitorRequests.h"
 
@@ -40,6 +41,8 @@ public:
     // What the operator sent since the last call (the logon excepted).
     std::vector<ReceivedFrame> TakeReceived(int userId);
     std::vector<int> OnlineUsers() const;
+    // What the visitor with that key heard from operators, oldest first.
+    std::vector<std::string> VisitorHeard(const std::string& key) const { return conversations_.Heard(key); }
     // A colleague the server plays itself (demo): shown with this state and
     // announced to the operators logged on.
     void SetSimulatedState(int userId, int state);
@@ -84,4 +87,5 @@ private:
     std::map<int, int> simulatedStates_;
     std::set<int> loggedOnBefore_;
     VisitorRequests visitorRequests_;
+    ConversationRelay conversations_{*this, visitorRequests_};
 };

@@ -57,6 +57,16 @@ std::optional<std::string> VisitorRequests::TurnDialog(std::string_view handOver
            std::string(handOver.substr(kHandOverTextAt));
 }
 
+std::string VisitorRequests::ChatRequest(const std::string& key, std::int32_t siteId, const std::string& name,
+                                         const std::string& thirdText) const {
+    const auto known = requests_.find(key);
+    const Request request = known != requests_.end() ? known->second : Request{siteId, {}, {}, name, thirdText};
+    std::string secondKey = request.secondKey;
+    secondKey.resize(kKeyBytes, '\0');
+    return Head(request.siteId, key) + secondKey + request.firstText + kField + request.name + kField +
+           request.thirdText;
+}
+
 // A zero-padded key field, up to its first zero byte.
 std::string VisitorRequests::KeyAt(std::string_view payload, std::size_t offset) {
     const std::string_view field = payload.substr(offset, kKeyBytes);

@@ -29,6 +29,16 @@ public:
     // Nothing for a broken one.
     static std::optional<std::string> TurnDialog(std::string_view handOver);
 
+    // The MSG_CHAT_REQ that asks an operator to take the visitor: the kept
+    // request's texts, else the given number, name and third text.
+    std::string ChatRequest(const std::string& key, std::int32_t siteId, const std::string& name,
+                            const std::string& thirdText) const;
+
+    // A zero-padded key field, up to its first zero byte.
+    static std::string KeyAt(std::string_view payload, std::size_t offset);
+    // The head of a frame about a visitor: int32 site, 4 zero bytes, key[32].
+    static std::string Head(std::int32_t siteId, const std::string& key);
+
 private:
     struct Request {
         std::int32_t siteId = 0;
@@ -37,8 +47,5 @@ private:
         std::string name;
         std::string thirdText;
     };
-    static std::string KeyAt(std::string_view payload, std::size_t offset);
-    static std::string Head(std::int32_t siteId, const std::string& key);
-
     std::map<std::string, Request> requests_;
 };

@@ -1,0 +1,40 @@
+#pragma once
+// What the server does with the orders operators give about visitors'
+// conversations. A hand-over (MSG_DIVERT) reaches the chosen operator as the
+// visitor's chat request, then a line that carries the transcript; blocking
+// (MSG_BLOCK_WEB), ending (MSG_INTERRUPT_DIALOG) and the operators' lines to
+// visitors (MSG_CHAT_WEB) are heard on the visitor's side.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "VisitorSide.h"
+
+class VekServer;
+class VisitorRequests;
+
+class ConversationRelay {
+public:
+    ConversationRelay(VekServer& server, const VisitorRequests& requests);
+
+    // True when the frame an operator sent was one of these orders.
+    bool Take(int senderId, std::int16_t code, std::string_view payload);
+    // A frame on its way to an operator: the visitor's number is learned
+    // from requests and lines.
+    void Passing(std::int16_t code, std::string_view payload);
+    // What the visitor with that key heard, oldest first.
+    std::vector<std::string> Heard(const std::string& key) const { return visitors_.Heard(key); }
+
+private:
+    void HandOver(int senderId, std::string_view payload);
+    void Block(int senderId, std::string_view payload);
+    void End(int senderId, std::string_view payload);
+    void LineToVisitor(int senderId, std::string_view payload);
+    // The visitor key at `offset` of a payload at least that long plus the key.
+    static bool HasKey(std::string_view payload, std::size_t offset, int senderId, const char* what);
+
+    VekServer& server_;
+    const VisitorRequests& requests_;
+    VisitorSide visitors_;
+};
