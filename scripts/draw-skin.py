@@ -1053,6 +1053,13 @@ def visitor_icon(talking):
     return c
 
 
+def list_icon(glyph):
+    """24 x 24 on white, which the chat record manager's image list keys out."""
+    c = Canvas(24, 24, WHITE)
+    glyph(c, 3, 3, 18, 18)
+    return c
+
+
 def scroll_skin():
     """8 x 3 cells of 15: up, down, thumb, track (vertical); left, right, thumb, track (horizontal)."""
     c = Canvas(120, 45)
@@ -1317,6 +1324,8 @@ def resource_pictures():
         "9049.bmp": state_icon(AWAY),
         "9097.bmp": visitor_icon(talking=False),
         "9098.bmp": visitor_icon(talking=True),
+        "9077.bmp": list_icon(g_bubble),
+        "9078.bmp": list_icon(g_group),
         "9103.bmp": scroll_skin(),
         "9046.bmp": chat_header_band(),
         "129.bmp": updater_banner(),
