@@ -25,17 +25,17 @@ fi
 if [ "$(id -u)" = 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 
 ports=$(mktemp)
-# The client ini's page addresses name HTTP port 18080.
-"$bin/vekserver" --demo --http-port 18080 >"$ports" &
+# The client ini's page addresses name HTTP port 18080, its file relay port 18081.
+"$bin/vekserver" --demo --http-port 18080 --file-port 18081 >"$ports" &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; rm -f "$ports"' EXIT
-# Its first stdout line names the ports: "vekserver tcp=P http=Q".
+# Its first stdout line names the ports: "vekserver tcp=P http=Q file=R visitors=A".
 for _ in $(seq 100); do
   line=$(head -n1 "$ports")
   [ -n "$line" ] || ! kill -0 "$server" 2>/dev/null && break
   sleep 0.1
 done
-tcp=$(sed -n 's/^vekserver tcp=\([0-9]*\) http=[0-9]*$/\1/p' <<<"$line")
+tcp=$(sed -n 's/^vekserver tcp=\([0-9]*\) http=[0-9]* .*$/\1/p' <<<"$line")
 if [ -z "$tcp" ]; then
   echo "The local server did not start." >&2
   exit 1

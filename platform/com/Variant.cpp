@@ -11,7 +11,7 @@ namespace {
 
 bool IsKnownValueType(VARTYPE type) {
     switch (type) {
-    case VT_EMPTY: case VT_NULL: case VT_I2: case VT_I4: case VT_INT:
+    case VT_EMPTY: case VT_NULL: case VT_I2: case VT_I4: case VT_INT: case VT_I8:
     case VT_BOOL: case VT_BSTR: case VT_DISPATCH: case VT_UNKNOWN:
         return true;
     default:
@@ -36,6 +36,7 @@ VARIANT Dereferenced(const VARIANT& source) {
     case VT_I2: view.iVal = *source.piVal; break;
     case VT_I4: view.lVal = *source.plVal; break;
     case VT_INT: view.intVal = *source.pintVal; break;
+    case VT_I8: view.llVal = *source.pllVal; break;
     case VT_BOOL: view.boolVal = *source.pboolVal; break;
     case VT_BSTR: view.bstrVal = *source.pbstrVal; break;
     case VT_DISPATCH: view.pdispVal = *source.ppdispVal; break;
@@ -50,6 +51,7 @@ std::optional<long long> IntegerOf(const VARIANT& value) {
     case VT_I2: return value.iVal;
     case VT_I4: return value.lVal;
     case VT_INT: return value.intVal;
+    case VT_I8: return value.llVal;
     case VT_BOOL: return value.boolVal;
     default: return std::nullopt;
     }
@@ -85,7 +87,17 @@ HRESULT ToLong(const VARIANT& value, VARIANT* result) {
     if (value.vt == VT_BSTR) return ParseLong(value.bstrVal, &result->lVal);
     const auto integer = IntegerOf(value);
     if (!integer) return DISP_E_TYPEMISMATCH;
+    if (*integer < std::numeric_limits<LONG>::min() || *integer > std::numeric_limits<LONG>::max())
+        return DISP_E_OVERFLOW;
     result->lVal = static_cast<LONG>(*integer);
+    return S_OK;
+}
+
+HRESULT ToLongLong(const VARIANT& value, VARIANT* result) {
+    const auto integer = IntegerOf(value);
+    if (!integer) return DISP_E_TYPEMISMATCH;
+    result->vt = VT_I8;
+    result->llVal = *integer;
     return S_OK;
 }
 
@@ -101,6 +113,7 @@ HRESULT ToBstr(const VARIANT& value, VARIANT* result) {
 HRESULT Converted(const VARIANT& value, VARTYPE type, VARIANT* result) {
     if (value.vt == type) return VariantCopy(result, &value);
     if (type == VT_I4) return ToLong(value, result);
+    if (type == VT_I8) return ToLongLong(value, result);
     if (type == VT_BSTR) return ToBstr(value, result);
     return DISP_E_TYPEMISMATCH;
 }

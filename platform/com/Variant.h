@@ -21,6 +21,7 @@ constexpr VARTYPE VT_DISPATCH = 9;
 constexpr VARTYPE VT_BOOL = 11;
 constexpr VARTYPE VT_VARIANT = 12;
 constexpr VARTYPE VT_UNKNOWN = 13;
+constexpr VARTYPE VT_I8 = 20;
 constexpr VARTYPE VT_INT = 22;
 // Combined with a type: the variant points at a value it does not own.
 constexpr VARTYPE VT_BYREF = 0x4000;
@@ -34,6 +35,7 @@ struct VARIANT {
         short iVal;
         LONG lVal;
         int intVal;
+        LONGLONG llVal;
         VARIANT_BOOL boolVal;
         BSTR bstrVal;
         IUnknown* punkVal;
@@ -41,6 +43,7 @@ struct VARIANT {
         short* piVal;
         LONG* plVal;
         int* pintVal;
+        LONGLONG* pllVal;
         VARIANT_BOOL* pboolVal;
         BSTR* pbstrVal;
         IUnknown** ppunkVal;
@@ -61,7 +64,8 @@ HRESULT VariantClear(VARIANT* variant);
 HRESULT VariantCopy(VARIANT* dest, const VARIANT* source);
 // Converts `source` (followed when by reference) to `type` into `dest`, which
 // may be `source` itself. Conversions: to VT_BSTR and to VT_I4 from the empty,
-// integer, boolean and string types, besides the identity.
+// integer, boolean and string types, and to VT_I8 from the empty, integer and
+// boolean types, besides the identity.
 // DISP_E_TYPEMISMATCH when the value has no such form, DISP_E_OVERFLOW when a
 // number does not fit. `flags` is accepted for the familiar signature and unused.
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* source, unsigned short flags, VARTYPE type);

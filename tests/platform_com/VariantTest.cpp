@@ -13,6 +13,7 @@ using Filler = std::function<void(VARIANT&)>;
 Filler Short(short value) { return [=](VARIANT& v) { v.vt = VT_I2; v.iVal = value; }; }
 Filler Long(LONG value) { return [=](VARIANT& v) { v.vt = VT_I4; v.lVal = value; }; }
 Filler Int(int value) { return [=](VARIANT& v) { v.vt = VT_INT; v.intVal = value; }; }
+Filler LongLong(LONGLONG value) { return [=](VARIANT& v) { v.vt = VT_I8; v.llVal = value; }; }
 Filler Bool(VARIANT_BOOL value) { return [=](VARIANT& v) { v.vt = VT_BOOL; v.boolVal = value; }; }
 Filler Text(std::wstring text) {
     return [=](VARIANT& v) {
@@ -103,6 +104,30 @@ TEST(ComVariant, ConvertsNumbersAndBooleansToLong) {
         ASSERT_EQ(VariantChangeType(&converted, &source, 0, VT_I4), S_OK) << source.vt;
         EXPECT_EQ(converted.lVal, c.value);
     }
+}
+
+// Byte counts beyond 2 GiB travel as VT_I8; they reach a 32-bit long only when they fit.
+TEST(ComVariant, ConvertsSixtyFourBitNumbers) {
+    const LONGLONG big = 0x140000000LL;
+    CComVariant source;
+    LongLong(big)(source);
+    CComVariant converted;
+    EXPECT_EQ(VariantChangeType(&converted, &source, 0, VT_I4), DISP_E_OVERFLOW);
+    ASSERT_EQ(VariantChangeType(&converted, &source, 0, VT_BSTR), S_OK);
+    EXPECT_EQ(TextOf(converted), L"5368709120");
+    LongLong(-5)(source);
+    ASSERT_EQ(VariantChangeType(&converted, &source, 0, VT_I4), S_OK);
+    EXPECT_EQ(converted.lVal, -5);
+    CComVariant small(LONG{-2147483647 - 1});
+    ASSERT_EQ(small.ChangeType(VT_I8), S_OK);
+    EXPECT_EQ(small.vt, VT_I8);
+    EXPECT_EQ(small.llVal, -2147483648LL);
+    LONGLONG referred = big;
+    CComVariant reference;
+    reference.vt = VT_I8 | VT_BYREF;
+    reference.pllVal = &referred;
+    ASSERT_EQ(VariantChangeType(&converted, &reference, 0, VT_I8), S_OK);
+    EXPECT_EQ(converted.llVal, big);
 }
 
 TEST(ComVariant, RefusesValuesWithoutSuchForm) {

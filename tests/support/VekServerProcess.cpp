@@ -49,10 +49,12 @@ bool VekServerProcess::ReadPorts() {
         process_.waitForReadyRead(100);
     }
     const QString line = QString::fromUtf8(process_.readLine());
-    const auto match = QRegularExpression("tcp=(\\d+) http=(\\d+)").match(line);
+    const auto match = QRegularExpression("tcp=(\\d+) http=(\\d+) file=(\\d+) visitors=(\\S+)").match(line);
     if (!match.hasMatch()) return false;
     tcpPort_ = static_cast<std::uint16_t>(match.captured(1).toUInt());
     httpPort_ = static_cast<std::uint16_t>(match.captured(2).toUInt());
+    filePort_ = static_cast<std::uint16_t>(match.captured(3).toUInt());
+    visitorAddress_ = match.captured(4).toStdString();
     return true;
 }
 
@@ -113,4 +115,34 @@ std::vector<int> VekServerProcess::Online() {
     std::istringstream lines(result->body);
     for (int user = 0; lines >> user;) users.push_back(user);
     return users;
+}
+
+bool VekServerProcess::SetDirectFiles(bool allowed) {
+    httplib::Client client("127.0.0.1", httpPort_);
+    const auto result = client.Post(allowed ? "/control/file-direct?allowed=1" : "/control/file-direct?allowed=0", "",
+                                    "text/plain");
+    return result && result->status == 200;
+}
+
+bool VekServerProcess::StageVisitorFile(const std::string& key, const File& file) {
+    httplib::Client client("127.0.0.1", httpPort_);
+    const std::string path = "/control/visitor-file?key=" + httplib::detail::encode_query_param(key) +
+                             "&name=" + httplib::detail::encode_query_param(file.name);
+    const auto result = client.Post(path.c_str(), file.bytes, "application/octet-stream");
+    return result && result->status == 200;
+}
+
+bool VekServerProcess::SetVisitorAccepting(const std::string& key, bool accepting) {
+    httplib::Client client("127.0.0.1", httpPort_);
+    const std::string path = "/control/visitor-answer?key=" + httplib::detail::encode_query_param(key) +
+                             (accepting ? "&accept=1" : "&accept=0");
+    const auto result = client.Post(path.c_str(), "", "text/plain");
+    return result && result->status == 200;
+}
+
+std::optional<VekServerProcess::File> VekServerProcess::VisitorReceived(const std::string& key) {
+    httplib::Client client("127.0.0.1", httpPort_);
+    const auto result = client.Get(("/control/visitor-received?key=" + httplib::detail::encode_query_param(key)).c_str());
+    if (!result || result->status != 200) return std::nullopt;
+    return File{httplib::detail::decode_url(result->get_header_value("X-File-Name"), true), result->body};
 }

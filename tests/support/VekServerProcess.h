@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
 
     std::uint16_t TcpPort() const { return tcpPort_; }
     std::uint16_t HttpPort() const { return httpPort_; }
+    // The file relay's query port, and the address where played visitors take files.
+    std::uint16_t FilePort() const { return filePort_; }
+    const std::string& VisitorAddress() const { return visitorAddress_; }
 
     // Control interface. Inject is false when the user is not logged on.
     bool Inject(int userId, std::int16_t code, const std::string& payload);
@@ -39,10 +43,24 @@ public:
     // What the visitor with that key heard from operators, one event a line.
     std::vector<std::string> VisitorHeard(const std::string& key);
 
+    // File transfers. Direct off sends colleagues' transfers through the relay.
+    struct File {
+        std::string name;  // UTF-8
+        std::string bytes;
+    };
+    bool SetDirectFiles(bool allowed);
+    // What the visitor of that key offers next; whether it takes offers.
+    bool StageVisitorFile(const std::string& key, const File& file);
+    bool SetVisitorAccepting(const std::string& key, bool accepting);
+    // The last file that visitor received, once; nullopt when none arrived.
+    std::optional<File> VisitorReceived(const std::string& key);
+
 private:
     bool ReadPorts();
 
     QProcess process_;
     std::uint16_t tcpPort_ = 0;
     std::uint16_t httpPort_ = 0;
+    std::uint16_t filePort_ = 0;
+    std::string visitorAddress_;
 };

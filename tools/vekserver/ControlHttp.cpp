@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "FileControlRoutes.h"
 #include "ServerPages.h"
 #include "VekServer.h"
 #include "WireFrame.h"
@@ -97,6 +98,10 @@ void ControlHttp::Stop() {
     if (!thread_.joinable()) return;
     http_.stop();
     thread_.join();
+}
+
+void ControlHttp::AddFileRoutes(FileRelay& relay, VisitorFiles& visitors) {
+    FileControlRoutes::Add(http_, relay, visitors, [this](const std::function<void()>& work) { return OnServerThread(work); });
 }
 
 void ControlHttp::AddControlRoutes() {

@@ -10,7 +10,9 @@
 #include <string>
 #include <thread>
 
+class FileRelay;
 class VekServer;
+class VisitorFiles;
 
 class ControlHttp {
 public:
@@ -23,6 +25,8 @@ public:
     // it is not empty, and starts serving. The bound port, or nullopt.
     std::optional<std::uint16_t> Start(std::uint16_t port, const std::string& wwwDir);
     void Stop();
+    // The file transfer routes; before Start.
+    void AddFileRoutes(FileRelay& relay, VisitorFiles& visitors);
 
 private:
     void AddControlRoutes();

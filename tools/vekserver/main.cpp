@@ -9,13 +9,16 @@
 #include "AccountBook.h"
 #include "ControlHttp.h"
 #include "DemoCast.h"
+#include "FileRelay.h"
 #include "VekServer.h"
+#include "VisitorFiles.h"
 
 namespace {
 
 struct Options {
     std::uint16_t tcpPort = 0;
     std::uint16_t httpPort = 0;
+    std::uint16_t filePort = 0;
     bool demo = true;
     int demoPeriodMs = 8000;
     std::string wwwDir;
@@ -37,10 +40,11 @@ std::optional<Options> ParseOptions(const QStringList& arguments) {
             options.demo = false;
         } else if (argument == "--demo") {
             options.demo = true;
-        } else if ((argument == "--port" || argument == "--http-port") && hasValue) {
+        } else if ((argument == "--port" || argument == "--http-port" || argument == "--file-port") && hasValue) {
             const auto port = ParsePort(arguments[++at]);
             if (!port) return std::nullopt;
-            (argument == "--port" ? options.tcpPort : options.httpPort) = *port;
+            (argument == "--port" ? options.tcpPort : argument == "--http-port" ? options.httpPort : options.filePort) =
+                *port;
         } else if (argument == "--demo-period" && hasValue) {
             options.demoPeriodMs = arguments[++at].toInt();
             if (options.demoPeriodMs <= 0) return std::nullopt;
@@ -60,7 +64,8 @@ int main(int argc, char** argv) {
     const auto options = ParseOptions(app.arguments());
     if (!options) {
         std::fprintf(stderr,
-                     "usage: vekserver [--port N] [--http-port N] [--demo | --no-demo] [--demo-period MS] [--www DIR]\n");
+                     "usage: vekserver [--port N] [--http-port N] [--file-port N] [--demo | --no-demo] [--demo-period MS] "
+                     "[--www DIR]\n");
         return 2;
     }
     VekServer server(AccountBook::Demo());
@@ -68,7 +73,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vekserver: cannot listen on TCP port %u\n", unsigned{options->tcpPort});
         return 1;
     }
+    FileRelay relay;
+    if (!relay.Listen(options->filePort)) {
+        std::fprintf(stderr, "vekserver: cannot relay files on port %u\n", unsigned{options->filePort});
+        return 1;
+    }
+    VisitorFiles visitorFiles;
+    if (!visitorFiles.Listen()) {
+        std::fprintf(stderr, "vekserver: no loopback address for the visitors' files\n");
+        return 1;
+    }
     ControlHttp control(server);
+    control.AddFileRoutes(relay, visitorFiles);
     const auto httpPort = control.Start(options->httpPort, options->wwwDir);
     if (!httpPort) {
         std::fprintf(stderr, "vekserver: cannot serve HTTP on port %u\n", unsigned{options->httpPort});
@@ -76,7 +92,8 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<DemoCast> demo;
     if (options->demo) demo = std::make_unique<DemoCast>(server, options->demoPeriodMs);
-    std::printf("vekserver tcp=%u http=%u\n", unsigned{server.Port()}, unsigned{*httpPort});
+    std::printf("vekserver tcp=%u http=%u file=%u visitors=%s\n", unsigned{server.Port()}, unsigned{*httpPort},
+                unsigned{relay.QueryPort()}, visitorFiles.Address().c_str());
     std::fflush(stdout);
     const int result = app.exec();
     control.Stop();

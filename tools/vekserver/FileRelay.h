@@ -1,0 +1,68 @@
+#pragma once
+// The file relay of the local server, for transfers between colleagues:
+// - the query a file panel makes before each transfer (on the port that the
+//   client ini names), answered with where the rendezvous and the relay are;
+// - the rendezvous, where a sender's offer waits for its receiver and where
+//   the receiver learns how to reach the sender directly;
+// - the relay, which pairs the two sides of a transfer that cannot reach each
+//   other and carries the bytes, up to 5 MB.
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTimer>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ParcelStream.h"
+
+class FileRelay : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FileRelay(QObject* parent = nullptr);
+
+    // Listens on 127.0.0.1: the query on `queryPort` (0 chooses one), the
+    // rendezvous and the relay on ports the system chooses.
+    bool Listen(std::uint16_t queryPort);
+    std::uint16_t QueryPort() const { return query_.serverPort(); }
+    // Off: receivers are offered no direct way, as if the sender sat behind a
+    // firewall, and so go through the relay.
+    void SetDirectAllowed(bool allowed) { directAllowed_ = allowed; }
+
+private:
+    struct Offer {
+        QPointer<ParcelStream> sender;
+        std::string host;
+        std::string port;
+        std::string size;
+        std::string name;
+        std::string token;
+    };
+    struct WaitingReceiver {
+        QPointer<ParcelStream> stream;
+        std::string key;
+    };
+
+    void AnswerQuery(QTcpSocket* socket);
+    void OnRendezvous(ParcelStream& stream, const parcel_wire::Unit& unit);
+    void Register(ParcelStream& stream, const std::vector<std::string>& fields);
+    void LookUp(ParcelStream& stream, const std::vector<std::string>& fields);
+    void SendOffer(ParcelStream& receiver, const std::string& key);
+    void ForwardUseRelay(ParcelStream& receiver);
+    void OnRelay(ParcelStream& stream, const parcel_wire::Unit& unit);
+    void ForgetStream(ParcelStream* stream);
+
+    QTcpServer query_;
+    QTcpServer rendezvous_;
+    QTcpServer relay_;
+    bool directAllowed_ = true;
+    // By "sender id/receiver id".
+    std::map<std::string, Offer> offers_;
+    std::vector<WaitingReceiver> waiting_;
+    // A receiver's rendezvous stream and the offer it was given.
+    std::map<ParcelStream*, std::string> told_;
+    // Relay streams waiting for their other side, by token.
+    std::map<std::string, QPointer<ParcelStream>> joining_;
+};
