@@ -36,10 +36,13 @@ public:
     void InsertSupUser(supUser* record);
     // A new, empty group conversation with a group id of its own.
     strGroupInfo* InsertGroup();
+    // A new, empty group conversation that another client started.
+    strGroupInfo* InsertGroup(std::int32_t groupId);
 
     strUserInfo* FindUser(int userId) const;
     strWebInfo* FindWeb(const char* visitorKey) const;
     supUser* FindSupUser(const RecordText& chatId) const;
+    strGroupInfo* FindGroup(std::int32_t groupId) const;
     // The content of the public phrase with that title; empty when none.
     RecordText FindPharse(const RecordText& title) const;
 
@@ -54,7 +57,10 @@ public:
     bool UpdateSupUser(const RecordText& chatId, int mode);
     void ClearUser();
     void DeleteWeb(const char* visitorKey);
+    // Every supervision record of the visitor goes.
     void DeleteSupUser(const char* visitorKey);
+    // That one supervision record goes.
+    void DeleteSupUser(const supUser& record);
 
     // The own record; not a member of the operator list.
     void SetMyInfo(strUserInfo* record);

@@ -267,6 +267,9 @@ bool CChatDlg::OnRead(const char* frame, const int& length) {
     case MSG_WEB_DIALOG: return OnWebDialog(reader);
     case MSG_WEB_INFO: return OnWebInfo(reader);
     case MSG_TURN_DIALOG: return OnTurnDialog(reader);
+    case MSG_GROUP_QUIT: return OnGroupQuit(reader);
+    case MSG_SUPERVISE_USER: return OnSuperviseUser(reader);
+    case MSG_SUPERVISE_CHAT: return OnSuperviseChat(reader);
     default: return false;
     }
 }
@@ -313,6 +316,7 @@ LRESULT CChatDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_pPeer) LayoutTools(static_cast<int>(Kind()));
         return 0;
     case WM_DIVERT_TARGET: TransferDialog(static_cast<int>(wParam)); return 0;
+    case WM_GROUP_MEMBER: OnGroupMember(static_cast<int>(wParam), lParam == 1); return 0;
     case WM_POPUP_CLOSED: m_pPopup = nullptr; return 0;
     default: return CDialog::WindowProc(message, wParam, lParam);
     }
@@ -344,6 +348,7 @@ bool CChatDlg::OnCommandByControl(UINT id, UINT code) {
         if (Colleague() && m_btnPersonalInfo.IsWindowVisible()) ShowColleagueInfo();
         return true;
     case IDC_MAIL: sys::ShellOpen::Open(L"mailto:"); return true;
+    case IDC_ADD_GROUP: OnAddGroup(); return true;
     case IDC_DIVERT: OnDivertButton(); return true;
     case IDC_BLOCK: BlockVisitor(); return true;
     case IDC_END: EndVisitorDialog(); return true;
@@ -415,6 +420,7 @@ bool CChatDlg::Close(bool ask) {
     if (m_bFileStripShown && !m_pFileDlg->Cancel() && ask) return false;
     if (const strWebInfo* visitor = Visitor(); visitor && visitor->state == 0)
         CInfoMgr::Instance()->DeleteWeb(visitor->visitorId);
+    if (const supUser* supervised = Supervised()) CInfoMgr::Instance()->DeleteSupUser(*supervised);
     if (!Group()) return true;
     if (ask && ShowSkinMessageBox(m_hWnd, CTextInfo::Instance()->Get(CTextInfo::MT0101), kCaption,
                                   MB_YESNO | MB_ICONQUESTION, 0) == IDNO)
@@ -424,6 +430,10 @@ bool CChatDlg::Close(bool ask) {
 }
 
 void CChatDlg::LeaveGroup() {
-    if (const std::optional<std::string> payload = ChatPayloads::GroupQuit(*Group()))
+    if (const std::optional<std::string> payload = ChatPayloads::GroupQuit(*Group())) {
         SendPayload(MSG_GROUP_QUIT, *payload);
+        return;
+    }
+    CUtility::Instance()->WriteToLog("CChatDlg::LeaveGroup: too many members for the leave notice");
+    WriteSystemLine(L"多人对话成员太多，无法通知其他成员您已退出");
 }

@@ -93,6 +93,8 @@ public:
     strPeerInfo* GetPeer() const { return m_pPeer; }
     void SetPlacement(const RECT& placement) { m_rcPlacement = placement; }
     const RECT& GetPlacement() const { return m_rcPlacement; }
+    // The panel where the operator picks the members of a group conversation.
+    CGroupDlg* GetGroupPanel() const { return m_pGroupDlg; }
     // The input box, where the containers insert phrases.
     HWND GetInputWindow() const override { return m_editInput.GetSafeHwnd(); }
 
@@ -113,6 +115,10 @@ public:
     // peer's, 0 a system line.
     void AppendMessage(int kind, const wchar_t* text);
     void OnSendMessage();
+    // From the group panel as it closes: with confirm the member rows become
+    // the conversation's members (a colleague's page turns into a group
+    // page); without, the rows go back to the members.
+    void SetGroupMembers(bool confirm);
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -152,10 +158,10 @@ private:
     bool ReceiveChatMsg(const CFrameReader& frame);
     void ShowReceivedMsg(const strReceivedLine& line);
     CString ReceivedWords(const strReceivedLine& line, CString& title);
-    void AddMemberRowIfMissing(std::int32_t userId, const CString& name);
     void NotifyNewMessage();
     bool OnWebDialog(const CFrameReader& frame);
     bool IsSystemLine(const CString& text) const;
+    void WriteSystemLine(const CString& text);
     void WriteTitle(const CString& title, COLORREF colour, int indent);
     void WriteWords(const CString& words, int indent);
     void SetIndent(int twips);
@@ -198,6 +204,24 @@ private:
     void EndVisitorDialog();
     bool EndVisitorDialogOnExit();
     void SendInterruptDialog();
+
+    // --- Supervision (CChatDlgSupervision.cpp) ---
+    bool OnSuperviseUser(const CFrameReader& frame);
+    void CopyToSupervisors(const CString& line);
+    void CopyToSupervised(const CString& line);
+    void SendCopy(const supUser& record, std::int32_t addressee, const CString& line);
+    bool OnSuperviseChat(const CFrameReader& frame);
+    void EndSupervision();
+
+    // --- Multi-person conversations (CChatDlgGroup.cpp) ---
+    void OnAddGroup();
+    CString AddGroupRefusal() const;
+    void OnGroupMember(int userId, bool add);
+    void BecomeGroupPage(strGroupInfo* group);
+    bool OnGroupQuit(const CFrameReader& frame);
+    int FindMemberRow(std::int32_t userId) const;
+    void AddMemberRow(std::int32_t userId);
+    void FillMemberRows();
 
     // --- Look (CChatDlgLayout.cpp) ---
     void SkinControls();

@@ -58,6 +58,7 @@ void CChatDlg::TransferDialog(int userId) {
     HandOverPayloads::Transcript transcript{LoadTodayTranscript(), {}};
     if (transcript.rows.empty()) transcript.display = CUtility::Instance()->WToC(DisplayWholeText().str());
     SendPayload(MSG_DIVERT, HandOverPayloads::Divert(*visitor, userId, transcript));
+    EndSupervision();
 }
 
 bool CChatDlg::OnTurnDialog(const CFrameReader& frame) {
@@ -77,6 +78,7 @@ void CChatDlg::BlockVisitor() {
 void CChatDlg::EndVisitorDialog() {
     if (!Visitor()) return;
     SendInterruptDialog();
+    EndSupervision();
     AppendMessage(0, L"本次通话终止");
 }
 

@@ -321,12 +321,7 @@ void CChatDlg::InitInfoPanel() {
     case PeerKind::Group:
         m_nSidePanelWidth = kDefaultSideWidth;
         SelectSideTab(4);
-        for (const std::int32_t member : Group()->memberIds) {
-            const strUserInfo* user = CInfoMgr::Instance()->FindUser(member);
-            const int row = m_listMembers.InsertItem(m_listMembers.GetItemCount(),
-                                                     user ? user->name.c_str() : std::to_wstring(member).c_str(), 0);
-            m_listMembers.SetItemData(row, static_cast<DWORD_PTR>(member));
-        }
+        FillMemberRows();
         break;
     default: break;
     }

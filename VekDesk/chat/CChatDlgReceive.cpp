@@ -99,23 +99,17 @@ CString CChatDlg::ReceivedWords(const strReceivedLine& line, CString& title) {
         }
         return utility.CToW(UpToSeparator(line.text)).c_str();
     }
-    if (Group()) {
+    if (strGroupInfo* group = Group()) {
         const strUserInfo* sender = CInfoMgr::Instance()->FindUser(line.senderId);
-        // A sender the store does not know is named by the id.
+        // A sender the store does not know is named by the id and is no member.
         title = sender ? CString(sender->name) : CString(std::to_wstring(line.senderId));
-        AddMemberRowIfMissing(line.senderId, title);
+        if (sender && FindMemberRow(line.senderId) < 0) {
+            group->memberIds.push_back(line.senderId);
+            AddMemberRow(line.senderId);
+        }
         return utility.CToW(UpToSeparator(line.text)).c_str();
     }
     return utility.CToW(line.text).c_str();
-}
-
-void CChatDlg::AddMemberRowIfMissing(std::int32_t userId, const CString& name) {
-    for (int row = 0; row < m_listMembers.GetItemCount(); ++row) {
-        if (static_cast<std::int32_t>(m_listMembers.GetItemData(row)) == userId) return;
-    }
-    Group()->memberIds.push_back(userId);
-    const int row = m_listMembers.InsertItem(m_listMembers.GetItemCount(), name, 0);
-    m_listMembers.SetItemData(row, static_cast<DWORD_PTR>(userId));
 }
 
 bool CChatDlg::OnWebDialog(const CFrameReader& frame) {
@@ -140,7 +134,10 @@ bool CChatDlg::OnWebDialog(const CFrameReader& frame) {
         SendWindowMsg(WM_OPEN_PUBLIC_MSG, reinterpret_cast<WPARAM>(m_pPeer), reinterpret_cast<LPARAM>(gbk.c_str()));
     } else {
         WriteWords(texts.Get(CTextInfo::UT0128), kWordsIndent);
-        if (visitor->state == 0) ShowTypingLine(false);
+        if (visitor->state == 0) {
+            ShowTypingLine(false);
+            EndSupervision();
+        }
     }
     m_editDisplay.SetText(L"\n");
     SendWindowMsg(WM_WEB_STATE_CHANGED, reinterpret_cast<WPARAM>(m_pPeer), 0);
@@ -166,10 +163,16 @@ void CChatDlg::AppendMessage(int kind, const wchar_t* text) {
         SetIndent(kWordsIndent);
         m_editDisplay.SetTitle(CString(text) + L"\r\n", kPeerWordsColour);
     } else {
-        WriteTitle(time + L"\r\n", kSystemColour, kTitleIndent);
-        SetIndent(kWordsIndent);
-        m_editDisplay.SetTitle(CTextInfo::Instance()->Get(CTextInfo::SystemMsg) + text + L"\r\n", kSystemColour);
+        return WriteSystemLine(text);
     }
+    ScrollDisplayToEnd();
+}
+
+// A system line on any page.
+void CChatDlg::WriteSystemLine(const CString& text) {
+    WriteTitle(ChatLineHeader::ClockTime(ChatClock::Now()) + L"\r\n", kSystemColour, kTitleIndent);
+    SetIndent(kWordsIndent);
+    m_editDisplay.SetTitle(CTextInfo::Instance()->Get(CTextInfo::SystemMsg) + text + L"\r\n", kSystemColour);
     ScrollDisplayToEnd();
 }
 

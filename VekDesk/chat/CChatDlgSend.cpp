@@ -33,6 +33,11 @@ void CChatDlg::OnSendMessage() {
     const std::time_t now = ChatClock::Now();
     if (now - m_tLastSend < 1) return;
     m_tLastSend = now;
+    if (Supervised()) {
+        CopyToSupervised(text);
+    } else {
+        CopyToSupervisors(text);
+    }
     AppendMessage(1, text);
     if (!Group()) InsertChatLog(text, CString(), ChatLineHeader::DateTime(now).c_str());
     // The operator's answer to the visitor's last line is what the robot learns from.
@@ -64,6 +69,7 @@ bool CChatDlg::SendToGroup(const CString& text) {
     const std::optional<std::string> payload = ChatPayloads::ToGroup(*Group(), CUtility::Instance()->WToC(text.str()));
     if (!payload) {
         CUtility::Instance()->WriteToLog("CChatDlg::SendToGroup: too many members for one line");
+        WriteSystemLine(L"多人对话成员太多，此消息未能发出");
         return false;
     }
     return SendPayload(MSG_CHAT_GROUP, *payload);

@@ -22,6 +22,7 @@
 #include "IdleTime.h"
 #include "main/BridgeAdvice.h"
 #include "main/IdleAwayRule.h"
+#include "main/GroupRecordMaker.h"
 #include "main/LocalMessageStore.h"
 #include "main/LogonReply.h"
 #include "main/OperatorInfoFile.h"
@@ -483,6 +484,10 @@ void VekDeskDlg::HandleMsgChat(const CFrameReader& frame) {
         if (!visitor) return DropShortFrame(frame, "HandleMsgChat");
         AddVisitorRowIfMissing(visitor);
         HandOn(visitor, frame);
+    } else if (strGroupInfo* group = GroupRecordMaker::FromLine(frame, *CInfoMgr::Instance())) {
+        HandOn(group, frame);
+    } else {
+        DropShortFrame(frame, "HandleMsgChat");
     }
 }
 

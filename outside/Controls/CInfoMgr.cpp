@@ -137,9 +137,19 @@ strGroupInfo* CInfoMgr::InsertGroup() {
     // Group ids travel to the server: start from the clock so that two
     // clients rarely pick the same one, then count up.
     if (nextGroupId_ == 0) nextGroupId_ = static_cast<std::int32_t>(std::time(nullptr) & 0x3FFFFFFF) + 1;
+    return InsertGroup(nextGroupId_++);
+}
+
+strGroupInfo* CInfoMgr::InsertGroup(std::int32_t groupId) {
     groups_.push_back(std::make_unique<strGroupInfo>());
-    groups_.back()->groupId = nextGroupId_++;
+    groups_.back()->groupId = groupId;
     return groups_.back().get();
+}
+
+strGroupInfo* CInfoMgr::FindGroup(std::int32_t groupId) const {
+    const auto found = std::find_if(groups_.begin(), groups_.end(),
+                                    [groupId](const std::unique_ptr<strGroupInfo>& g) { return g->groupId == groupId; });
+    return found == groups_.end() ? nullptr : found->get();
 }
 
 strUserInfo* CInfoMgr::FindUser(int userId) const {
@@ -205,7 +215,11 @@ void CInfoMgr::DeleteWeb(const char* visitorKey) {
 
 void CInfoMgr::DeleteSupUser(const char* visitorKey) {
     if (!visitorKey) return;
-    if (Unlink(ListSupUser, [visitorKey](const supUser& r) { return SameKey(r.visitorId, visitorKey); })) --SupUserCount;
+    while (Unlink(ListSupUser, [visitorKey](const supUser& r) { return SameKey(r.visitorId, visitorKey); })) --SupUserCount;
+}
+
+void CInfoMgr::DeleteSupUser(const supUser& record) {
+    if (Unlink(ListSupUser, [&record](const supUser& r) { return &r == &record; })) --SupUserCount;
 }
 
 void CInfoMgr::SetMyInfo(strUserInfo* record) {

@@ -139,4 +139,35 @@ TEST_F(StoreTest, PhrasesAndSupervisionAreFoundByTheirKeys) {
     EXPECT_FALSE(Store()->UpdateSupUser(L"c-2", 1));
 }
 
+// By visitor every record of that visitor goes; by record only that one.
+TEST_F(StoreTest, SupervisionRecordsGoByVisitorOrOneByOne) {
+    std::vector<supUser*> records;
+    for (const auto& [key, chatId] : {std::pair{"V1", L"c-1"}, std::pair{"V2", L"c-2"}, std::pair{"V1", L"c-3"},
+                                      std::pair{"V2", L"c-4"}}) {
+        auto* record = new supUser;
+        std::strcpy(record->visitorId, key);
+        record->chatId = chatId;
+        Store()->InsertSupUser(record);
+        records.push_back(record);
+    }
+    Store()->DeleteSupUser("V1");
+    EXPECT_EQ(Store()->FindSupUser(L"c-1"), nullptr);
+    EXPECT_EQ(Store()->FindSupUser(L"c-3"), nullptr);
+    EXPECT_EQ(Store()->GetSupUserCount(), 2);
+    Store()->DeleteSupUser(*records[3]);
+    Store()->DeleteSupUser(*records[3]);
+    EXPECT_EQ(Store()->FindSupUser(L"c-2"), records[1]);
+    EXPECT_EQ(Store()->FindSupUser(L"c-4"), nullptr);
+    EXPECT_EQ(Store()->GetSupUserCount(), 1);
+}
+
+TEST_F(StoreTest, GroupStartedElsewhereIsFoundByItsId) {
+    strGroupInfo* own = Store()->InsertGroup();
+    strGroupInfo* theirs = Store()->InsertGroup(777);
+    EXPECT_EQ(theirs->groupId, 777);
+    EXPECT_EQ(Store()->FindGroup(777), theirs);
+    EXPECT_EQ(Store()->FindGroup(own->groupId), own);
+    EXPECT_EQ(Store()->FindGroup(778), nullptr);
+}
+
 }  // namespace

@@ -43,6 +43,19 @@ std::optional<std::string> TestOperator::Next(std::int16_t code, int maxMs) {
     return found;
 }
 
+std::vector<std::string> TestOperator::UpTo(std::int16_t code, int maxMs) {
+    std::vector<char> frame(kBufferSize);
+    std::vector<std::string> taken;
+    EventWait::Until([&] {
+        for (int length; (length = link_.Recv(frame.data(), kBufferSize)) > 0;) {
+            taken.emplace_back(frame.data(), static_cast<std::size_t>(length));
+            if (CodeOf(frame) == code) return true;
+        }
+        return false;
+    }, maxMs);
+    return taken;
+}
+
 bool TestOperator::Send(std::int16_t code, const std::string& payload) {
     return link_.Send(code, payload.data(), static_cast<short>(payload.size()));
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CData.h"
 
@@ -18,6 +19,9 @@ public:
     // Takes frames off the queue until one with `code` comes; that one,
     // whole, or nullopt when none came in time.
     std::optional<std::string> Next(std::int16_t code, int maxMs = 10000);
+    // Every frame, whole, taken off the queue up to and including the first
+    // with `code`; all that came when none did in time.
+    std::vector<std::string> UpTo(std::int16_t code, int maxMs = 10000);
     bool Send(std::int16_t code, const std::string& payload);
 
     CData& Link() { return link_; }

@@ -6,7 +6,14 @@
 #include "common/CUserDatabase.h"
 #include "CUtility.h"
 #include "main/LocalMessageStore.h"
+#include "main/VekDeskMessages.h"
 #include "WindowProbe.h"
+
+LRESULT PageHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CHANGE_PANE_ID)
+        reKeyed.emplace_back(reinterpret_cast<const strPeerInfo*>(wParam), reinterpret_cast<const strPeerInfo*>(lParam));
+    return CWnd::WindowProc(message, wParam, lParam);
+}
 
 std::time_t ChatPageTest::Now() {
     std::tm local{};

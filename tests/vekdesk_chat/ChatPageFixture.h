@@ -10,6 +10,16 @@
 #include "CInfoMgr.h"
 #include "CWnd.h"
 
+// The container a page lives in: it keeps the re-keyings a page asks for
+// (WM_CHANGE_PANE_ID: the new peer, then the old one).
+class PageHost : public CWnd {
+public:
+    std::vector<std::pair<const strPeerInfo*, const strPeerInfo*>> reKeyed;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
 class ChatPageTest : public testing::Test {
 public:
     static constexpr int kOwnId = 1001;
@@ -49,7 +59,7 @@ protected:
 
     CInfoMgr& store() const { return *CInfoMgr::Instance(); }
 
-    CWnd host;
+    PageHost host;
     CChatDlg* page = nullptr;
     HWND pageHandle = nullptr;
 };

@@ -1,10 +1,12 @@
 #include "ConversationRelay.h"
 
+#include <QDateTime>
 #include <QTime>
 #include <QtGlobal>
 
 #include "CFrameReader.h"
 #include "MsgCodes.h"
+#include "ServerPayloads.h"
 #include "ServerText.h"
 #include "VekServer.h"
 #include "VisitorRequests.h"
@@ -20,8 +22,12 @@ constexpr std::size_t kDivertTextAt = kDivertKeyAt + kKeyBytes;
 constexpr std::size_t kVisitorKeyAt = 4;
 // MSG_CHAT_WEB out: the state digit, then the line.
 constexpr std::size_t kOutLineAt = kVisitorKeyAt + kKeyBytes + 1;
-// MSG_CHAT_REQ and MSG_CHAT_WEB in: int32 site, 4 bytes, key.
+// MSG_CHAT_REQ and MSG_CHAT_WEB in: int32 site, 4 bytes, key; a line from 41.
 constexpr std::size_t kInKeyAt = 8;
+constexpr std::size_t kInLineAt = kInKeyAt + kKeyBytes + 1;
+// MSG_SUPERVISE_USER and MSG_SUPERVISE_CHAT out: int32 addressee, key, 0x02, texts.
+constexpr std::size_t kSupervisionKeyAt = 4;
+constexpr std::size_t kSupervisionTextAt = kSupervisionKeyAt + kKeyBytes + 1;
 constexpr char kField = 0x02;
 
 std::string Field(const std::vector<std::string_view>& fields, std::size_t index) {
@@ -35,6 +41,18 @@ std::string_view Words(std::string_view line) {
     return lineBreak == std::string_view::npos ? line : line.substr(lineBreak + 1);
 }
 
+// The fields of a text, and what follows the `count`-th separator whole.
+std::vector<std::string_view> Fields(std::string_view text) { return CFrameReader::Split(text, kField); }
+
+std::string_view AfterFields(std::string_view text, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::size_t separator = text.find(kField);
+        if (separator == std::string_view::npos) return {};
+        text = text.substr(separator + 1);
+    }
+    return text;
+}
+
 }  // namespace
 
 ConversationRelay::ConversationRelay(VekServer& server, const VisitorRequests& requests)
@@ -46,13 +64,16 @@ bool ConversationRelay::Take(int senderId, std::int16_t code, std::string_view p
     case MSG_BLOCK_WEB: Block(senderId, payload); return true;
     case MSG_INTERRUPT_DIALOG: End(senderId, payload); return true;
     case MSG_CHAT_WEB: LineToVisitor(senderId, payload); return true;
+    case MSG_SUPERVISE_USER: Supervise(senderId, payload); return true;
+    case MSG_SUPERVISE_CHAT: CopyLine(senderId, payload); return true;
     default: return false;
     }
 }
 
-void ConversationRelay::Passing(std::int16_t code, std::string_view payload) {
-    if ((code == MSG_CHAT_REQ || code == MSG_CHAT_WEB) && payload.size() >= kInKeyAt + kKeyBytes)
-        visitors_.Learn(VisitorRequests::KeyAt(payload, kInKeyAt), WireFrame::ReadInt32(payload, 0));
+void ConversationRelay::Passing(int userId, std::int16_t code, std::string_view payload) {
+    if ((code != MSG_CHAT_REQ && code != MSG_CHAT_WEB) || payload.size() < kInKeyAt + kKeyBytes) return;
+    visitors_.Learn(VisitorRequests::KeyAt(payload, kInKeyAt), WireFrame::ReadInt32(payload, 0));
+    if (code == MSG_CHAT_WEB) CopyVisitorLine(userId, payload);
 }
 
 bool ConversationRelay::HasKey(std::string_view payload, std::size_t offset, int senderId, const char* what) {
@@ -68,7 +89,7 @@ void ConversationRelay::HandOver(int senderId, std::string_view payload) {
     const std::int32_t siteId = WireFrame::ReadInt32(payload, 0);
     const int targetId = WireFrame::ReadInt32(payload, 4);
     const std::string key = VisitorRequests::KeyAt(payload, kDivertKeyAt);
-    const std::vector<std::string_view> texts = CFrameReader::Split(payload.substr(kDivertTextAt), kField);
+    const std::vector<std::string_view> texts = Fields(payload.substr(kDivertTextAt));
     const std::string name = Field(texts, 1);
     const std::string thirdText = Field(texts, 2);
     if (!server_.Inject(targetId, MSG_CHAT_REQ, requests_.ChatRequest(key, siteId, name, thirdText))) {
@@ -82,6 +103,7 @@ void ConversationRelay::HandOver(int senderId, std::string_view payload) {
                    VisitorRequests::Head(siteId, key) + "1" + header + Field(texts, 0) + kField + name + kField +
                        thirdText + kField + kField);
     visitors_.Hear(key, "handed over by " + std::to_string(senderId) + " to " + std::to_string(targetId));
+    EndSupervisions(key);
 }
 
 void ConversationRelay::Block(int senderId, std::string_view payload) {
@@ -91,7 +113,9 @@ void ConversationRelay::Block(int senderId, std::string_view payload) {
 
 void ConversationRelay::End(int senderId, std::string_view payload) {
     if (!HasKey(payload, kVisitorKeyAt, senderId, "end of a conversation")) return;
-    visitors_.Hear(VisitorRequests::KeyAt(payload, kVisitorKeyAt), "ended by " + std::to_string(senderId));
+    const std::string key = VisitorRequests::KeyAt(payload, kVisitorKeyAt);
+    visitors_.Hear(key, "ended by " + std::to_string(senderId));
+    EndSupervisions(key);
 }
 
 void ConversationRelay::LineToVisitor(int senderId, std::string_view payload) {
@@ -99,4 +123,59 @@ void ConversationRelay::LineToVisitor(int senderId, std::string_view payload) {
     const std::string key = VisitorRequests::KeyAt(payload, kVisitorKeyAt);
     visitors_.Learn(key, WireFrame::ReadInt32(payload, 0));
     visitors_.Hear(key, "line " + std::to_string(senderId) + " " + ServerText::Utf8(Words(payload.substr(kOutLineAt))));
+}
+
+// ---------------------------------------------------------------- supervision
+
+void ConversationRelay::Supervise(int senderId, std::string_view payload) {
+    if (!HasKey(payload, kSupervisionKeyAt, senderId, "supervision")) return;
+    const int addressee = WireFrame::ReadInt32(payload, 0);
+    const std::string key = VisitorRequests::KeyAt(payload, kSupervisionKeyAt);
+    const std::vector<std::string_view> texts =
+        Fields(payload.size() > kSupervisionTextAt ? payload.substr(kSupervisionTextAt) : std::string_view());
+    if (server_.Inject(addressee, MSG_SUPERVISE_USER, ServerPayloads::FromColleague(senderId, payload))) {
+        supervisions_[Field(texts, 0)] = Supervision{key, senderId, addressee};
+    } else if (visitors_.IsNumberOf(key, addressee)) {
+        visitors_.Hear(key, (Field(texts, 1) == "1" ? "joined by " : "supervised by ") + std::to_string(senderId));
+    } else {
+        qWarning("vekserver: supervision of %s by operator %d for %d, who is neither logged on nor the visitor",
+                 key.c_str(), senderId, addressee);
+    }
+}
+
+void ConversationRelay::CopyLine(int senderId, std::string_view payload) {
+    if (!HasKey(payload, kSupervisionKeyAt, senderId, "supervision copy")) return;
+    const int addressee = WireFrame::ReadInt32(payload, 0);
+    const std::string key = VisitorRequests::KeyAt(payload, kSupervisionKeyAt);
+    if (server_.Inject(addressee, MSG_SUPERVISE_CHAT, ServerPayloads::FromColleague(senderId, payload))) return;
+    if (visitors_.IsNumberOf(key, addressee)) {
+        const std::string_view texts = payload.size() > kSupervisionTextAt ? payload.substr(kSupervisionTextAt) : "";
+        visitors_.Hear(key, "line " + std::to_string(senderId) + " " + ServerText::Utf8(AfterFields(texts, 3)));
+        return;
+    }
+    qWarning("vekserver: supervision copy of operator %d for %d, who is neither logged on nor the visitor", senderId,
+             addressee);
+}
+
+// The visitor's line as the managers of the conversation see it: from the
+// serving operator, with the visitor's name and the words.
+void ConversationRelay::CopyVisitorLine(int servingId, std::string_view payload) {
+    const std::string key = VisitorRequests::KeyAt(payload, kInKeyAt);
+    const std::string_view text = payload.size() > kInLineAt ? payload.substr(kInLineAt) : std::string_view();
+    const std::string time = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString();
+    for (const auto& [chatId, supervision] : supervisions_) {
+        if (supervision.key != key || supervision.servingId != servingId) continue;
+        std::string copy;
+        WireFrame::AppendInt32(copy, servingId);
+        WireFrame::AppendInt32(copy, supervision.managerId);
+        std::string paddedKey = key;
+        paddedKey.resize(kKeyBytes, '\0');
+        copy += paddedKey + kField + chatId + kField + Field(Fields(text), 1) + kField + time + kField +
+                std::string(Words(text));
+        server_.Inject(supervision.managerId, MSG_SUPERVISE_CHAT, copy);
+    }
+}
+
+void ConversationRelay::EndSupervisions(const std::string& key) {
+    std::erase_if(supervisions_, [&key](const auto& entry) { return entry.second.key == key; });
 }

@@ -43,7 +43,7 @@ std::uint16_t VekServer::Port() const { return listener_.serverPort(); }
 
 bool VekServer::Inject(int userId, std::int16_t code, std::string_view payload) {
     if (code == MSG_CHAT_REQ) visitorRequests_.Note(payload);
-    conversations_.Passing(code, payload);
+    conversations_.Passing(userId, code, payload);
     OperatorSession* session = SessionOfUser(userId);
     if (!session) return false;
     session->Send(code, payload);
