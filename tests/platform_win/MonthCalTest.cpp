@@ -2,7 +2,6 @@
 // the day; setting the day and moving through the months say nothing.
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
 #include <QToolButton>
 #include <vector>
 
@@ -39,25 +38,7 @@ protected:
         ASSERT_TRUE(calendar.Create(WS_CHILD | WS_VISIBLE | MCS_NOTODAY, CRect(0, 0, 300, 220), &parent, kCalendarId));
         WindowProbe::ProcessEvents();
     }
-    // A day of the month shown: the cell with its number after the month's 1.
-    void ClickDayOfShownMonth(int day) {
-        auto* view = calendar.GetWidget()->findChild<QAbstractItemView*>();
-        ASSERT_NE(view, nullptr);
-        const QAbstractItemModel* model = view->model();
-        bool inMonth = false;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            for (int column = 0; column < model->columnCount(); ++column) {
-                const QModelIndex cell = model->index(row, column);
-                const QString text = cell.data().toString();
-                inMonth = inMonth || text == QStringLiteral("1");
-                if (!inMonth || text != QString::number(day)) continue;
-                const QPoint centre = view->viewport()->mapTo(calendar.GetWidget(), view->visualRect(cell).center());
-                WindowProbe::LeftClick(&calendar, centre.x(), centre.y());
-                return;
-            }
-        }
-        FAIL() << "no cell for day " << day;
-    }
+    void ClickDayOfShownMonth(int day) { ASSERT_TRUE(WindowProbe::ClickCalendarDay(&calendar, day)); }
 
     CalendarParent parent;
     CMonthCalCtrl calendar;

@@ -1,5 +1,6 @@
 #include "WindowProbe.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -8,8 +9,7 @@
 
 namespace {
 
-void SendMouse(CWnd* window, QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QWidget* widget = window->GetWidget();
+void SendMouse(QWidget* widget, QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons) {
     QWidget* target = widget->childAt(x, y) ? widget->childAt(x, y) : widget;
     const QPoint local = target->mapFrom(widget, QPoint(x, y));
     QMouseEvent event(type, local, widget->mapToGlobal(QPoint(x, y)), button, buttons, Qt::NoModifier);
@@ -33,15 +33,15 @@ bool WindowProbe::SaveAsPng(CWnd* window, const QString& path) {
 }
 
 void WindowProbe::LeftPress(CWnd* window, int x, int y) {
-    SendMouse(window, QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(window->GetWidget(), QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
 }
 
 void WindowProbe::MouseMoveTo(CWnd* window, int x, int y, Qt::MouseButtons buttons) {
-    SendMouse(window, QEvent::MouseMove, x, y, Qt::NoButton, buttons);
+    SendMouse(window->GetWidget(), QEvent::MouseMove, x, y, Qt::NoButton, buttons);
 }
 
 void WindowProbe::LeftRelease(CWnd* window, int x, int y) {
-    SendMouse(window, QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
+    SendMouse(window->GetWidget(), QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
 }
 
 void WindowProbe::LeftClick(CWnd* window, int x, int y) {
@@ -56,4 +56,28 @@ void WindowProbe::Key(CWnd* window, Qt::Key key, Qt::KeyboardModifiers modifiers
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(target, &release);
+}
+
+bool WindowProbe::ClickCalendarDay(CWnd* calendar, int day) { return ClickCalendarDay(calendar->GetWidget(), day); }
+
+// The day's cell is the one with its number after the month's 1.
+bool WindowProbe::ClickCalendarDay(QWidget* calendar, int day) {
+    auto* view = calendar->findChild<QAbstractItemView*>();
+    if (!view) return false;
+    const QAbstractItemModel* model = view->model();
+    bool inMonth = false;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex cell = model->index(row, column);
+            const QString text = cell.data().toString();
+            inMonth = inMonth || text == QStringLiteral("1");
+            if (!inMonth || text != QString::number(day)) continue;
+            const QPoint centre = view->viewport()->mapTo(calendar, view->visualRect(cell).center());
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                SendMouse(calendar, type, centre.x(), centre.y(), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton);
+            return true;
+        }
+    }
+    return false;
 }

@@ -5,6 +5,8 @@
 
 #include "CWnd.h"
 
+class QWidget;
+
 class WindowProbe {
 public:
     // Runs the event loop for a while, so posted messages, timers and paints happen.
@@ -12,6 +14,10 @@ public:
     // Saves what the window shows now as a PNG, for a person to look at.
     static bool SaveAsPng(CWnd* window, const QString& path);
     static void LeftClick(CWnd* window, int x, int y);
+    // Clicks a day of the month a month calendar shows; false when it shows
+    // no such day.
+    static bool ClickCalendarDay(CWnd* calendar, int day);
+    static bool ClickCalendarDay(QWidget* calendar, int day);
     static void LeftPress(CWnd* window, int x, int y);
     static void MouseMoveTo(CWnd* window, int x, int y, Qt::MouseButtons buttons);
     static void LeftRelease(CWnd* window, int x, int y);
