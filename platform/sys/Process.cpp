@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <csignal>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace sys {
 
@@ -29,6 +31,16 @@ std::string WithoutExe(std::string s) {
     return s;
 }
 
+// The program's path, or the one without ".exe" when only that file exists.
+fs::path ExistingProgram(const fs::path& program) {
+    std::error_code ec;
+    if (fs::exists(program, ec)) return program;
+    const std::string name = program.filename().string();
+    const std::string bare = WithoutExe(name);
+    if (bare != name && fs::exists(program.parent_path() / bare, ec)) return program.parent_path() / bare;
+    return program;
+}
+
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // State letter from /proc/<pid>/stat, or 0 when unreadable.
@@ -41,6 +53,31 @@ char StateOf(pid_t pid) {
     return stat[close + 2];
 }
 
+// The path of a running program's file; the kernel marks one that has been
+// replaced or removed since the program started.
+fs::path WithoutDeletedMark(const fs::path& exe) {
+    std::string text = exe.string();
+    const std::string_view deleted = " (deleted)";
+    if (text.size() > deleted.size() && text.ends_with(deleted)) text.resize(text.size() - deleted.size());
+    return text;
+}
+
+// The live processes for whose /proc/<pid> `matches` holds, ascending.
+template <class Predicate>
+std::vector<pid_t> Matching(Predicate matches) {
+    std::vector<pid_t> found;
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string dir = it->path().filename().string();
+        if (dir.empty() || !std::all_of(dir.begin(), dir.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(dir));
+        if (matches(it->path()) && Process::IsAlive(pid)) found.push_back(pid);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 }  // namespace
 
 bool Process::NameMatches(std::string_view fileName, std::string_view exeName) {
@@ -49,13 +86,7 @@ bool Process::NameMatches(std::string_view fileName, std::string_view exeName) {
 }
 
 pid_t Process::Start(const fs::path& program, const std::vector<std::string>& args, const fs::path& workingFolder) {
-    fs::path exe = program;
-    std::error_code ec;
-    if (!fs::exists(exe, ec)) {
-        std::string name = exe.filename().string();
-        std::string bare = WithoutExe(name);
-        if (bare != name && fs::exists(exe.parent_path() / bare, ec)) exe = exe.parent_path() / bare;
-    }
+    const fs::path exe = ExistingProgram(program);
     QStringList arguments;
     for (const auto& a : args) arguments << Q(a);
     qint64 pid = -1;
@@ -64,38 +95,33 @@ pid_t Process::Start(const fs::path& program, const std::vector<std::string>& ar
 }
 
 std::vector<pid_t> Process::FindByName(std::string_view exeName) {
-    std::vector<pid_t> found;
-    std::error_code ec;
-    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string dir = it->path().filename().string();
-        if (dir.empty() || !std::all_of(dir.begin(), dir.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(dir));
-        bool match = false;
+    return Matching([&](const fs::path& procDir) {
         std::error_code linkError;
-        fs::path target = fs::read_symlink(it->path() / "exe", linkError);
-        if (!linkError) {
-            std::string name = target.filename().string();
-            const std::string deleted = " (deleted)";  // the file was replaced while running
-            if (name.size() > deleted.size() && name.ends_with(deleted)) name.resize(name.size() - deleted.size());
-            match = NameMatches(name, exeName);
-        } else {
-            // No access to the link (another user's process, or a kernel thread):
-            // the command name, which the kernel cuts to 15 bytes.
-            std::ifstream in(it->path() / "comm");
-            std::string comm;
-            if (std::getline(in, comm) && !comm.empty()) {
-                match = NameMatches(comm, exeName);
-                if (!match && comm.size() == 15) {
-                    std::string want(exeName);
-                    match = want.size() > 15 && NameMatches(comm, want.substr(0, 15));
-                }
-            }
-        }
-        if (match && IsAlive(pid)) found.push_back(pid);
-    }
-    std::sort(found.begin(), found.end());
-    return found;
+        const fs::path target = fs::read_symlink(procDir / "exe", linkError);
+        if (!linkError) return NameMatches(WithoutDeletedMark(target).filename().string(), exeName);
+        // No access to the link (another user's process, or a kernel thread):
+        // the command name, which the kernel cuts to 15 bytes.
+        std::ifstream in(procDir / "comm");
+        std::string comm;
+        if (!std::getline(in, comm) || comm.empty()) return false;
+        if (NameMatches(comm, exeName)) return true;
+        const std::string want(exeName);
+        return comm.size() == 15 && want.size() > 15 && NameMatches(comm, want.substr(0, 15));
+    });
+}
+
+std::vector<pid_t> Process::FindByPath(const fs::path& executable) {
+    std::error_code ec;
+    const fs::path wanted = fs::weakly_canonical(ExistingProgram(executable), ec);
+    if (ec) return {};
+    const uid_t self = ::geteuid();
+    return Matching([&](const fs::path& procDir) {
+        struct stat owner {};
+        if (::stat(procDir.c_str(), &owner) != 0 || owner.st_uid != self) return false;
+        std::error_code linkError;
+        const fs::path target = fs::read_symlink(procDir / "exe", linkError);
+        return !linkError && WithoutDeletedMark(target) == wanted;
+    });
 }
 
 bool Process::IsAlive(pid_t pid) {

@@ -8,7 +8,8 @@
 
 namespace sys {
 
-// Other programs: start one, find running ones by executable name, end one.
+// Other programs: start one, find running ones by executable name or path,
+// end one.
 class Process {
 public:
     // Starts a program detached from this one (it outlives us and is never our
@@ -24,6 +25,12 @@ public:
     // with or without ".exe" on either side. Ascending pids.
     static std::vector<pid_t> FindByName(std::string_view exeName);
     static bool IsRunning(std::string_view exeName) { return !FindByName(exeName).empty(); }
+
+    // This user's live processes that run the given executable file: its path
+    // as given, or without ".exe" (any case) when that is the file there.
+    // Paths compare after resolving links, and a process whose file has been
+    // replaced since it started still counts. Ascending pids.
+    static std::vector<pid_t> FindByPath(const std::filesystem::path& executable);
 
     // Whether a process with the pid lives (a zombie does not).
     static bool IsAlive(pid_t pid);

@@ -48,6 +48,34 @@ TEST(Process, FindsItself) {
     EXPECT_TRUE(Process::FindByName("no-such-program-anywhere").empty());
 }
 
+// Finding by path tells apart two programs of the same name in different folders.
+TEST(Process, FindsByThePathOfItsProgram) {
+    const fs::path folder = TestProgramFolder::Path();
+    const fs::path copy = folder / "sleep";
+    fs::copy_file("/bin/sleep", copy);
+    fs::permissions(copy, fs::perms::owner_all);
+    fs::create_directory(folder / "other");
+    fs::copy_file("/bin/sleep", folder / "other" / "sleep");
+    fs::permissions(folder / "other" / "sleep", fs::perms::owner_all);
+    const pid_t pid = Process::Start(copy, {"300"}, folder);
+    ASSERT_GT(pid, 0);
+
+    EXPECT_EQ(Process::FindByPath(copy), std::vector<pid_t>{pid});
+    EXPECT_EQ(Process::FindByPath(folder / "sleep.exe"), std::vector<pid_t>{pid});
+    EXPECT_EQ(Process::FindByPath(folder / "other" / ".." / "sleep"), std::vector<pid_t>{pid});
+    EXPECT_TRUE(Process::FindByPath(folder / "other" / "sleep").empty());
+    EXPECT_FALSE(Contains(Process::FindByPath("/bin/sleep"), pid));
+    EXPECT_TRUE(Process::FindByPath(folder / "missing").empty());
+
+    // An update replaces the file under the running program.
+    fs::remove(copy);
+    fs::copy_file("/bin/sleep", copy);
+    EXPECT_EQ(Process::FindByPath(copy), std::vector<pid_t>{pid});
+
+    EXPECT_TRUE(Process::End(pid));
+    EXPECT_TRUE(Process::FindByPath(copy).empty());
+}
+
 TEST(Process, NameMatching) {
     const struct {
         const char* file;

@@ -107,6 +107,32 @@ std::vector<std::string> VekServerProcess::VisitorHeard(const std::string& key) 
     return heard;
 }
 
+std::string VekServerProcess::DescriptionUrl() const {
+    return "http://127.0.0.1:" + std::to_string(httpPort_) + "/vekweb/update.asp?action=Auto";
+}
+
+std::string VekServerProcess::FileUrl(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(httpPort_) + "/update/" + path;
+}
+
+bool VekServerProcess::SetDescription(const std::string& description) {
+    httplib::Client client("127.0.0.1", httpPort_);
+    const auto result = client.Post("/control/update/description", description, "text/plain");
+    return result && result->status == 200;
+}
+
+bool VekServerProcess::PutFile(const std::string& path, const std::string& bytes) {
+    httplib::Client client("127.0.0.1", httpPort_);
+    const auto result = client.Post(("/control/update/file?path=" + path).c_str(), bytes, "application/octet-stream");
+    return result && result->status == 200;
+}
+
+bool VekServerProcess::FailFile(const std::string& path, const std::string& mode) {
+    httplib::Client client("127.0.0.1", httpPort_);
+    const auto result = client.Post(("/control/update/fail?path=" + path + "&mode=" + mode).c_str(), "", "text/plain");
+    return result && result->status == 200;
+}
+
 std::vector<int> VekServerProcess::Online() {
     httplib::Client client("127.0.0.1", httpPort_);
     const auto result = client.Get("/control/online");

@@ -55,6 +55,15 @@ public:
     // The last file that visitor received, once; nullopt when none arrived.
     std::optional<File> VisitorReceived(const std::string& key);
 
+    // The update site. The description is sent as given (8-bit); a file put
+    // at `path` is served at FileUrl(path) until made to fail ("404",
+    // "short": half the announced body, "stall": half, then nothing; "none").
+    std::string DescriptionUrl() const;
+    std::string FileUrl(const std::string& path) const;
+    bool SetDescription(const std::string& description);
+    bool PutFile(const std::string& path, const std::string& bytes);
+    bool FailFile(const std::string& path, const std::string& mode);
+
 private:
     bool ReadPorts();
 

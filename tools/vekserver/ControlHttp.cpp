@@ -79,6 +79,7 @@ ControlHttp::ControlHttp(VekServer& server) : server_(server) {
     http_.Get("/health", [](const httplib::Request&, httplib::Response& response) { Reply(response, 200, "ok\n"); });
     AddControlRoutes();
     ServerPages::AddRoutes(http_);
+    updateSite_.AddRoutes(http_);
 }
 
 ControlHttp::~ControlHttp() { Stop(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The HTTP side of the local server, on a thread of its own: a health page,
-// static files, and the control interface that tests script the server with
-// (see README.md). Control calls are carried out on the server's thread.
+// static files, the update site, and the control interface that tests script
+// the server with (see README.md). Control calls are carried out on the
+// server's thread.
 #include <httplib.h>
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+
+#include "UpdateSite.h"
 
 class FileRelay;
 class VekServer;
@@ -34,6 +37,7 @@ private:
     bool OnServerThread(const std::function<void()>& work);
 
     VekServer& server_;
+    UpdateSite updateSite_;
     httplib::Server http_;
     std::thread thread_;
 };

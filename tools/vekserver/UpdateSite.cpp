@@ -1,0 +1,110 @@
+#include "UpdateSite.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace {
+
+// The version of config/VekClient.ini: nothing to update.
+constexpr const char* kDefaultDescription = "#2.0.1.531#@";
+constexpr const char* kFilesPrefix = "/update/";
+// A stalled download keeps its connection open at most this long.
+constexpr auto kStallLimit = std::chrono::seconds(20);
+constexpr auto kStallPoll = std::chrono::milliseconds(50);
+
+void Reply(httplib::Response& response, int status, const std::string& text) {
+    response.status = status;
+    response.set_content(text, "text/plain; charset=utf-8");
+}
+
+std::optional<UpdateSite::Failure> FailureNamed(const std::string& name) {
+    if (name == "none") return UpdateSite::Failure::None;
+    if (name == "404") return UpdateSite::Failure::NotFound;
+    if (name == "short") return UpdateSite::Failure::ShortBody;
+    if (name == "stall") return UpdateSite::Failure::Stall;
+    return std::nullopt;
+}
+
+// Announces the whole length, sends the first half, then either ends the
+// connection or keeps it open without sending more while the client waits.
+void ServeHalf(std::shared_ptr<const std::string> bytes, bool stall, httplib::Response& response) {
+    response.set_content_provider(bytes->size(), "application/octet-stream",
+                                  [bytes, stall](size_t offset, size_t, httplib::DataSink& sink) {
+                                      const size_t half = bytes->size() / 2;
+                                      if (offset < half) return sink.write(bytes->data() + offset, half - offset);
+                                      const auto until = std::chrono::steady_clock::now() + kStallLimit;
+                                      while (stall && sink.is_writable() && std::chrono::steady_clock::now() < until)
+                                          std::this_thread::sleep_for(kStallPoll);
+                                      return false;
+                                  });
+}
+
+}  // namespace
+
+UpdateSite::UpdateSite() : description_(kDefaultDescription) {}
+
+void UpdateSite::AddRoutes(httplib::Server& http) {
+    http.Get("/vekweb/update.asp", [this](const httplib::Request&, httplib::Response& response) {
+        ServeDescription(response);
+    });
+    http.Get(R"(/update/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
+        ServeFile(request.matches[1], response);
+    });
+    AddControlRoutes(http);
+}
+
+void UpdateSite::ServeDescription(httplib::Response& response) {
+    std::string description;
+    {
+        std::lock_guard lock(mutex_);
+        description = description_;
+    }
+    std::fprintf(stderr, "vekserver: update description sent: %s\n", description.c_str());
+    response.set_content(description, "text/plain; charset=gbk");
+}
+
+void UpdateSite::ServeFile(const std::string& path, httplib::Response& response) {
+    std::shared_ptr<const std::string> bytes;
+    Failure failure = Failure::NotFound;
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto found = files_.find(path); found != files_.end()) {
+            bytes = std::make_shared<const std::string>(found->second.bytes);
+            failure = found->second.failure;
+        }
+    }
+    switch (failure) {
+        case Failure::None: response.set_content(*bytes, "application/octet-stream"); break;
+        case Failure::NotFound: Reply(response, 404, "no such file\n"); break;
+        case Failure::ShortBody: ServeHalf(bytes, false, response); break;
+        case Failure::Stall: ServeHalf(bytes, true, response); break;
+    }
+}
+
+void UpdateSite::AddControlRoutes(httplib::Server& http) {
+    http.Post("/control/update/description", [this](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard lock(mutex_);
+        description_ = request.body;
+        Reply(response, 200, "ok\n");
+    });
+    http.Post("/control/update/file", [this](const httplib::Request& request, httplib::Response& response) {
+        const std::string path = request.get_param_value("path");
+        if (path.empty()) return Reply(response, 400, "give path=PATH\n");
+        std::lock_guard lock(mutex_);
+        files_[path] = File{request.body, Failure::None};
+        Reply(response, 200, kFilesPrefix + path + "\n");
+    });
+    http.Post("/control/update/fail", [this](const httplib::Request& request, httplib::Response& response) {
+        const std::string path = request.get_param_value("path");
+        const auto failure = FailureNamed(request.get_param_value("mode"));
+        if (path.empty() || !failure) return Reply(response, 400, "give path=PATH and mode=none|404|short|stall\n");
+        std::lock_guard lock(mutex_);
+        const auto found = files_.find(path);
+        if (found == files_.end()) return Reply(response, 404, "no such file\n");
+        found->second.failure = *failure;
+        Reply(response, 200, "ok\n");
+    });
+}
