@@ -5,14 +5,21 @@
 #include "CSize.h"
 #include "ProgramFolder.h"
 
-HBITMAP LoadBitmapFile(LPCWSTR path) {
-    if (!path) return nullptr;
-    const std::filesystem::path file = sys::ProgramFolder::Resolve(path);
-    QImageReader reader(QString::fromStdString(file.string()));
+namespace {
+
+HBITMAP ReadPicture(const QString& path) {
+    QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
     if (image.isNull()) return nullptr;
     return CBitmap::HandleFor(new QImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+}
+
+}  // namespace
+
+HBITMAP LoadBitmapFile(LPCWSTR path) {
+    if (!path) return nullptr;
+    return ReadPicture(QString::fromStdString(sys::ProgramFolder::Resolve(path).string()));
 }
 
 BOOL DeleteBitmap(HBITMAP bitmap) {
@@ -25,6 +32,12 @@ CBitmap::~CBitmap() { DeleteObject(); }
 BOOL CBitmap::LoadFromFile(LPCWSTR path) {
     DeleteObject();
     handle_ = LoadBitmapFile(path);
+    return handle_ != nullptr;
+}
+
+BOOL CBitmap::LoadBitmap(UINT resourceId) {
+    DeleteObject();
+    handle_ = ReadPicture(QStringLiteral(":/BITMAP/%1").arg(resourceId));
     return handle_ != nullptr;
 }
 

@@ -29,6 +29,8 @@ public:
     // path is taken from the program folder. False when the file is missing
     // or not a picture.
     BOOL LoadFromFile(LPCWSTR path);
+    // Loads the picture embedded as the resource ":/BITMAP/<id>".
+    BOOL LoadBitmap(UINT resourceId);
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
     BOOL CreateBitmap(int width, int height);
     BOOL Attach(HBITMAP bitmap);

@@ -82,6 +82,17 @@ INT_PTR CDialog::DoModal() {
     return result;
 }
 
+INT_PTR CDialog::RunModalLoop() {
+    if (!m_hWnd) return -1;
+    if (!ended_) {
+        QEventLoop loop;
+        loop_ = &loop;
+        loop.exec(QEventLoop::DialogExec);
+        loop_ = nullptr;
+    }
+    return result_;
+}
+
 BOOL CDialog::OnInitDialog() {
     UpdateData(FALSE);
     return TRUE;

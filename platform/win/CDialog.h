@@ -17,6 +17,9 @@ public:
     ~CDialog() override;
 
     virtual INT_PTR DoModal();
+    // The event loop of DoModal for a dialog already made with Create, shown
+    // or not; EndDialog ends it. The result EndDialog gave.
+    INT_PTR RunModalLoop();
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
     virtual BOOL OnInitDialog();
     virtual void OnOK();

@@ -44,3 +44,14 @@ int CProgressCtrl::StepIt() {
     bar->setValue(next > bar->maximum() ? bar->minimum() + (next - bar->maximum()) : next);
     return previous;
 }
+
+LRESULT CProgressCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case PBM_SETPOS: return SetPos(static_cast<int>(wParam));
+        case PBM_SETSTEP: return SetStep(static_cast<int>(wParam));
+        case PBM_STEPIT: return StepIt();
+        case PBM_SETRANGE32: SetRange32(static_cast<int>(wParam), static_cast<int>(lParam)); return 0;
+        case PBM_GETPOS: return GetPos();
+        default: return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+}

@@ -11,6 +11,8 @@ public:
     int StepIt();
 
 protected:
+    // The PBM_ messages do what the members of the same names do.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     QWidget* CreateWidget(QWidget* parent, DWORD style) override;
     bool ErasesBackground() const override { return false; }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -290,6 +291,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETTEXT:
             SetWindowText(reinterpret_cast<LPCTSTR>(lParam));
             return TRUE;
+        case WM_GETTEXT: return GetWindowText(reinterpret_cast<LPTSTR>(lParam), static_cast<int>(wParam));
         default: return 0;
     }
 }
@@ -642,6 +644,13 @@ BOOL CWnd::SetForegroundWindow() {
     widget_->raise();
     widget_->activateWindow();
     return TRUE;
+}
+
+HICON CWnd::SetIcon(HICON icon, BOOL) {
+    const HICON previous = icon_;
+    icon_ = icon;
+    if (widget_) widget_->setWindowIcon(icon ? *reinterpret_cast<const QIcon*>(icon) : QIcon());
+    return previous;
 }
 
 CWnd* CWnd::SetActiveWindow() {

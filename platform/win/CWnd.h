@@ -106,6 +106,10 @@ public:
     void BringWindowToTop();
     BOOL SetForegroundWindow();
     CWnd* SetActiveWindow();
+    // The icon of a top-level window (CWinApp::LoadIcon); the desktop picks
+    // the size it needs, so the big and the small one are the same. The icon
+    // set before, or null.
+    HICON SetIcon(HICON icon, BOOL bigIcon);
 
     // --- Text and font ---
     virtual void SetWindowText(LPCTSTR text);
@@ -207,6 +211,7 @@ private:
 
     QPointer<QWidget> widget_;
     DWORD style_ = 0;
+    HICON icon_ = nullptr;
     DWORD exStyle_ = 0;
     int controlId_ = 0;
     CFont* font_ = nullptr;

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "CWnd.h"
@@ -17,6 +19,11 @@ namespace {
 std::optional<RECT>& WorkAreaOverride() {
     static std::optional<RECT> area;
     return area;
+}
+
+std::function<void(UINT)>& ExitProcessOverride() {
+    static std::function<void(UINT)> handler;
+    return handler;
 }
 }  // namespace
 
@@ -41,8 +48,29 @@ BOOL IsWindowVisible(HWND hWnd) {
 }
 
 BOOL ShowWindow(HWND hWnd, int command) {
-    CWnd* window = HandleTable::Find(hWnd);
-    return window ? window->ShowWindow(command) : FALSE;
+    return static_cast<BOOL>(PostedMessages::OnUiThread([=]() -> LRESULT {
+        CWnd* window = HandleTable::Find(hWnd);
+        return window ? window->ShowWindow(command) : FALSE;
+    }));
+}
+
+BOOL EnableWindow(HWND hWnd, BOOL enable) {
+    return static_cast<BOOL>(PostedMessages::OnUiThread([=]() -> LRESULT {
+        CWnd* window = HandleTable::Find(hWnd);
+        return window ? window->EnableWindow(enable) : FALSE;
+    }));
+}
+
+BOOL SetWindowText(HWND hWnd, LPCTSTR text) {
+    if (!IsWindow(hWnd)) return FALSE;
+    SendMessage(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    return TRUE;
+}
+
+int GetWindowText(HWND hWnd, LPTSTR buffer, int size) {
+    if (!buffer || size <= 0) return 0;
+    buffer[0] = L'\0';
+    return static_cast<int>(SendMessage(hWnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 BOOL SetForegroundWindow(HWND hWnd) {
@@ -125,6 +153,14 @@ short GetKeyState(int virtualKey) {
     }
     return down ? static_cast<short>(0x8000) : 0;
 }
+
+void ExitProcess(UINT exitCode) {
+    if (const auto& handler = ExitProcessOverride()) return handler(exitCode);
+    std::fflush(nullptr);
+    std::_Exit(static_cast<int>(exitCode));
+}
+
+void SetExitProcessOverride(std::function<void(UINT)> handler) { ExitProcessOverride() = std::move(handler); }
 
 HCURSOR LoadCursor(HINSTANCE, LPCWSTR name) {
     Qt::CursorShape shape = Qt::ArrowCursor;

@@ -1,13 +1,22 @@
 #pragma once
 // Free functions of the window model that work on handles, as the host and the
 // link use them. A handle that names no live window makes them fail quietly.
+#include <functional>
+
 #include "WinDefs.h"
 
+// Calls from another thread than the user interface's run there, and the
+// caller waits for them, as the system does for a window owned by another
+// thread. So a worker thread may change windows through these.
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 BOOL IsWindow(HWND hWnd);
 BOOL IsWindowVisible(HWND hWnd);
 BOOL ShowWindow(HWND hWnd, int command);
+BOOL EnableWindow(HWND hWnd, BOOL enable);
+BOOL SetWindowText(HWND hWnd, LPCTSTR text);
+// Copies at most size - 1 characters and a terminator; the count copied.
+int GetWindowText(HWND hWnd, LPTSTR buffer, int size);
 BOOL SetForegroundWindow(HWND hWnd);
 HWND GetForegroundWindow();
 DWORD GetTickCount();
@@ -34,3 +43,8 @@ HCURSOR SetCursor(HCURSOR cursor);
 #define IDC_SIZEALL (reinterpret_cast<LPCWSTR>(32646))
 #define IDC_HAND (reinterpret_cast<LPCWSTR>(32649))
 BOOL SetCursorPos(int x, int y);
+// Ends the process at once with the exit code: other threads end with it and
+// no static object is destroyed. Tests divert it with SetExitProcessOverride
+// (null restores it); the call then returns.
+void ExitProcess(UINT exitCode);
+void SetExitProcessOverride(std::function<void(UINT)> handler);

@@ -404,6 +404,12 @@ constexpr UINT WM_COPY = 0x0301;
 constexpr UINT EM_SETSEL = 0x00B1;
 constexpr UINT EM_SCROLLCARET = 0x00B7;
 constexpr UINT EM_REPLACESEL = 0x00C2;
+// Progress bar messages.
+constexpr UINT PBM_SETPOS = WM_USER + 2;
+constexpr UINT PBM_SETSTEP = WM_USER + 4;
+constexpr UINT PBM_STEPIT = WM_USER + 5;
+constexpr UINT PBM_SETRANGE32 = WM_USER + 6;
+constexpr UINT PBM_GETPOS = WM_USER + 8;
 constexpr UINT EM_GETEVENTMASK = WM_USER + 59;
 constexpr UINT EM_SETEVENTMASK = WM_USER + 69;
 constexpr UINT EM_AUTOURLDETECT = WM_USER + 91;
