@@ -16,6 +16,12 @@ void CProgressCtrl::SetRange32(int lower, int upper) {
     if (auto* bar = qobject_cast<QProgressBar*>(GetWidget())) bar->setRange(lower, upper);
 }
 
+void CProgressCtrl::GetRange(int& lower, int& upper) const {
+    const auto* bar = qobject_cast<QProgressBar*>(GetWidget());
+    lower = bar ? bar->minimum() : 0;
+    upper = bar ? bar->maximum() : 0;
+}
+
 int CProgressCtrl::SetPos(int position) {
     auto* bar = qobject_cast<QProgressBar*>(GetWidget());
     if (!bar) return 0;

@@ -56,6 +56,17 @@ TEST_F(HttpGetTest, HandsOutTheWholeBodyAfterItsLength) {
     EXPECT_TRUE(received.body == file);
 }
 
+TEST_F(HttpGetTest, ABodyWithoutAnnouncedLengthComesWhole) {
+    const std::string file = Bytes(45000);
+    ASSERT_TRUE(server.PutFile("a.dll", file));
+    ASSERT_TRUE(server.ServeFile("a.dll", "chunked"));
+    const Received received = Get(server.FileUrl("a.dll"));
+    EXPECT_TRUE(received.result.ok) << received.result.error;
+    EXPECT_EQ(received.lengthCalls, 1);
+    EXPECT_EQ(received.length, std::nullopt);
+    EXPECT_TRUE(received.body == file);
+}
+
 TEST_F(HttpGetTest, AnEmptyBodyStillTellsItsLength) {
     ASSERT_TRUE(server.PutFile("empty", ""));
     const Received received = Get(server.FileUrl("empty"));
@@ -74,7 +85,7 @@ TEST_F(HttpGetTest, FailedTransfersFail) {
     } cases[] = {{"404", 404}, {"short", 200}, {"stall", 200}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
-        ASSERT_TRUE(server.FailFile("a.dll", c.mode));
+        ASSERT_TRUE(server.ServeFile("a.dll", c.mode));
         const Received received = Get(server.FileUrl("a.dll"), quick);
         EXPECT_FALSE(received.result.ok);
         EXPECT_FALSE(received.result.error.empty());
@@ -82,7 +93,7 @@ TEST_F(HttpGetTest, FailedTransfersFail) {
         EXPECT_LT(received.body.size(), 40000u);
     }
     // The error answer's body is never handed out as the file.
-    ASSERT_TRUE(server.FailFile("a.dll", "404"));
+    ASSERT_TRUE(server.ServeFile("a.dll", "404"));
     const Received notFound = Get(server.FileUrl("a.dll"));
     EXPECT_EQ(notFound.lengthCalls, 0);
     EXPECT_TRUE(notFound.body.empty());

@@ -127,9 +127,9 @@ bool VekServerProcess::PutFile(const std::string& path, const std::string& bytes
     return result && result->status == 200;
 }
 
-bool VekServerProcess::FailFile(const std::string& path, const std::string& mode) {
+bool VekServerProcess::ServeFile(const std::string& path, const std::string& mode) {
     httplib::Client client("127.0.0.1", httpPort_);
-    const auto result = client.Post(("/control/update/fail?path=" + path + "&mode=" + mode).c_str(), "", "text/plain");
+    const auto result = client.Post(("/control/update/serve?path=" + path + "&mode=" + mode).c_str(), "", "text/plain");
     return result && result->status == 200;
 }
 

@@ -56,13 +56,14 @@ public:
     std::optional<File> VisitorReceived(const std::string& key);
 
     // The update site. The description is sent as given (8-bit); a file put
-    // at `path` is served at FileUrl(path) until made to fail ("404",
-    // "short": half the announced body, "stall": half, then nothing; "none").
+    // at `path` is served at FileUrl(path), as `mode` says once it is given:
+    // "whole", "chunked" (no length announced), "404", "short" (half the
+    // announced body), "stall" (half, then nothing).
     std::string DescriptionUrl() const;
     std::string FileUrl(const std::string& path) const;
     bool SetDescription(const std::string& description);
     bool PutFile(const std::string& path, const std::string& bytes);
-    bool FailFile(const std::string& path, const std::string& mode);
+    bool ServeFile(const std::string& path, const std::string& mode);
 
 private:
     bool ReadPorts();

@@ -1,5 +1,6 @@
 #include "UpdateSite.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -20,11 +21,12 @@ void Reply(httplib::Response& response, int status, const std::string& text) {
     response.set_content(text, "text/plain; charset=utf-8");
 }
 
-std::optional<UpdateSite::Failure> FailureNamed(const std::string& name) {
-    if (name == "none") return UpdateSite::Failure::None;
-    if (name == "404") return UpdateSite::Failure::NotFound;
-    if (name == "short") return UpdateSite::Failure::ShortBody;
-    if (name == "stall") return UpdateSite::Failure::Stall;
+std::optional<UpdateSite::Serving> ServingNamed(const std::string& name) {
+    if (name == "whole") return UpdateSite::Serving::Whole;
+    if (name == "chunked") return UpdateSite::Serving::Unannounced;
+    if (name == "404") return UpdateSite::Serving::NotFound;
+    if (name == "short") return UpdateSite::Serving::ShortBody;
+    if (name == "stall") return UpdateSite::Serving::Stall;
     return std::nullopt;
 }
 
@@ -40,6 +42,16 @@ void ServeHalf(std::shared_ptr<const std::string> bytes, bool stall, httplib::Re
                                           std::this_thread::sleep_for(kStallPoll);
                                       return false;
                                   });
+}
+
+// The whole body in pieces, without a Content-Length.
+void ServeUnannounced(std::shared_ptr<const std::string> bytes, httplib::Response& response) {
+    response.set_chunked_content_provider("application/octet-stream", [bytes](size_t offset, httplib::DataSink& sink) {
+        constexpr size_t kPiece = 10000;
+        if (offset < bytes->size()) return sink.write(bytes->data() + offset, std::min(kPiece, bytes->size() - offset));
+        sink.done();
+        return true;
+    });
 }
 
 }  // namespace
@@ -68,19 +80,20 @@ void UpdateSite::ServeDescription(httplib::Response& response) {
 
 void UpdateSite::ServeFile(const std::string& path, httplib::Response& response) {
     std::shared_ptr<const std::string> bytes;
-    Failure failure = Failure::NotFound;
+    Serving serving = Serving::NotFound;
     {
         std::lock_guard lock(mutex_);
         if (const auto found = files_.find(path); found != files_.end()) {
             bytes = std::make_shared<const std::string>(found->second.bytes);
-            failure = found->second.failure;
+            serving = found->second.serving;
         }
     }
-    switch (failure) {
-        case Failure::None: response.set_content(*bytes, "application/octet-stream"); break;
-        case Failure::NotFound: Reply(response, 404, "no such file\n"); break;
-        case Failure::ShortBody: ServeHalf(bytes, false, response); break;
-        case Failure::Stall: ServeHalf(bytes, true, response); break;
+    switch (serving) {
+        case Serving::Whole: response.set_content(*bytes, "application/octet-stream"); break;
+        case Serving::Unannounced: ServeUnannounced(bytes, response); break;
+        case Serving::NotFound: Reply(response, 404, "no such file\n"); break;
+        case Serving::ShortBody: ServeHalf(bytes, false, response); break;
+        case Serving::Stall: ServeHalf(bytes, true, response); break;
     }
 }
 
@@ -94,17 +107,18 @@ void UpdateSite::AddControlRoutes(httplib::Server& http) {
         const std::string path = request.get_param_value("path");
         if (path.empty()) return Reply(response, 400, "give path=PATH\n");
         std::lock_guard lock(mutex_);
-        files_[path] = File{request.body, Failure::None};
+        files_[path] = File{request.body, Serving::Whole};
         Reply(response, 200, kFilesPrefix + path + "\n");
     });
-    http.Post("/control/update/fail", [this](const httplib::Request& request, httplib::Response& response) {
+    http.Post("/control/update/serve", [this](const httplib::Request& request, httplib::Response& response) {
         const std::string path = request.get_param_value("path");
-        const auto failure = FailureNamed(request.get_param_value("mode"));
-        if (path.empty() || !failure) return Reply(response, 400, "give path=PATH and mode=none|404|short|stall\n");
+        const auto serving = ServingNamed(request.get_param_value("mode"));
+        if (path.empty() || !serving)
+            return Reply(response, 400, "give path=PATH and mode=whole|chunked|404|short|stall\n");
         std::lock_guard lock(mutex_);
         const auto found = files_.find(path);
         if (found == files_.end()) return Reply(response, 404, "no such file\n");
-        found->second.failure = *failure;
+        found->second.serving = *serving;
         Reply(response, 200, "ok\n");
     });
 }

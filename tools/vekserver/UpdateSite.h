@@ -12,7 +12,8 @@
 
 class UpdateSite {
 public:
-    enum class Failure { None, NotFound, ShortBody, Stall };
+    // How a file is served: whole, whole without announcing its length, or failing.
+    enum class Serving { Whole, Unannounced, NotFound, ShortBody, Stall };
 
     UpdateSite();
     void AddRoutes(httplib::Server& http);
@@ -26,7 +27,7 @@ private:
     std::string description_;  // 8-bit, as sent
     struct File {
         std::string bytes;
-        Failure failure = Failure::None;
+        Serving serving = Serving::Whole;
     };
     std::map<std::string, File> files_;  // by path under /update/
 };
