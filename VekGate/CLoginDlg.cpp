@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cwchar>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -100,7 +101,7 @@ void CLoginDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CLoginDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    // The version check starts here, beside the open window.
+    std::thread(CheckVersionThread, this).detach();
     SetWindowPos(nullptr, 0, 0, WIDTH, HEIGHT, SWP_NOMOVE | SWP_NOZORDER);
     SetWindowText(L"Vek登录");
     m_background.LoadFromFile(BACKGROUND);

@@ -39,11 +39,27 @@ public:
     // Fills the window from the remembered logins, the client ini and the link.
     void LoadInfo();
 
+    // The host's own update procedure (CLoginDlgUpdate.cpp): when a new
+    // version is due, the companion program VekFile in the "Update" folder,
+    // or else the updater.
+    void UpdateFile();
+    // 1 when the program folder holds "Update", else 0.
+    int IsUpdateFolder();
+    // Moves Update\VekFile.exe up, starts VekFile.exe and says how it went.
+    void ExecuteExe();
+    // Creates the "Update" folder and starts the updater silently.
+    void ExecuteUpdateExe();
+
     // Set by the host before DoModal; neither is owned.
     CData* m_pData = nullptr;
     CWnd* m_pMainWnd = nullptr;
 
 protected:
+    // The version check beside the open window: starts the updater silently
+    // when a new version is due and no updater runs. The dialog is the
+    // argument; it may be gone by the time the check ends, so it is not used.
+    static UINT CheckVersionThread(LPVOID dialog);
+
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

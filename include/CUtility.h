@@ -70,7 +70,13 @@ public:
     // A new GUID text, "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
     std::wstring newGUID();
 
-    // Non-zero when a process runs from an executable of that name.
+    // Whether the update server offers a newer version than the installed
+    // one ([Info] Ver of VekClient.ini; none is 0): the version that the
+    // update description at [Web] UpdateUrl names. False without an address,
+    // an answer or a readable version.
+    bool CheckVersion();
+    // Non-zero when this user runs the executable of that name in the
+    // program folder ("VekUpdate.exe" is also found without ".exe").
     int IsProcess(const char* exeName);
     // Non-zero when the program folder holds "Update".
     int IsUpdateFolder();

@@ -13,8 +13,10 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include "DottedVersion.h"
 #include "Gbk.h"
 #include "Guid.h"
+#include "HttpGet.h"
 #include "IniFile.h"
 #include "LogFile.h"
 #include "Process.h"
@@ -45,6 +47,24 @@ void RotatePrintable(char* text, int direction) {
         const int rotated = ((byte - PRINTABLE_FIRST + shift) % PRINTABLE_COUNT + PRINTABLE_COUNT) % PRINTABLE_COUNT;
         text[i] = static_cast<char>(PRINTABLE_FIRST + rotated);
     }
+}
+
+constexpr const char* CLIENT_INI = "VekClient.ini";
+constexpr std::size_t DESCRIPTION_LIMIT = 1 << 20;
+
+inet::HttpOptions UpdateCheckSettings() {
+    inet::HttpOptions options;
+    options.userAgent = "Agent1234";
+    return options;
+}
+
+// The version an update description offers: "#" version "#" ... "@" ...;
+// empty when the text is no description.
+std::string_view OfferedVersion(std::string_view description) {
+    const std::size_t at = description.find('@');
+    if (at == std::string_view::npos || at == 0 || description.front() != '#') return {};
+    const std::size_t end = description.find('#', 1);
+    return end < at ? description.substr(1, end - 1) : std::string_view();
 }
 
 fs::path Resolve(const char* file) { return sys::ProgramFolder::Resolve(std::string_view(file ? file : "")); }
@@ -211,7 +231,22 @@ std::wstring CUtility::ChineseToSpell1(std::wstring_view text) { return Spell(te
 
 std::wstring CUtility::newGUID() { return sys::Guid::New(); }
 
-int CUtility::IsProcess(const char* exeName) { return sys::Process::IsRunning(exeName ? exeName : "") ? 1 : 0; }
+bool CUtility::CheckVersion() {
+    const sys::IniFile ini(Resolve(CLIENT_INI));
+    const std::string address = ini.ReadA("Web", "UpdateUrl").value_or("");
+    std::string description;
+    if (address.empty() || !inet::HttpGet::FetchText(address, UpdateCheckSettings(), description, DESCRIPTION_LIMIT).ok)
+        return false;
+    const std::string installedText = ini.ReadA("Info", "Ver").value_or("");
+    const auto offered = sys::DottedVersion::Parse(OfferedVersion(description));
+    const auto installed = sys::DottedVersion::Parse(installedText.empty() ? "0" : installedText);
+    return offered && installed && *offered > *installed;
+}
+
+int CUtility::IsProcess(const char* exeName) {
+    if (!exeName || !*exeName) return 0;
+    return sys::Process::FindByPath(sys::ProgramFolder::Root() / exeName).empty() ? 0 : 1;
+}
 
 int CUtility::IsUpdateFolder() { return fs::exists(sys::ProgramFolder::Resolve(std::string_view("Update"))) ? 1 : 0; }
 
