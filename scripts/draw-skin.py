@@ -1102,6 +1102,17 @@ def updater_banner():
     return c
 
 
+def updater_icon():
+    """The updater's program icon: the white arrow on a blue rounded square, 32 x 32."""
+    c = Canvas(32, 32)
+    c.round_rect(1, 1, 30, 30, 6, hex_rgb(0x3F84CF))
+    arrow = Canvas(26, 26)
+    g_upload(arrow, 0, 0, 26, 26, WHITE)
+    arrow.map_opaque(lambda colour: WHITE)
+    c.paste(arrow, 3, 3)
+    return c
+
+
 def loading_frames():
     """A ring of twelve dots with a bright one going round, 32 x 32, eight frames."""
     frames = []
@@ -1355,6 +1366,7 @@ def main():
         write(skin / name, bmp_bytes(canvas))
     for name, canvas in sorted(resource_pictures().items()):
         write(resource / name, bmp_bytes(canvas))
+    write(resource / "128.png", png_bytes(updater_icon()))
     write(skin / "BK_know.png", png_bytes(bk_knowledge()))
     write(skin / "buttonClose.png", png_bytes(tab_close_pictures()))
     write(skin / "ie_loadingGif.gif", gif_bytes(loading_frames(), delay_cs=8))

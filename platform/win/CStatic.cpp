@@ -15,6 +15,7 @@ void CStatic::OnAttached() {
     label->setAlignment((align == SS_CENTER ? Qt::AlignHCenter : align == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
                         Qt::AlignTop);
     label->setWordWrap(true);
+    if ((GetStyle() & 0x1F) == SS_ETCHEDHORZ) label->setFrameStyle(QFrame::HLine | QFrame::Sunken);
 }
 
 HBITMAP CStatic::SetBitmap(HBITMAP bitmap) {

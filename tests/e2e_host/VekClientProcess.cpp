@@ -10,14 +10,15 @@ VekClientProcess::~VekClientProcess() {
     process_.waitForFinished();
 }
 
-bool VekClientProcess::Start(const QStringList& arguments, const std::string& password) {
+bool VekClientProcess::Start(const QStringList& arguments, const std::string& password, const QString& program) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("VEK_PASSWORD", QString::fromStdString(password));
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QObject::connect(&process_, &QProcess::readyReadStandardOutput,
                      [this] { output_ += process_.readAllStandardOutput().toStdString(); });
-    process_.start(qEnvironmentVariable("VEK_PROGRAM_DIR") + "/VekClient", QStringList{"--trace"} + arguments);
+    process_.start(program.isEmpty() ? qEnvironmentVariable("VEK_PROGRAM_DIR") + "/VekClient" : program,
+                   QStringList{"--trace"} + arguments);
     return process_.waitForStarted();
 }
 

@@ -14,8 +14,9 @@ public:
     VekClientProcess& operator=(const VekClientProcess&) = delete;
 
     // Starts VekClient --trace with these arguments; the password goes in
-    // through VEK_PASSWORD.
-    bool Start(const QStringList& arguments, const std::string& password);
+    // through VEK_PASSWORD (empty: the login windows ask). The program is
+    // the build's unless another copy is named.
+    bool Start(const QStringList& arguments, const std::string& password, const QString& program = {});
     // A whole program with its browser engine starts slowly on a busy machine;
     // the waits below end as soon as what they wait for happens.
     static constexpr int kProcessMs = 60000;
