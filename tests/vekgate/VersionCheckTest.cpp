@@ -92,7 +92,10 @@ TEST_F(VersionCheckTest, StartsNothingWithoutANewVersion) {
 }
 
 TEST_F(VersionCheckTest, StartsNothingWhileThisFoldersUpdaterRuns) {
-    const pid_t running = sys::Process::Start(Folder() / "VekUpdate", {"-c", "sleep 300; true"}, Folder());
+    // Short sleeps with their output elsewhere: once TearDown ends the updater,
+    // nothing of it is left holding the test's output open.
+    const pid_t running = sys::Process::Start(
+        Folder() / "VekUpdate", {"-c", "while :; do sleep 1 </dev/null >/dev/null 2>&1; done"}, Folder());
     ASSERT_GT(running, 0);
     ASSERT_TRUE(EventWait::Until([&] { return !sys::Process::FindByPath(Folder() / "VekUpdate.exe").empty(); }));
     CheckingLoginDlg::CheckVersionThread(nullptr);
