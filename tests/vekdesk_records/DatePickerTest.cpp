@@ -32,9 +32,23 @@ public:
     int picked = 0;
     CString textWhenPicked;
     CEdit* box = nullptr;
+    bool markerArrived = false;
+
+    // Posted messages arrive in order: once this marker is in, anything the
+    // picker posted before it has arrived too.
+    static constexpr UINT kMarker = WM_USER + 0x7F0;
+    bool PostsSoFarArrived() {
+        markerArrived = false;
+        PostMessage(kMarker, 0, 0);
+        return EventWait::Until([this] { return markerArrived; });
+    }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kMarker) {
+            markerArrived = true;
+            return 0;
+        }
         if (message != WM_DATE_PICKED) return CWnd::WindowProc(message, wParam, lParam);
         ++picked;
         box->GetWindowText(textWhenPicked);
@@ -103,8 +117,7 @@ TEST_F(DatePickerTest, MovingThroughTheMonthsKeepsItOpenAndClickingElsewhereClos
     owner.SetActiveWindow();
     EXPECT_TRUE(EventWait::Until([&] { return PickerGone(); }));
     EXPECT_EQ(BoxText(), CString(L"2024-03-09"));
-    // Nothing may be posted later: give a stray post the chance to arrive.
-    WindowProbe::ProcessEvents(100);
+    ASSERT_TRUE(owner.PostsSoFarArrived());
     EXPECT_EQ(owner.picked, 0);
 }
 
