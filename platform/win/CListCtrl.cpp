@@ -232,6 +232,17 @@ int CListCtrl::HitTest(CPoint point, UINT* flags) const {
     return item ? list->indexOfTopLevelItem(item) : -1;
 }
 
+int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const {
+    QTreeWidget* list = List();
+    if (!info) return -1;
+    const QPoint inViewport = list ? QPoint(info->pt.x, info->pt.y) - list->viewport()->pos() : QPoint();
+    QTreeWidgetItem* item = list ? list->itemAt(inViewport) : nullptr;
+    info->iItem = item ? list->indexOfTopLevelItem(item) : -1;
+    info->iSubItem = item ? list->columnAt(inViewport.x()) : -1;
+    info->flags = item ? LVHT_ONITEMLABEL : LVHT_NOWHERE;
+    return info->iItem;
+}
+
 BOOL CListCtrl::EnsureVisible(int index, BOOL) {
     QTreeWidgetItem* item = Row(index);
     if (!item) return FALSE;

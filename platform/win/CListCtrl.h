@@ -38,6 +38,9 @@ public:
     BOOL SetItemState(int index, UINT state, UINT mask);
     BOOL GetItemRect(int index, LPRECT rect, UINT part) const;
     int HitTest(CPoint point, UINT* flags = nullptr) const;
+    // The row and column under info->pt (client coordinates, as HitTest);
+    // -1 for either outside the rows or the columns.
+    int SubItemHitTest(LVHITTESTINFO* info) const;
     BOOL EnsureVisible(int index, BOOL partialOk);
 
     DWORD SetExtendedStyle(DWORD style);

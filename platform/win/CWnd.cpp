@@ -577,6 +577,13 @@ BOOL CWnd::ShowWindow(int command) {
 
 BOOL CWnd::IsWindowVisible() const { return widget_ && widget_->isVisible(); }
 
+BOOL CWnd::EnableToolTips(BOOL enable) {
+    if (!widget_) return FALSE;
+    widget_->setMouseTracking(enable);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget_)) area->viewport()->setMouseTracking(enable);
+    return TRUE;
+}
+
 BOOL CWnd::EnableWindow(BOOL enable) {
     if (!widget_) return FALSE;
     const BOOL wasDisabled = !widget_->isEnabled();

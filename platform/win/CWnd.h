@@ -94,6 +94,8 @@ public:
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL enable = TRUE);
+    // Tool tips follow the mouse: moves arrive without a button held.
+    BOOL EnableToolTips(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;
     BOOL IsIconic() const;
     BOOL IsZoomed() const;

@@ -592,6 +592,10 @@ constexpr UINT NM_RDBLCLK = static_cast<UINT>(-6);
 constexpr UINT TVN_SELCHANGED = static_cast<UINT>(-451);
 constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
 
+// Tool tips.
+constexpr DWORD TTS_ALWAYSTIP = 0x01;
+constexpr DWORD TTDT_INITIAL = 3;
+
 struct TVITEMW {
     UINT mask = 0;
     HTREEITEM hItem = nullptr;
