@@ -292,6 +292,10 @@ void CChatDlg::HandleForwardedMsg(const char* item, int length) {
 
 bool CChatDlg::OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_END_ALL_DIALOG) return EndVisitorDialogOnExit();
+    if (message == WM_ROBOT_STATE_CHANGED) {
+        UpdateRobotLine();
+        return false;
+    }
     if (message != WM_WEB_INFO_REVISED) return false;
     auto* revised = reinterpret_cast<strWebInfo*>(wParam);
     if (!revised || !Visitor() || strncmp(revised->visitorId, Visitor()->visitorId, VISITOR_KEY_BYTES) != 0)
@@ -323,12 +327,12 @@ LRESULT CChatDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CChatDlg::OnTimer(UINT_PTR id) {
-    if (id != TIMER_AUTO_REPLY_1 && id != TIMER_AUTO_REPLY_2) return CDialog::OnTimer(id);
-    KillTimer(TIMER_AUTO_REPLY_1);
-    KillTimer(TIMER_AUTO_REPLY_2);
-    const strAutoreply& autoReply = CInfoMgr::Instance()->GetAutoReply();
-    if (autoReply.enabled && Visitor())
-        SendUnshownToVisitor(id == TIMER_AUTO_REPLY_1 ? autoReply.text1.c_str() : autoReply.text2.c_str());
+    switch (id) {
+    case TIMER_ROBOT: OnRobotTick(); break;
+    case TIMER_AUTO_REPLY_1:
+    case TIMER_AUTO_REPLY_2: OnAutoReplyTimer(id); break;
+    default: CDialog::OnTimer(id); break;
+    }
 }
 
 // ---------------------------------------------------------------- commands
@@ -355,6 +359,7 @@ bool CChatDlg::OnCommandByControl(UINT id, UINT code) {
     case IDC_UPLOAD: UploadChatRecord(); return true;
     case IDC_HISTORY: SendWindowMsg(WM_OPEN_CHAT_MANAGER, reinterpret_cast<WPARAM>(m_pPeer), 0); return true;
     case IDC_SEND: OnSendMessage(); return true;
+    case IDC_ROBOT: SetRobotState(m_btnRobot.GetCheck() == BST_CHECKED ? 1 : 0); return true;
     case IDC_SIDE_TAB_1:
     case IDC_SIDE_TAB_2:
     case IDC_SIDE_TAB_3: {

@@ -95,6 +95,8 @@ public:
     const RECT& GetPlacement() const { return m_rcPlacement; }
     // The panel where the operator picks the members of a group conversation.
     CGroupDlg* GetGroupPanel() const { return m_pGroupDlg; }
+    // The robot's answers for the visitor's last line.
+    CRobotDlg* GetRobotPanel() const { return m_pRobotDlg; }
     // The input box, where the containers insert phrases.
     HWND GetInputWindow() const override { return m_editInput.GetSafeHwnd(); }
 
@@ -115,6 +117,18 @@ public:
     // peer's, 0 a system line.
     void AppendMessage(int kind, const wchar_t* text);
     void OnSendMessage();
+    // Text at the input's caret; the input gets the focus.
+    void InsertInputText(const CString& text);
+
+    // --- Robot (CChatDlgRobot.cpp) ---
+    // On while the robot panel has answers: the panel takes the side panel's place.
+    void SetRobotCountdown(bool on);
+    // The countdown to sending the panel's first answer starts from the robot time.
+    void StartRobotCountdown();
+    // The countdown stops ticking and its line empties; the panel stays.
+    void HaltRobotCountdown();
+    // Both: the panel leaves the layout too.
+    void StopRobotCountdown();
     // From the group panel as it closes: with confirm the member rows become
     // the conversation's members (a colleague's page turns into a group
     // page); without, the rows go back to the members.
@@ -177,6 +191,15 @@ private:
     bool HoldsRightC() const;
     bool IsPeerAbsent() const;
     bool SendPayload(short code, const std::string& payload);
+
+    // --- Robot (CChatDlgRobot.cpp) ---
+    void UpdateRobotLine();
+    void SetRobotState(int state);
+    void OnRobotTick();
+    void LearnAnswer(const CString& question, const CString& answer);
+    void OnAutoReplyTimer(UINT_PTR id);
+    void StopAutoReplies();
+    static bool RobotOn();
 
     // --- Typing (CChatDlgTyping.cpp) ---
     void SendInputState();

@@ -201,8 +201,7 @@ void CChatDlg::LayoutVisitorSide() {
     Show(m_htmlInfo, !hidden && !countdown && !busy);
     Show(*m_pRobotDlg, countdown);
     if (countdown) m_pRobotDlg->MoveWindow(w - s - 9, kHeaderHeight + 1, s + 9, h - 177);
-    const bool robotOn = CInfoMgr::Instance()->RobotState == 1;
-    PlaceDisplay(hidden ? w - 10 : w - s - 10, robotOn ? 107 : 77);
+    PlaceDisplay(hidden ? w - 10 : w - s - 10, RobotOn() ? 107 : 77);
 }
 
 void CChatDlg::LayoutGroupSide() {
@@ -317,6 +316,7 @@ void CChatDlg::InitInfoPanel() {
         m_nSidePanelWidth = kDefaultSideWidth;
         SelectSideTab(1);
         Show(m_htmlInfo, true);
+        UpdateRobotLine();
         break;
     case PeerKind::Group:
         m_nSidePanelWidth = kDefaultSideWidth;
@@ -371,7 +371,7 @@ void CChatDlg::PaintPage() {
     dc.FillSolidRect(0, h - 75, w, 2, 0xE9D9CC);
     dc.FillSolidRect(0, h - 101, w, 1, 0xE9D9CD);
     if (m_pPeer && SidePanelShown()) PaintSidePanel(dc);
-    if (CInfoMgr::Instance()->RobotState == 1) dc.FillSolidRect(0, 100, w, 1, 0xE9D9CD);
+    if (RobotOn()) dc.FillSolidRect(0, 100, w, 1, 0xE9D9CD);
     dc.FillSolidRect(0, h - 1, w, 1, kWhite);
     PaintToolBand(dc, w, h);
 }

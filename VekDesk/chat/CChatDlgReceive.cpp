@@ -66,8 +66,7 @@ void CChatDlg::NotifyNewMessage() {
 }
 
 void CChatDlg::ShowReceivedMsg(const strReceivedLine& line) {
-    KillTimer(TIMER_AUTO_REPLY_1);
-    KillTimer(TIMER_AUTO_REPLY_2);
+    StopAutoReplies();
     const CString name = Group() ? CString() : PeerName();
     CString title = name;
     const CString words = ReceivedWords(line, title);
@@ -80,7 +79,7 @@ void CChatDlg::ShowReceivedMsg(const strReceivedLine& line) {
     m_strLastReceived = body;
     CInfoMgr& store = *CInfoMgr::Instance();
     const bool visitor = Visitor() != nullptr;
-    if (visitor && (store.RobotState & 1) && !IsSystemLine(body)) m_pRobotDlg->MatchQuestion(body);
+    if (visitor && RobotOn() && !IsSystemLine(body)) m_pRobotDlg->MatchQuestion(body);
     if (visitor) SetTimer(TIMER_AUTO_REPLY_1, static_cast<UINT>(store.GetAutoReply().delay1) * 1000);
     if (Colleague() || (visitor && !IsSystemLine(body)))
         InsertChatLog(body, name, ChatLineHeader::LogTime(parts.head, now).c_str());

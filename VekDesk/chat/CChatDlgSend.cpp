@@ -19,8 +19,7 @@ const wchar_t* const kCaption = L"Vekora";
 
 void CChatDlg::OnSendMessage() {
     if (!m_pPeer) return;
-    KillTimer(TIMER_AUTO_REPLY_1);
-    KillTimer(TIMER_AUTO_REPLY_2);
+    StopAutoReplies();
     m_editInput.SetSel(0, -1);
     CString text = m_editInput.GetText();
     text.Trim();
@@ -33,6 +32,7 @@ void CChatDlg::OnSendMessage() {
     const std::time_t now = ChatClock::Now();
     if (now - m_tLastSend < 1) return;
     m_tLastSend = now;
+    StopRobotCountdown();
     if (Supervised()) {
         CopyToSupervised(text);
     } else {
@@ -41,7 +41,10 @@ void CChatDlg::OnSendMessage() {
     AppendMessage(1, text);
     if (!Group()) InsertChatLog(text, CString(), ChatLineHeader::DateTime(now).c_str());
     // The operator's answer to the visitor's last line is what the robot learns from.
-    if (Visitor()) m_strLastReceived.Empty();
+    if (Visitor() && !m_strLastReceived.IsEmpty()) {
+        if (!IsSystemLine(m_strLastReceived)) LearnAnswer(m_strLastReceived, text);
+        m_strLastReceived.Empty();
+    }
     const CString header = ChatLineHeader::Make(!Group() && HoldsRightC(), IsPeerAbsent(), now).c_str();
     if (Colleague()) SendToUser(header + text);
     if (Visitor()) {

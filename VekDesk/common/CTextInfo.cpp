@@ -318,6 +318,28 @@ size_t ReadConversion(std::wstring_view format, size_t percent, std::vector<std:
     return end;
 }
 
+// The text with its first placeholder filled when that takes `kind`, and
+// "%%" read as "%"; every other placeholder is dropped.
+CString FillPlaceholder(std::wstring_view text, const wchar_t* kind, const std::wstring& value) {
+    std::wstring filled;
+    bool valueUsed = false;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != L'%' || at + 1 == text.size()) {
+            filled += text[at];
+        } else if (text[at + 1] == L'%') {
+            filled += L'%';
+            ++at;
+        } else {
+            std::vector<std::wstring> kinds;
+            const size_t end = ReadConversion(text, at, kinds);
+            if (!valueUsed && kinds.back() == kind) filled += value;
+            valueUsed = true;
+            at = end - 1;
+        }
+    }
+    return CString(filled);
+}
+
 // The arguments a printf format takes, in order.
 std::vector<std::wstring> Placeholders(std::wstring_view format) {
     std::vector<std::wstring> kinds;
@@ -374,26 +396,9 @@ bool CTextInfo::GetString(const wchar_t* key, wchar_t* buffer, int capacity) {
     return utility->ReadIniStringW(L"Translation", key, buffer, capacity, path.c_str());
 }
 
-CString CTextInfo::Fill(Key key, const CString& value) const {
-    const std::wstring_view text = Get(key).str();
-    std::wstring filled;
-    bool valueUsed = false;
-    for (size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != L'%' || at + 1 == text.size()) {
-            filled += text[at];
-        } else if (text[at + 1] == L'%') {
-            filled += L'%';
-            ++at;
-        } else {
-            std::vector<std::wstring> kinds;
-            const size_t end = ReadConversion(text, at, kinds);
-            if (!valueUsed && kinds.back() == L"wide text") filled += value.str();
-            valueUsed = true;
-            at = end - 1;
-        }
-    }
-    return CString(filled);
-}
+CString CTextInfo::Fill(Key key, const CString& value) const { return FillPlaceholder(Get(key).str(), L"wide text", value.str()); }
+
+CString CTextInfo::Fill(Key key, int value) const { return FillPlaceholder(Get(key).str(), L"int", std::to_wstring(value)); }
 
 CString CTextInfo::TextFor(Key key) {
     const TextEntry& entry = kEntries[key];

@@ -52,6 +52,8 @@ public:
     // The entry's text with its one text placeholder (%s) filled with the
     // value and "%%" read as "%"; the value is taken as it stands.
     CString Fill(Key key, const CString& value) const;
+    // The same for an entry whose one placeholder is a number (%d).
+    CString Fill(Key key, int value) const;
 
     // Empties every text.
     void InstanceStr();

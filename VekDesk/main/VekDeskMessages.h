@@ -23,6 +23,7 @@ constexpr UINT WM_PEER_ACTIVITY = 0x54B;      // wParam: peer record with a new 
 constexpr UINT WM_PEER_FOCUSED = 0x54C;       // wParam: peer record whose input got the focus
 constexpr UINT WM_OPEN_PUBLIC_MSG = 0x857;    // wParam: peer record; lParam: GBK text
 constexpr UINT WM_SHOW_INFO = 0x4D1;          // wParam: visitor record whose row text changed
+constexpr UINT WM_ROBOT_STATE_CHANGED = 0x4D3;  // the robot was switched on or off
 // wParam: a conversation for the knowledge base, made with new char[] (int32
 // user id, then GBK: from-name, 0x02, to-name, 0x02, content, NUL); the main
 // window takes it over and frees it with delete[].

@@ -66,7 +66,7 @@ size_t SpanWhile(const std::string& sql, size_t i, bool (*accept)(char)) {
 }
 
 Token ReadSymbol(const std::string& sql, size_t& i) {
-    static const char* const kPairs[] = {"<>", "<=", ">=", "!=", "||"};
+    static const char* const kPairs[] = {"<>", "<=", ">=", "!=", "||", "@@"};
     for (const char* pair : kPairs) {
         if (sql.compare(i, 2, pair) == 0) {
             i += 2;
@@ -395,6 +395,10 @@ void JetSqlTranslator::TranslateFunctions(Tokens& tokens) const {
         const size_t open = NextSolid(tokens, i);
         const bool call = SolidIs(tokens, open, "(");
         if (IsWord(tokens[i], "LEN") && call) tokens[i].text = "length";
+        if (IsSymbol(tokens[i], "@@") && i + 1 < tokens.size() && IsWord(tokens[i + 1], "IDENTITY")) {
+            tokens[i].text = "last_insert_rowid()";
+            Blank(tokens[i + 1]);
+        }
         if (!IsWord(tokens[i], "NOW")) continue;
         tokens[i].text = kNowExpression;
         if (call && SolidIs(tokens, NextSolid(tokens, open), ")")) {

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the Jet SQL that the system writes into SQLite SQL, in one place:
 // [names], "text" literals, #date# literals, Jet column types (COUNTER, LONGCHAR,
-// MEMO, TEXT(n), VARCHAR(n), DATETIME), TOP n, Now, len, Format(date, pattern)
+// MEMO, TEXT(n), VARCHAR(n), DATETIME), TOP n, Now, len, @@IDENTITY, Format(date, pattern)
 // and + between texts. Text columns are created COLLATE NOCASE so that
 // comparison and ordering ignore ASCII case as Jet does. Dates are
 // 'YYYY-MM-DD HH:MM:SS' text. The aggregate `last` is a function that the

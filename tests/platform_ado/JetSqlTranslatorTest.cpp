@@ -55,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         Translation{"SELECT UId, last([time]) as lasttime FROM chat WHERE UName<>'' group by uid",
                     "SELECT UId, last(\"time\") as lasttime FROM chat WHERE UName<>'' group by uid"},
         Translation{"SELECT t.len, len(x), '[Now] + 1' FROM t", "SELECT t.len, length(x), '[Now] + 1' FROM t"},
+        Translation{"SELECT @@IDENTITY AS id, '@@IDENTITY'", "SELECT last_insert_rowid() AS id, '@@IDENTITY'"},
         Translation{"SELECT '?' + [a b] FROM t", "SELECT '?' || \"a b\" FROM t"}));
 
 class JetSqlRefusal : public testing::TestWithParam<const char*> {};

@@ -192,6 +192,15 @@ TEST_F(TextInfoTest, FillPutsTheValueAtItsPlaceholderOnly) {
     EXPECT_EQ(CTextInfo::Instance()->Fill(CTextInfo::MT1009, L"%d"), CString(L"100% sure: hand over to (%d)?"));
 }
 
+// A number goes in at its number placeholder; a text entry takes no number.
+TEST_F(TextInfoTest, FillPutsANumberAtItsNumberPlaceholderOnly) {
+    EXPECT_EQ(CTextInfo::Instance()->Fill(CTextInfo::UT0109, 3), CString(L"将在3秒后自动应答"));
+    EXPECT_EQ(CTextInfo::Instance()->Fill(CTextInfo::MT1009, 3), CString(L"您确定要把此次对话转接给()?"));
+    CTextInfo::Release();
+    UseTranslation(L"UT0109=100%% sure in %d s\r\n");
+    EXPECT_EQ(CTextInfo::Instance()->Fill(CTextInfo::UT0109, 12), CString(L"100% sure in 12 s"));
+}
+
 TEST_F(TextInfoTest, LanguageIsReadOnceUntilRelease) {
     UseTranslation(L"Exit=Quit\r\n");
     EXPECT_EQ(Text(CTextInfo::Exit), L"Quit");
