@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 # What a user runs: optimised and without the sanitizers of the test build, in its own folder.
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEK_SANITIZE=OFF >/dev/null
-cmake --build build-rel -j"$(nproc)" --target VekClient VekUpdate vekserver vek_runtime_data vek_client_ini
+cmake --build build-rel -j"$(nproc)" --target VekClient VekUpdate vekserver robotseed vek_runtime_data vek_client_ini
 bin=build-rel/bin
 
 launcher=()
@@ -42,4 +42,6 @@ if [ -z "$tcp" ]; then
 fi
 echo "Local server: $line"
 
+# The demo visitors ask about delivery, freight and invoices: the robot knows the answers and is on.
+"$bin/robotseed" 1001
 VEK_PASSWORD=1234 "${launcher[@]}" "$bin/VekClient" --server 127.0.0.1 --port "$tcp" --user 1001
