@@ -1,5 +1,9 @@
 #include "chat/RobotKnowledge.h"
 
+#include <algorithm>
+#include <cwchar>
+#include <string_view>
+
 #include "common/CUserDatabase.h"
 #include "CUtility.h"
 
@@ -12,6 +16,23 @@ void Bind(CUserDatabase& database, const char* name, const std::wstring& value) 
 }
 
 std::wstring TextOf(const _variant_t& value) { return value.IsNull() ? std::wstring() : static_cast<std::wstring>(value); }
+
+void AppendJsonString(std::wstring& json, std::wstring_view text) {
+    json += L'"';
+    for (const wchar_t c : text) {
+        if (c == L'"' || c == L'\\') {
+            json += L'\\';
+            json += c;
+        } else if (c < 0x20) {
+            wchar_t escaped[8];
+            std::swprintf(escaped, 8, L"\\u%04x", static_cast<unsigned>(c));
+            json += escaped;
+        } else {
+            json += c;
+        }
+    }
+    json += L'"';
+}
 
 }  // namespace
 
@@ -37,13 +58,22 @@ std::vector<std::wstring> RobotKnowledge::AnswersFor(const std::wstring& key) {
 }
 
 // A stored key matches when it occurs in the visitor's key, taken literally
-// and without regard to ASCII case; an empty one matches nothing.
+// and without regard to ASCII case (the column's NOCASE); an empty one
+// matches nothing. The pieces of the visitor's key that could be stored keys
+// are looked up in the index of keys; a key with too many pieces is matched
+// against every stored key instead.
 long RobotKnowledge::MatchingQuestion(const std::wstring& key) {
+    const long longest = LongestStoredKey();
+    if (longest <= 0) return kNone;
     CUserDatabase& database = *CUserDatabase::Instance();
-    if (!database.PrepareCommand("SELECT top 1 PId FROM Problem WHERE len(ProblemSpell) > 0 AND "
-                                 "instr(lower(?), lower(ProblemSpell)) > 0 ORDER BY len(Problem) desc, PId"))
-        return kNone;
-    Bind(database, "ProblemSpell", key);
+    const std::optional<std::wstring> pieces = PiecesOf(key, static_cast<std::size_t>(longest));
+    const bool prepared =
+        pieces ? database.PrepareCommand("SELECT top 1 PId FROM Problem WHERE ProblemSpell IN "
+                                         "(SELECT value FROM json_each(?)) ORDER BY len(Problem) desc, PId")
+               : database.PrepareCommand("SELECT top 1 PId FROM Problem WHERE len(ProblemSpell) > 0 AND "
+                                         "instr(lower(?), lower(ProblemSpell)) > 0 ORDER BY len(Problem) desc, PId");
+    if (!prepared) return kNone;
+    Bind(database, "ProblemSpell", pieces ? *pieces : key);
     _RecordsetPtr match;
     if (database.ExecuteQuery(match) == -1) return kNone;
     try {
@@ -51,6 +81,38 @@ long RobotKnowledge::MatchingQuestion(const std::wstring& key) {
     } catch (const _com_error&) {
         return kNone;
     }
+}
+
+long RobotKnowledge::LongestStoredKey() {
+    _RecordsetPtr longest;
+    if (!CUserDatabase::Instance()->Query(longest, "SELECT max(len(ProblemSpell)) AS longest FROM Problem")) return 0;
+    try {
+        const _variant_t value = longest->GetCollect(L"longest");
+        return value.IsNull() ? 0 : static_cast<long>(value);
+    } catch (const _com_error&) {
+        return 0;
+    }
+}
+
+std::optional<std::wstring> RobotKnowledge::PiecesOf(const std::wstring& key, std::size_t longest) {
+    std::size_t count = 0;
+    for (std::size_t start = 0; start < key.size(); ++start) count += std::min(longest, key.size() - start);
+    if (count > MAX_PIECES) return std::nullopt;
+    const std::wstring_view whole(key);
+    std::wstring json = L"[";
+    for (std::size_t start = 0; start < whole.size(); ++start) {
+        for (std::size_t length = 1; length <= longest && start + length <= whole.size(); ++length) {
+            if (json.size() > 1) json += L',';
+            AppendJsonString(json, whole.substr(start, length));
+        }
+    }
+    return json + L"]";
+}
+
+void RobotKnowledge::PrepareLookups() {
+    CUserDatabase& database = *CUserDatabase::Instance();
+    database.Execute(L"CREATE INDEX IF NOT EXISTS ProblemSpellIndex ON Problem(ProblemSpell)");
+    database.Execute(L"CREATE INDEX IF NOT EXISTS ProblemSpellLength ON Problem(len(ProblemSpell))");
 }
 
 void RobotKnowledge::Learn(const std::wstring& question, const std::wstring& answer) {

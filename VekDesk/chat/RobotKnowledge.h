@@ -2,6 +2,7 @@
 // The robot's knowledge base in the operator's local database: questions
 // (Problem) kept under their spelled form, each with its answers (Answer).
 // Learned entries carry the group -1.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,15 @@ public:
     // Shorter keys are neither looked up nor learned.
     static constexpr std::size_t MIN_KEY_LENGTH = 4;
     static constexpr long LEARNED_GROUP = -1;
+    // Pieces of a visitor's key the indexed look-up takes at most.
+    static constexpr std::size_t MAX_PIECES = 20000;
+
+    // The indexes the look-up uses, made once per database.
+    static void PrepareLookups();
+    // Every piece of the key up to `longest` characters, as a JSON array of
+    // texts (a piece found twice is listed twice); none when there are more
+    // than MAX_PIECES.
+    static std::optional<std::wstring> PiecesOf(const std::wstring& key, std::size_t longest);
 
     // The pinyin form of a text with Chinese in it, else the text itself.
     static std::wstring KeyOf(const std::wstring& text);
@@ -23,6 +33,7 @@ public:
 
 private:
     static long MatchingQuestion(const std::wstring& key);
+    static long LongestStoredKey();
     static long NewQuestion(const std::wstring& question, const std::wstring& key);
     static void AddAnswerOnce(long questionId, const std::wstring& answer);
 };

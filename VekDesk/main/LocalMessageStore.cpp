@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "chat/RobotKnowledge.h"
 #include "common/CUserDatabase.h"
 #include "CUtility.h"
 #include "PrivateFolder.h"
@@ -19,6 +20,7 @@ bool LocalMessageStore::OpenForOperator(int userId) {
     if (missing && !CUserDatabase::CreateDatabase(userId)) return false;
     if (!database.Open((L"Provider=Microsoft.JET.OLEDB.4.0;Data source=\"" + path + L"\"").c_str())) return false;
     if (missing) database.CreateTables();
+    RobotKnowledge::PrepareLookups();
     // What the operator said to whom is nobody else's to read.
     sys::PrivateFolder::Secure(std::filesystem::path(path).parent_path());
     return true;

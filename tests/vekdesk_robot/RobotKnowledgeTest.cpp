@@ -103,13 +103,28 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"PercentIsNoWildcard", {{L"a%b", L"a%b"}}, L"xaxyzbx", L""},
         MatchCase{"UnderscoreIsNoWildcard", {{L"a_cd", L"a_cd"}}, L"xabcdx", L""},
         MatchCase{"PercentMatchesItself", {{L"50%off", L"50%off"}}, L"is it 50%off today", L"50%off"},
-        MatchCase{"EmptyStoredKeyMatchesNothing", {{L"空", L""}}, L"anything at all", L""}),
+        MatchCase{"EmptyStoredKeyMatchesNothing", {{L"空", L""}}, L"anything at all", L""},
+        MatchCase{"QuotesAndBackslashesAreLiteral", {{L"q", L"say \"hi\"\\now"}}, L"I say \"hi\"\\now!", L"q"},
+        MatchCase{"QuotesAreNoEscapes", {{L"q", L"say \"hi\"\\now"}}, L"I say \"hi\"now!", L""}),
     [](const testing::TestParamInfo<MatchCase>& info) { return info.param.name; });
 
 TEST_F(RobotKnowledgeTest, AnswersComeLargestGroupFirst) {
     AddQuestion({L"发货", kDelivery}, {{L"学来的", -1}, {L"通用的", 0}, {L"分组五", 5}});
     EXPECT_EQ(RobotKnowledge::AnswersFor(RobotKnowledge::KeyOf(L"什么时候发货")),
               (std::vector<std::wstring>{L"分组五", L"通用的", L"学来的"}));
+}
+
+// A line with more pieces than the indexed look-up takes is matched against
+// every stored key, with the same result.
+TEST_F(RobotKnowledgeTest, LongLineWithALongStoredKeyStillMatches) {
+    std::wstring line;
+    for (int i = 0; i < 600; ++i) line += static_cast<wchar_t>(L'a' + (i * 7 + i / 26) % 26);
+    const std::wstring stored = line.substr(150, 300);
+    ASSERT_FALSE(RobotKnowledge::PiecesOf(line, stored.size()).has_value());
+    AddQuestion({L"很长的问题", stored}, {{L"长答案", 0}});
+    AddQuestion({L"短", line.substr(10, 5)}, {{L"短答案", 0}});
+    EXPECT_EQ(RobotKnowledge::AnswersFor(line), std::vector<std::wstring>{L"长答案"});
+    EXPECT_EQ(RobotKnowledge::AnswersFor(line.substr(0, 400)), std::vector<std::wstring>{L"短答案"});
 }
 
 TEST_F(RobotKnowledgeTest, NoDatabaseNoAnswers) {
