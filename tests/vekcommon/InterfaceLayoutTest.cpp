@@ -27,7 +27,7 @@ TEST(VekCommonInterfaces, IdentifiersAreTheContracts) {
 }
 
 TEST(VekCommonInterfaces, ICommMethodsFollowIDispatchInOrder) {
-    const std::ptrdiff_t slots[] = {
+    const std::ptrdiff_t vtableSlots[] = {
         SlotOf(&IComm::QueryInterface), SlotOf(&IComm::AddRef), SlotOf(&IComm::Release),
         SlotOf(&IComm::GetTypeInfoCount), SlotOf(&IComm::GetTypeInfo), SlotOf(&IComm::GetIDsOfNames),
         SlotOf(&IComm::Invoke), SlotOf(&IComm::Advise), SlotOf(&IComm::Unadvise),
@@ -37,11 +37,11 @@ TEST(VekCommonInterfaces, ICommMethodsFollowIDispatchInOrder) {
         SlotOf(&IComm::RevisedVisitorInfo), SlotOf(&IComm::Chat2KBLoaded), SlotOf(&IComm::OpenChat2KnowBaseWin),
         SlotOf(&IComm::OpenViewChat2KnowBaseWin), SlotOf(&IComm::CloseChat2KnowBaseWin),
     };
-    for (std::ptrdiff_t expected = 0; expected < std::ssize(slots); ++expected) EXPECT_EQ(slots[expected], expected);
+    for (std::ptrdiff_t expected = 0; expected < std::ssize(vtableSlots); ++expected) EXPECT_EQ(vtableSlots[expected], expected);
 }
 
 TEST(VekCommonInterfaces, ICallBackMethodsFollowIUnknownInOrder) {
-    const std::ptrdiff_t slots[] = {
+    const std::ptrdiff_t vtableSlots[] = {
         SlotOf(&ICallBack::QueryInterface), SlotOf(&ICallBack::AddRef), SlotOf(&ICallBack::Release),
         SlotOf(&ICallBack::Fire_ChangeTab), SlotOf(&ICallBack::Fire_ShowKBDetail),
         SlotOf(&ICallBack::Fire_CallVisitor), SlotOf(&ICallBack::Fire_SuperviseUser),
@@ -51,7 +51,7 @@ TEST(VekCommonInterfaces, ICallBackMethodsFollowIUnknownInOrder) {
         SlotOf(&ICallBack::Chat2KnowBase), SlotOf(&ICallBack::OpenChat2KnowBaseWin),
         SlotOf(&ICallBack::OpenViewChat2KnowBaseWin), SlotOf(&ICallBack::CloseChat2KnowBaseWin),
     };
-    for (std::ptrdiff_t expected = 0; expected < std::ssize(slots); ++expected) EXPECT_EQ(slots[expected], expected);
+    for (std::ptrdiff_t expected = 0; expected < std::ssize(vtableSlots); ++expected) EXPECT_EQ(vtableSlots[expected], expected);
 }
 
 }  // namespace
