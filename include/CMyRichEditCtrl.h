@@ -20,6 +20,8 @@ public:
     BOOL SetParaFormat(PARAFORMAT2& format);
     // The selected text, pictures as their codes, paragraphs ending in "\r\n".
     CString GetText() const;
+    // The position where the last occurrence of `text` begins; -1 when none.
+    LONG FindLast(LPCTSTR text) const;
 
 protected:
     void OnAttached() override;

@@ -270,6 +270,8 @@ bool CChatDlg::OnRead(const char* frame, const int& length) {
     case MSG_GROUP_QUIT: return OnGroupQuit(reader);
     case MSG_SUPERVISE_USER: return OnSuperviseUser(reader);
     case MSG_SUPERVISE_CHAT: return OnSuperviseChat(reader);
+    case MSG_SEND_FILE_USER: return OnUserFile(reader);
+    case MSG_SEND_FILE_WEB: return OnWebFile(reader);
     default: return false;
     }
 }
@@ -283,6 +285,8 @@ void CChatDlg::HandleForwardedMsg(const char* item, int length) {
     case MSG_CHAT_WEB:
     case MSG_CHAT_GROUP: taken = ReceiveChatMsg(frame); break;
     case MSG_WEB_DIALOG: taken = OnWebDialog(frame); break;
+    case MSG_SEND_FILE_USER: taken = OnUserFile(frame); break;
+    case MSG_SEND_FILE_WEB: taken = OnWebFile(frame); break;
     default: break;
     }
     // The container hands a page only its own peer's frames: one it cannot
@@ -322,6 +326,13 @@ LRESULT CChatDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DIVERT_TARGET: TransferDialog(static_cast<int>(wParam)); return 0;
     case WM_GROUP_MEMBER: OnGroupMember(static_cast<int>(wParam), lParam == 1); return 0;
     case WM_POPUP_CLOSED: m_pPopup = nullptr; return 0;
+    case WM_FILE_CONTROL:
+        if (m_pPeer) OnFileControl(*reinterpret_cast<const CFrameReader*>(wParam));
+        return 0;
+    case WM_FILE_PANEL: ShowFileStrip(wParam == 1); return 0;
+    case WM_FILE_FINISHED:
+        if (wParam) AppendPicture(2, *reinterpret_cast<const CString*>(wParam));
+        return 0;
     default: return CDialog::WindowProc(message, wParam, lParam);
     }
 }
@@ -331,6 +342,8 @@ void CChatDlg::OnTimer(UINT_PTR id) {
     case TIMER_ROBOT: OnRobotTick(); break;
     case TIMER_AUTO_REPLY_1:
     case TIMER_AUTO_REPLY_2: OnAutoReplyTimer(id); break;
+    // The file panel ends the picture's wait itself, on success or failure.
+    case TIMER_PICTURE: KillTimer(TIMER_PICTURE); break;
     default: CDialog::OnTimer(id); break;
     }
 }
@@ -360,6 +373,7 @@ bool CChatDlg::OnCommandByControl(UINT id, UINT code) {
     case IDC_HISTORY: SendWindowMsg(WM_OPEN_CHAT_MANAGER, reinterpret_cast<WPARAM>(m_pPeer), 0); return true;
     case IDC_SEND: OnSendMessage(); return true;
     case IDC_ROBOT: SetRobotState(m_btnRobot.GetCheck() == BST_CHECKED ? 1 : 0); return true;
+    case IDC_SEND_FILE: SendFile(); return true;
     case IDC_SIDE_TAB_1:
     case IDC_SIDE_TAB_2:
     case IDC_SIDE_TAB_3: {
@@ -381,6 +395,23 @@ bool CChatDlg::OnInputNotification(UINT code) {
     case EN_CHANGE: SendInputState(); return true;
     default: return false;
     }
+}
+
+BOOL CChatDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+    if (m_pPeer && header.idFrom == IDC_DISPLAY && header.code == EN_LINK) {
+        const auto& link = *reinterpret_cast<const ENLINK*>(lParam);
+        if (link.msg != WM_LBUTTONDOWN) return CDialog::OnNotify(wParam, lParam, result);
+        OnLinkClick(link);
+        *result = 1;
+        return TRUE;
+    }
+    if (m_pPeer && header.idFrom == IDC_INPUT && header.code == EN_DROPFILES) {
+        SendDroppedFile(reinterpret_cast<const ENDROPFILES*>(lParam));
+        *result = 1;
+        return TRUE;
+    }
+    return CDialog::OnNotify(wParam, lParam, result);
 }
 
 // ---------------------------------------------------------------- keys

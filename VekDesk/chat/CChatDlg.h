@@ -42,6 +42,8 @@ public:
         TIMER_ROBOT = 2,
         TIMER_AUTO_REPLY_1 = 3,
         TIMER_AUTO_REPLY_2 = 4,
+        // A screen shot on its way; the file panel stops it when it has gone.
+        TIMER_PICTURE = 100,
     };
 
     enum Control : int {
@@ -97,6 +99,8 @@ public:
     CGroupDlg* GetGroupPanel() const { return m_pGroupDlg; }
     // The robot's answers for the visitor's last line.
     CRobotDlg* GetRobotPanel() const { return m_pRobotDlg; }
+    // The strip where files move.
+    CFileDlg* GetFilePanel() const { return m_pFileDlg; }
     // The input box, where the containers insert phrases.
     HWND GetInputWindow() const override { return m_editInput.GetSafeHwnd(); }
 
@@ -134,10 +138,23 @@ public:
     // page); without, the rows go back to the members.
     void SetGroupMembers(bool confirm);
 
+    // --- Files (CChatDlgFiles.cpp) ---
+    void SendFile();
+    void SendDroppedFile(const ENDROPFILES* drop);
+    void SendScreenShot();
+    // From the file panel: a peer offers the file of that name; a received
+    // file is stored at `path`; the screen shot on its way has gone.
+    void ShowIncomingOffer(const CString& name);
+    void ShowReceivedFile(const CString& path);
+    void OnPictureGone();
+    // Kind 1 the operator's own picture, 2 the peer's.
+    void AppendPicture(int kind, const wchar_t* path);
+
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void DoDataExchange(CDataExchange* dx) override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
     BOOL OnInitDialog() override;
@@ -246,6 +263,32 @@ private:
     void AddMemberRow(std::int32_t userId);
     void FillMemberRows();
 
+    // --- Files (CChatDlgFiles.cpp) ---
+    struct IncomingFile {
+        std::int64_t size = 0;
+        CString name;
+        // Where "另存为" stands in the display; -1 without an offer line.
+        long linkPosition = -1;
+    };
+    bool OnUserFile(const CFrameReader& frame);
+    bool OnWebFile(const CFrameReader& frame);
+    void OnFileControl(const CFrameReader& frame);
+    void OnColleagueFileControl(const CFrameReader& frame);
+    void TakeOffer(std::int64_t size, std::string_view gbkName);
+    void AnswerIncomingFile(int answer);
+    void RefuseIncomingFile();
+    void SaveIncomingFile();
+    void OnLinkClick(const ENLINK& link);
+    void OpenLink(const CString& text);
+    void ShowFileStrip(bool shown);
+    void RemoveOfferLinks();
+    void MarkLinks(const CString& words, std::initializer_list<std::pair<int, int>> runs);
+    void SetLink(long first, long last, bool link);
+    const wchar_t* SendRefusal(bool anotherRuns) const;
+    const wchar_t* FileRefusal(const CString& path, std::int64_t size) const;
+    bool StartSending(const CString& path, std::int64_t size);
+    void NotifyVisitorOfFile(const CString& name);
+
     // --- Look (CChatDlgLayout.cpp) ---
     void SkinControls();
     void PlaceFixedControls();
@@ -327,6 +370,11 @@ private:
     CString m_strInfoUrls[3];
     int m_nIncomingFilePending = 0;
     int m_nPictureIdle = 1;
+    CString m_strSentFilePath;
+    std::int64_t m_nSentFileSize = 0;
+    CString m_strReceivedFile;
+    IncomingFile m_incomingFile;
+    int m_nCaptureRunning = 0;
     CMyRichEditCtrl m_editDisplay;
     CMyRichEditCtrl m_editInput;
     int m_nRobotCountdown = 0;

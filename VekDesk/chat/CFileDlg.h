@@ -1,23 +1,142 @@
 #pragma once
-// The file and picture transfer strip of a chat page. For now it holds no
-// transfer: it is the strip the page places below its display, and it
-// deletes itself when its window goes.
+// The file and picture transfer strip of a chat page, 45 pixels high below
+// its display. It drives one VekParcel instance, loaded from its module by
+// path, whose events arrive on this thread through the panel's sink; it
+// tells a colleague of offers and cancels with MSG_SEND_FILE_USER and asks
+// the file relay where to meet him, off this thread, before each transfer.
+// Pictures travel the same way without the strip; a received one is kept
+// under "CatchScreen\" and handed to the page. Deletes itself when its
+// window goes.
+#include <cstdint>
+#include <ctime>
+#include <future>
+#include <optional>
+#include <string>
+
+#include "CDefaultButton.h"
+#include "CMyProgressCtrl.h"
+#include "CTransparentStatic.h"
+#include "chat/CFileEventSink.h"
 #include "chat/ChatPanelDlg.h"
+#include "StoreRecords.h"
 
 class CChatDlg;
+struct IVekParcel;
 
 class CFileDlg : public ChatPanelDlg {
 public:
     enum { IDD = 9051 };
+    enum Control : int {
+        IDC_NAME = 9086,
+        IDC_FILE = 9087,
+        IDC_PROGRESS = 9089,
+        IDC_CANCEL = 9090,
+        IDC_STATUS = 9119,
+    };
 
     explicit CFileDlg(CChatDlg* page);
+    ~CFileDlg() override;
 
-    // Ends the running transfer; true when the page may close.
+    // The file sent, or the name of the file received; marks pictures.
+    void SetFilePath(const wchar_t* path);
+    void SetFileSize(std::int64_t size);
+    // Configures and starts the component: 0 sending, 1 receiving. False
+    // without a component or for a peer that takes no files.
+    bool StartTransfer(strPeerInfo* peer, int receive);
+    // Ends the running transfer; always true.
     bool Cancel();
+    void Relayout();
+    // Stops the running transfer once the messages before come through; a
+    // transfer started in between goes on.
+    void PostStop();
+    // The page saves an offered file: the component writes it at `path`
+    // (absolute) and takes the offer. The component's answer.
+    HRESULT AcceptOffer(const wchar_t* path);
+
+    CDefaultButton& FileButton() { return m_btnFile; }
+    const CString& FilePath() const { return m_strFilePath; }
+    bool HasComponent() const { return m_pParcel != nullptr; }
+
+    // "%.2fM", "%dk" or "%dbyte" of a byte count.
+    static CString SizeText(std::int64_t bytes);
+
+    // 1 from the connection until the transfer ends or is cancelled.
+    int m_nBusy = 0;
+    // 1 when the file's extension is a picture's.
+    int m_nPicture = 0;
 
 protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnPaint() override;
     void PostNcDestroy() override;
 
 private:
-    CChatDlg* page_;
+    struct RelayPlace {
+        std::string address;
+        int rendezvousPort = 0;
+        int relayPort = 0;
+    };
+
+    void LoadComponent();
+    void ReleaseComponent();
+    void SetSkin();
+    void ReadRelaySetting();
+
+    // --- Starting ---
+    void QueryRelay();
+    static std::optional<RelayPlace> AskRelay(const std::string& host, int port, const std::string& ids, int receive);
+    void OnRelayAnswer(unsigned query);
+    bool ConfigureColleague(const RelayPlace& place);
+    bool ConfigureVisitor();
+    bool ConfigureFile();
+    bool StartComponent();
+    void StopComponent();
+
+    // --- Events ---
+    void OnParcelEvent(DISPID event, long long value);
+    void OnOffered();
+    void OnConnected(long state);
+    void OnProgress(long long bytesDone);
+    void OnFinished();
+    void OnReceivedPictureFinished();
+    void OnRequestSent();
+    void OnIncoming(long long size);
+    void TakeIncomingPicture();
+    void FailTransfer();
+    void EndTransfer();
+    void UpdateProgress();
+
+    void SendControl(char subCode);
+    void ShowStrip(bool shown);
+    CString FileName() const;
+    strUserInfo* Colleague() const;
+    strWebInfo* Visitor() const;
+
+    CDefaultButton m_btnCancel;
+    CMyProgressCtrl m_progress;
+    CTransparentStatic m_stcName;
+    CDefaultButton m_btnFile;
+    CFileEventSink m_sink;
+    IVekParcel* m_pParcel = nullptr;
+    CTransparentStatic m_stcStatus;
+    DWORD m_dwCookie = 0;
+    int m_nDirection = 0;
+    CString m_strFilePath;
+    std::int64_t m_nFileSize = 0;
+    strPeerInfo* m_pPeer = nullptr;
+    std::time_t m_tStart = 0;
+    std::time_t m_tLastShown = 0;
+    std::int64_t m_nBytesDone = 0;
+    std::string m_strRelayHost;
+    int m_nRelayPort = 0;
+    CChatDlg* m_pPage;
+
+    // Counts the transfers started, so a stop posted for one never ends a later one.
+    unsigned m_nTransfer = 0;
+    // The relay query under way; answers of an older one are dropped.
+    std::future<std::optional<RelayPlace>> m_relayAnswer;
+    unsigned m_nQuery = 0;
 };

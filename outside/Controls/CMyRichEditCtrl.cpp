@@ -87,3 +87,9 @@ void CMyRichEditCtrl::OnTextAdded(LONG first, LONG last) {
         ReplaceWithPicture(it->start, it->start + static_cast<LONG>(it->emoticon->code.size()), it->emoticon->file.c_str(),
                            it->emoticon->code.c_str());
 }
+
+LONG CMyRichEditCtrl::FindLast(LPCTSTR text) const {
+    const CString all = GetPositionText(0, GetTextLengthEx());
+    const std::size_t at = all.str().rfind(text);
+    return at == std::wstring::npos ? -1 : static_cast<LONG>(at);
+}

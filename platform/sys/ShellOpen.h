@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string_view>
 
 namespace sys {
@@ -12,6 +13,13 @@ public:
     static bool IsAllowed(std::wstring_view address);
     // True when the address was allowed and the desktop took it.
     static bool Open(std::wstring_view address);
+
+    // A file that came from outside is never run: it opens with the
+    // desktop's viewer only when it is a plain, non-executable file of a
+    // picture or document type; anything else opens its folder instead.
+    static bool OpenReceivedFile(const std::filesystem::path& file);
+    static bool IsViewableDocument(const std::filesystem::path& file);
+    static bool OpenFolder(const std::filesystem::path& folder);
 };
 
 }  // namespace sys

@@ -1,159 +1,24 @@
 #include "ParcelFixture.h"
 
-#include <QTcpSocket>
-#include <cstring>
-#include <fstream>
-#include <random>
-
-#include "CComBSTR.h"
-#include "ComRuntime.h"
-#include "EventWait.h"
-#include "TestProgramFolder.h"
-
-Parcel::Parcel() {
-    IClassFactory* factory = nullptr;
-    EXPECT_EQ(CoGetClassObjectFromModule(kVekParcelModule, CLSID_VekParcel, IID_IClassFactory,
-                                         reinterpret_cast<void**>(&factory)),
-              S_OK);
-    if (!factory) return;
-    EXPECT_EQ(factory->CreateInstance(nullptr, IID_IVekParcel, reinterpret_cast<void**>(&parcel_)), S_OK);
-    factory->Release();
-    IConnectionPointContainer* container = nullptr;
-    IConnectionPoint* point = nullptr;
-    if (parcel_ && SUCCEEDED(parcel_->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)))) {
-        container->FindConnectionPoint(DIID_IVekParcelEvents, &point);
-        container->Release();
-    }
-    if (point) {
-        EXPECT_EQ(point->Advise(this, &cookie_), S_OK);
-        point->Release();
-    }
-}
-
-Parcel::~Parcel() {
-    if (!parcel_) return;
-    IConnectionPointContainer* container = nullptr;
-    IConnectionPoint* point = nullptr;
-    parcel_->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container));
-    container->FindConnectionPoint(DIID_IVekParcelEvents, &point);
-    container->Release();
-    point->Unadvise(cookie_);
-    point->Release();
-    parcel_->Release();
-}
-
-HRESULT Parcel::QueryInterface(REFIID iid, void** object) {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == DIID_IVekParcelEvents) {
-        *object = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-HRESULT Parcel::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
-    LONGLONG value = -1;
-    if (params && params->cArgs == 1) {
-        const VARIANT& argument = params->rgvarg[0];
-        value = argument.vt == VT_I8 ? argument.llVal : argument.lVal;
-    }
-    events_.push_back(Event{member, value});
-    if (onEvent) onEvent(events_.back());
-    return S_OK;
-}
-
-LONGLONG Parcel::WaitFor(DISPID id, int maxMs) {
-    LONGLONG value = -1;
-    EventWait::Until(
-        [&] {
-            for (const Event& event : events_)
-                if (event.id == id) value = event.value;
-            return value != -1;
-        },
-        maxMs);
-    return value;
-}
-
-bool Parcel::Saw(DISPID id) const {
-    for (const Event& event : events_)
-        if (event.id == id) return true;
-    return false;
-}
+#include "TestFiles.h"
 
 // ---------------------------------------------------------------- the test
 
 void ParcelTest::SetUp() { ASSERT_TRUE(server.Start()); }
 
-ParcelTest::RelayPorts ParcelTest::QueryRelay() {
-    QTcpSocket socket;
-    socket.connectToHost("127.0.0.1", server.FilePort());
-    EXPECT_TRUE(socket.waitForConnected(5000));
-    QByteArray request(25, '\0');
-    request[0] = char(0x80);
-    request[1] = 25;
-    request[4] = 'a';
-    const QByteArray ids("1001\x02" "1002", 9);
-    for (int i = 0; i < ids.size(); ++i) request[7 + i] = ids[i];
-    request[24] = 1;
-    socket.write(request);
-    QByteArray reply;
-    while (reply.size() < 13 && socket.waitForReadyRead(5000)) reply += socket.readAll();
-    EXPECT_EQ(reply.size(), 13);
-    if (reply.size() < 13) return {};
-    const auto port = [&](int at) { return int(quint8(reply[at])) | int(quint8(reply[at + 1])) << 8; };
-    EXPECT_EQ(reply.mid(5, 4), QByteArray("\x7f\x00\x00\x01", 4));
-    return RelayPorts{port(9), port(11)};
-}
+ParcelTest::RelayPorts ParcelTest::QueryRelay() { return Parcel::QueryRelay(server); }
 
 void ParcelTest::ConfigureColleague(Parcel& parcel, int own, int peer, const std::filesystem::path& file,
                                     LONGLONG size) {
-    const RelayPorts ports = QueryRelay();
-    const CComBSTR ownId(std::to_wstring(own).c_str());
-    const CComBSTR peerId(std::to_wstring(peer).c_str());
-    const CComBSTR relay(L"127.0.0.1");
-    parcel->put_FilePath(file.wstring().c_str());
-    parcel->put_FileSize(size);
-    parcel->put_OwnId(ownId);
-    parcel->put_PeerId(peerId);
-    parcel->put_PeerKind(PARCEL_COLLEAGUE);
-    parcel->put_PeerAddress(relay);
-    parcel->put_PeerPort(ports.rendezvous);
-    parcel->put_RelayAddress(relay);
-    parcel->put_RelayPort(ports.relay);
-    parcel->put_Content(PARCEL_FILE);
+    parcel.ConfigureColleague(server, own, peer, file, size);
 }
 
 void ParcelTest::ConfigureVisitor(Parcel& parcel, const char* key, const std::filesystem::path& file, LONGLONG size) {
-    const CComBSTR ownId(L"1001");
-    const CComBSTR visitor(std::wstring(key, key + std::strlen(key)).c_str());
-    const CComBSTR address(std::wstring(server.VisitorAddress().begin(), server.VisitorAddress().end()).c_str());
-    parcel->put_FilePath(file.wstring().c_str());
-    parcel->put_FileSize(size);
-    parcel->put_OwnId(ownId);
-    parcel->put_PeerId(visitor);
-    parcel->put_PeerKind(PARCEL_VISITOR);
-    parcel->put_PeerAddress(address);
-    parcel->put_PeerPort(8001);
+    parcel.ConfigureVisitor(server, key, file, size);
 }
 
-std::filesystem::path ParcelTest::MakeFile(const std::string& name, std::size_t size) {
-    std::mt19937_64 random(size);
-    std::vector<std::uint64_t> words(size / 8 + 1);
-    for (std::uint64_t& word : words) word = random();
-    const auto path = Folder("out") / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(size));
-    return path;
-}
+std::filesystem::path ParcelTest::MakeFile(const std::string& name, std::size_t size) { return TestFiles::Make(name, size); }
 
-std::string ParcelTest::Contents(const std::filesystem::path& file) {
-    std::error_code error;
-    std::string bytes(std::filesystem::file_size(file, error), '\0');
-    std::ifstream(file, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return error ? std::string() : bytes;
-}
+std::string ParcelTest::Contents(const std::filesystem::path& file) { return TestFiles::Contents(file); }
 
-std::filesystem::path ParcelTest::Folder(const char* name) {
-    const auto folder = TestProgramFolder::Path() / name;
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+std::filesystem::path ParcelTest::Folder(const char* name) { return TestFiles::Folder(name); }

@@ -1,0 +1,175 @@
+// Files between two operators over the local server: the page's side with
+// its file panel, the colleague with his own link and component.
+#include <filesystem>
+#include <fstream>
+
+#include "CFileDialog.h"
+#include "chat/ChatClock.h"
+#include "ChatFilesFixture.h"
+#include "common/CMsgDlg.h"
+#include "DroppedFiles.h"
+#include "MsgCodes.h"
+#include "SystemMessageBox.h"
+#include "TestFiles.h"
+#include "TestProgramFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kFiveMegabytes = 0x500000;
+
+class ChatColleagueFilesTest : public ChatFilesTest {
+protected:
+    void SetUp() override {
+        ChatFilesTest::SetUp();
+        ASSERT_TRUE(Open(colleague));
+    }
+
+    // The page sends a 5 MB file; the colleague takes it. The line that tells how they met.
+    void SendFiveMegabytes(const wchar_t* linkLine) {
+        const fs::path file = TestFiles::Make("report.bin", kFiveMegabytes);
+        SendWithButton(file);
+        const std::string offer = ColleagueGetsControl();
+        EXPECT_EQ(offer, Int32(kOwnId) + Int32(kPeerId) + "5" + Int32(int(kFiveMegabytes)) + "report.bin");
+        EXPECT_TRUE(PumpUntil([&] { return Panel().IsWindowVisible() != FALSE; }));
+
+        const fs::path target = TestFiles::Folder("in") / "report.bin";
+        peerParcel.ConfigureColleague(server, kPeerId, kOwnId, "", 0);
+        ASSERT_EQ(peerParcel->Start(1), S_OK);
+        ASSERT_EQ(peerParcel.WaitFor(PARCEL_INCOMING), LONGLONG(kFiveMegabytes));
+        peerParcel->put_FilePath(target.wstring().c_str());
+        ASSERT_EQ(peerParcel->Accept(), S_FALSE);
+        ASSERT_EQ(peerParcel.WaitFor(PARCEL_FINISHED), LONGLONG(kFiveMegabytes));
+        EXPECT_TRUE(peerParcel.Saw(PARCEL_PROGRESS));
+
+        EXPECT_TRUE(DisplayShows(L"report.bin发送完成"));
+        EXPECT_NE(DisplayText().Find(linkLine), -1);
+        EXPECT_TRUE(TestFiles::Contents(target) == TestFiles::Contents(file));
+        EXPECT_FALSE(Panel().IsWindowVisible());
+        EXPECT_EQ(Panel().m_nBusy, 0);
+    }
+};
+
+// The clock moves a second with each of the colleague's progress reports, so
+// the page shows the speed as the bytes go.
+TEST_F(ChatColleagueFilesTest, FiveMegabytesGoStraightToTheColleague) {
+    std::time_t now = Now();
+    std::vector<CString> shown;
+    peerParcel.onEvent = [&](const Parcel::Event& event) {
+        if (event.id != PARCEL_PROGRESS) return;
+        ChatClock::Set(++now);
+        CString status;
+        Panel().GetDlgItem(CFileDlg::IDC_STATUS)->GetWindowText(status);
+        if (status.Find(L"速度：") == 0) shown.push_back(status);
+    };
+    SendFiveMegabytes(L"已经建立UDP直连");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().Right(6).str(), L"/5.00M");
+}
+
+TEST_F(ChatColleagueFilesTest, FiveMegabytesGoThroughTheRelayWhenTheColleagueCannotReachTheSender) {
+    ASSERT_TRUE(server.SetDirectFiles(false));
+    SendFiveMegabytes(L"已经建立TCP中转");
+}
+
+// Saved under a name without a dot, the file keeps the offered extension from
+// its first dot; a file of that name that exists is left alone.
+TEST_F(ChatColleagueFilesTest, AnOfferedFileIsSavedWhereTheOperatorChoseWithoutOverwriting) {
+    const fs::path file = TestFiles::Make("report.tar.gz", 300000);
+    ColleagueOffers(file, "report.tar.gz");
+    ASSERT_TRUE(DisplayShows(L"给您发送文件：report.tar.gz(另存为:拒绝)"));
+    const fs::path folder = TestFiles::Folder("in");
+    std::ofstream(folder / "report.tar.gz") << "mine";
+
+    CFileDialog::AnswerNext((folder / "report").wstring().c_str());
+    ClickLink(L"另存为", 3);
+    EXPECT_EQ(CFileDialog::LastShown().fileName, L"report.tar.gz");
+    ASSERT_EQ(peerParcel.WaitFor(PARCEL_FINISHED), 300000);
+    EXPECT_TRUE(DisplayShows(L"打开文件 打开文件夹"));
+    EXPECT_EQ(DisplayText().Find(L"(另存为:拒绝)"), -1);
+    EXPECT_TRUE(TestFiles::Contents(folder / "report (2).tar.gz") == TestFiles::Contents(file));
+    EXPECT_EQ(TestFiles::Contents(folder / "report.tar.gz"), "mine");
+}
+
+TEST_F(ChatColleagueFilesTest, ARefusedOfferLeavesNothingBehind) {
+    ColleagueOffers(TestFiles::Make("plan.doc", 1000), "plan.doc");
+    ASSERT_TRUE(DisplayShows(L"(另存为:拒绝)"));
+    ClickLink(L"拒绝", 2);
+    EXPECT_EQ(ColleagueGetsControl(), Int32(kOwnId) + Int32(kPeerId) + "6");
+    EXPECT_NE(DisplayText().Find(L"您拒绝了对方发送来的文件(plan.doc)"), -1);
+    EXPECT_EQ(DisplayText().Find(L"(另存为:拒绝)"), -1);
+    EXPECT_FALSE(fs::exists(TestFiles::Folder("in") / "plan.doc"));
+    EXPECT_FALSE(fs::exists(TestProgramFolder::Path() / "CatchScreen"));
+    EXPECT_FALSE(peerParcel.Saw(PARCEL_FINISHED));
+}
+
+TEST_F(ChatColleagueFilesTest, TheColleagueEndingHisOfferTakesItsLinksAway) {
+    ColleagueOffers(TestFiles::Make("plan.doc", 1000), "plan.doc");
+    ASSERT_TRUE(DisplayShows(L"(另存为:拒绝)"));
+    peerParcel->Stop();
+    ASSERT_TRUE(peer.Send(MSG_SEND_FILE_USER, Int32(kOwnId) + "6" + Int32(0)));
+    EXPECT_TRUE(DisplayShows(L"对方终止文件传输！"));
+    EXPECT_EQ(DisplayText().Find(L"(另存为:拒绝)"), -1);
+    // Now the send button works again: no offer waits.
+    SendWithButton(TestFiles::Make("a.txt", 10));
+    EXPECT_EQ(ColleagueGetsControl().substr(8, 1), "5");
+}
+
+TEST_F(ChatColleagueFilesTest, CancellingTheOwnOfferTellsTheColleague) {
+    SendWithButton(TestFiles::Make("big.iso", 100000));
+    ASSERT_EQ(ColleagueGetsControl().substr(8, 1), "5");
+    ASSERT_TRUE(PumpUntil([&] { return Panel().IsWindowVisible() != FALSE; }));
+    CMsgDlg::AnswerNext(IDYES);
+    Panel().SendMessage(WM_COMMAND, MAKEWPARAM(CFileDlg::IDC_CANCEL, BN_CLICKED));
+    EXPECT_EQ(ColleagueGetsControl(), Int32(kOwnId) + Int32(kPeerId) + "6" + Int32(100000));
+    EXPECT_FALSE(Panel().IsWindowVisible());
+    EXPECT_EQ(Panel().m_nBusy, 0);
+}
+
+// Above 2 GiB nothing wraps: the dropped file is offered at its size, and
+// the frame's 32-bit field stays positive.
+TEST_F(ChatColleagueFilesTest, ADroppedFileBeyondTwoGigabytesIsOfferedAtItsSize) {
+    const fs::path file = TestFiles::Folder("out") / "disk.img";
+    std::ofstream(file).close();
+    const auto size = std::uintmax_t{0x80000000} + 5;
+    fs::resize_file(file, size);
+    const DroppedFiles drop({file.wstring()});
+    ENDROPFILES dropped;
+    dropped.nmhdr.idFrom = CChatDlg::IDC_INPUT;
+    dropped.nmhdr.code = EN_DROPFILES;
+    dropped.hDrop = drop.Handle();
+    page->SendMessage(WM_NOTIFY, CChatDlg::IDC_INPUT, reinterpret_cast<LPARAM>(&dropped));
+    EXPECT_EQ(ColleagueGetsControl(), Int32(kOwnId) + Int32(kPeerId) + "5" + Int32(0x7FFFFFFF) + "disk.img");
+    peerParcel.ConfigureColleague(server, kPeerId, kOwnId, "", 0);
+    ASSERT_EQ(peerParcel->Start(1), S_OK);
+    EXPECT_EQ(peerParcel.WaitFor(PARCEL_INCOMING), LONGLONG(size));
+    peerParcel->Stop();
+}
+
+// The send button takes at most 1 GB, and never a program or an empty file.
+TEST_F(ChatColleagueFilesTest, TheSendButtonRefusesWhatMustNotGo) {
+    const fs::path large = TestFiles::Folder("out") / "large.bin";
+    std::ofstream(large).close();
+    fs::resize_file(large, 0x40000001);
+    SendWithButton(large);
+    EXPECT_NE(DisplayText().Find(L"文件过大，大小不能超过1G！"), -1);
+    struct Case {
+        const char* name;
+        std::size_t size;
+        const wchar_t* box;
+    };
+    for (const Case& c : {Case{"SETUP.EXE", 10, L"此类型文件存在潜在的不安全因素，不能发送。"},
+                          Case{"page.jsp", 10, L"此类型文件存在潜在的不安全因素，不能发送。"},
+                          Case{"empty.txt", 0, L"文件大小为0，不能发送！"}}) {
+        SCOPED_TRACE(c.name);
+        SystemMessageBox::AnswerNext(IDOK);
+        SendWithButton(TestFiles::Make(c.name, c.size));
+        EXPECT_EQ(SystemMessageBox::LastText(), c.box);
+        EXPECT_EQ(SystemMessageBox::LastCaption(), L"Vek");
+    }
+    EXPECT_FALSE(Panel().IsWindowVisible());
+    EXPECT_TRUE(server.Received(kOwnId).empty());
+}
+
+}  // namespace

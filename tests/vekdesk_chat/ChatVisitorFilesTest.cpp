@@ -1,0 +1,145 @@
+// Files and pictures between the operator and a visitor played by the local
+// server, and what the links of a received file may open.
+#include <QBuffer>
+#include <QImage>
+#include <filesystem>
+
+#include "CFileDialog.h"
+#include "ChatFilesFixture.h"
+#include "CMyRichEditCtrl.h"
+#include "MsgCodes.h"
+#include "TestFiles.h"
+#include "TestProgramFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string PngBytes() {
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) files.push_back(entry.path());
+    return files;
+}
+
+class ChatVisitorFilesTest : public ChatFilesTest {
+protected:
+    void SetUp() override {
+        ChatFilesTest::SetUp();
+        visitor = AddVisitor("V1001", L"1_北京访客");
+        visitor->requestField2 = std::wstring(server.VisitorAddress().begin(), server.VisitorAddress().end());
+        ASSERT_TRUE(Open(visitor));
+    }
+
+    // The visitor's offer reaches the page through the server.
+    void VisitorOffers(const std::string& name, const std::string& bytes) {
+        ASSERT_TRUE(server.StageVisitorFile("V1001", {name, bytes}));
+        ASSERT_TRUE(server.Inject(kOwnId, MSG_SEND_FILE_WEB, VisitorOffer(*visitor, name, int(bytes.size()))));
+    }
+    bool DisplayHasPicture() {
+        auto* display = dynamic_cast<CMyRichEditCtrl*>(page->GetDlgItem(CChatDlg::IDC_DISPLAY));
+        return display && display->FindLast(L"\xFFFC") >= 0;
+    }
+    fs::path CatchScreen() const { return TestProgramFolder::Path() / "CatchScreen"; }
+
+    strWebInfo* visitor = nullptr;
+};
+
+// The first offer of a visitor whose page did not exist yet comes from the
+// main window, handed on from the frame's code field.
+TEST_F(ChatVisitorFilesTest, AVisitorsPictureIsShownInTheDisplay) {
+    const std::string png = PngBytes();
+    ASSERT_TRUE(server.StageVisitorFile("V1001", {"photo.png", png}));
+    const std::string frame = Frame(MSG_SEND_FILE_WEB, VisitorOffer(*visitor, "photo.png", int(png.size())));
+    page->HandleForwardedMsg(frame.data() + 3, int(frame.size()) - 3);
+    ASSERT_TRUE(PumpUntil([&] { return DisplayHasPicture(); }));
+    EXPECT_NE(DisplayText().Find(L"1_北京访客 12:30:05"), -1);
+    const std::vector<fs::path> kept = FilesIn(CatchScreen());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].extension(), ".png");
+    EXPECT_EQ(kept[0].stem().string().size(), 38u);  // a GUID
+    EXPECT_TRUE(TestFiles::Contents(kept[0]) == png);
+    EXPECT_FALSE(Panel().IsWindowVisible());
+}
+
+TEST_F(ChatVisitorFilesTest, APictureThatIsNoPictureIsOfferedAsAFile) {
+    VisitorOffers("cat.png", "#!/bin/sh\nrm -rf ~\n");
+    ASSERT_TRUE(DisplayShows(L"打开文件 打开文件夹"));
+    EXPECT_FALSE(DisplayHasPicture());
+    EXPECT_NE(DisplayText().Find(L"CatchScreen/"), -1);
+    EXPECT_EQ(FilesIn(CatchScreen()).size(), 1u);
+}
+
+// A received script, even with its execute bit set, is never run: the link
+// shows its folder instead.
+TEST_F(ChatVisitorFilesTest, OpeningAReceivedScriptShowsItsFolderAndRunsNothing) {
+    VisitorOffers("run.sh", "#!/bin/sh\ntouch ran\n");
+    ASSERT_TRUE(DisplayShows(L"给您发送文件：run.sh(另存为:拒绝)"));
+    const fs::path folder = TestFiles::Folder("in");
+    CFileDialog::AnswerNext((folder / "run.sh").wstring().c_str());
+    ClickLink(L"另存为", 3);
+    ASSERT_TRUE(DisplayShows(L"打开文件 打开文件夹"));
+    const fs::path script = folder / "run.sh";
+    ASSERT_TRUE(fs::exists(script));
+    fs::permissions(script, fs::perms::owner_exec, fs::perm_options::add);
+
+    LocalOpener opener;
+    ClickLink(L"打开文件 ", 4);
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(fs::path(opener.opened[0]), folder);
+    EXPECT_FALSE(fs::exists(TestProgramFolder::Path() / "ran"));
+    EXPECT_FALSE(fs::exists(folder / "ran"));
+}
+
+TEST_F(ChatVisitorFilesTest, ADocumentOpensInItsViewer) {
+    VisitorOffers("notes.txt", "hello");
+    ASSERT_TRUE(DisplayShows(L"(另存为:拒绝)"));
+    const fs::path folder = TestFiles::Folder("in");
+    CFileDialog::AnswerNext((folder / "notes.txt").wstring().c_str());
+    ClickLink(L"另存为", 3);
+    ASSERT_TRUE(DisplayShows(L"打开文件 打开文件夹"));
+    LocalOpener opener;
+    ClickLink(L"打开文件夹", 5);
+    ClickLink(L"打开文件 ", 4);
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{folder.string(), (folder / "notes.txt").string()}));
+}
+
+TEST_F(ChatVisitorFilesTest, RefusingAVisitorsOfferTellsTheServer) {
+    VisitorOffers("plan.doc", "abc");
+    ASSERT_TRUE(DisplayShows(L"(另存为:拒绝)"));
+    ClickLink(L"拒绝", 2);
+    const std::vector<std::string> refusals = Sent(MSG_SEND_FILE_WEB, 1);
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0], Int32(3) + Key("V1001") + Int32(3) + "plan.doc\x02" + Gbk(L"1_北京访客") + "\x02" +
+                               server.VisitorAddress());
+    EXPECT_TRUE(FilesIn(TestFiles::Folder("in")).empty());
+}
+
+// A visitor takes at most 5 MB, and hears that a file comes.
+TEST_F(ChatVisitorFilesTest, AVisitorGetsFilesUpToFiveMegabytes) {
+    SendWithButton(TestFiles::Make("big.bin", 0x500001));
+    EXPECT_NE(DisplayText().Find(L"文件过大，大小不能超过5M！"), -1);
+    const fs::path file = TestFiles::Make("price.xls", 0x500000);
+    SendWithButton(file);
+    std::optional<VekServerProcess::File> received;
+    ASSERT_TRUE(PumpUntil([&] { return (received = server.VisitorReceived("V1001")).has_value(); }));
+    EXPECT_EQ(received->name, "price.xls");
+    EXPECT_TRUE(received->bytes == TestFiles::Contents(file));
+    EXPECT_TRUE(DisplayShows(L"price.xls发送完成"));
+    bool notified = false;
+    for (const std::string& line : server.VisitorHeard("V1001"))
+        notified = notified || line.find("用户正在传送文件price.xls") != std::string::npos;
+    EXPECT_TRUE(notified);
+}
+
+}  // namespace
