@@ -374,6 +374,7 @@ bool CChatDlg::OnCommandByControl(UINT id, UINT code) {
     case IDC_SEND: OnSendMessage(); return true;
     case IDC_ROBOT: SetRobotState(m_btnRobot.GetCheck() == BST_CHECKED ? 1 : 0); return true;
     case IDC_SEND_FILE: SendFile(); return true;
+    case IDC_CAPTURE: SendScreenShot(); return true;
     case IDC_SIDE_TAB_1:
     case IDC_SIDE_TAB_2:
     case IDC_SIDE_TAB_3: {

@@ -287,6 +287,7 @@ private:
     const wchar_t* SendRefusal(bool anotherRuns) const;
     const wchar_t* FileRefusal(const CString& path, std::int64_t size) const;
     bool StartSending(const CString& path, std::int64_t size);
+    void SendCapturedPicture(const CString& bmp);
     void NotifyVisitorOfFile(const CString& name);
 
     // --- Look (CChatDlgLayout.cpp) ---

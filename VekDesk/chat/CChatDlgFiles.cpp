@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "CFileDialog.h"
+#include "chat/CCatchScreenDlg.h"
 #include "CFrameReader.h"
 #include "CFrameWriter.h"
 #include "chat/CChatDlg.h"
@@ -30,6 +31,7 @@ constexpr int kOfferedNameChars = 79;
 constexpr int kRefusalBytes = 1024;
 constexpr int kRefusalTextBytes = 400;
 constexpr int kDropPathChars = 260;
+constexpr UINT kPictureWaitMs = 60000;
 constexpr int kSubCodeOffset = 8;
 constexpr int kColleagueSizeOffset = 9;
 constexpr int kColleagueNameOffset = 13;
@@ -114,6 +116,39 @@ void CChatDlg::SendDroppedFile(const ENDROPFILES* drop) {
     if (Visitor()) NotifyVisitorOfFile(FileNames::BaseName(path.str()).c_str());
     if (!StartSending(path, size)) return AppendMessage(0, kNoServer);
     if (FileNames::IsPictureName(path.str())) AppendPicture(1, path);
+}
+
+// The capture runs modally; its BMP goes out as a JPEG of the same name.
+void CChatDlg::SendScreenShot() {
+    if (!Colleague() && !Visitor()) return;
+    if (IsPeerAbsent()) return AppendMessage(0, CTextInfo::Instance()->Get(CTextInfo::MT0104));
+    if (m_bFileStripShown) return AppendMessage(0, CTextInfo::Instance()->Get(CTextInfo::MT0133));
+    if (m_nIncomingFilePending) return Box(m_hWnd, L"请先接收或取消当前文件传输！");
+    if (!m_nPictureIdle) return AppendMessage(0, L"当前正在传输图片中，请稍等......");
+    m_nCaptureRunning = 1;
+    CCatchScreenDlg capture(this);
+    if (capture.DoModal() == IDOK) SendCapturedPicture(capture.m_strFilePath);
+    m_nCaptureRunning = 0;
+}
+
+// A picture that cannot be made or sent frees the way for the next one.
+void CChatDlg::SendCapturedPicture(const CString& bmp) {
+    m_nPictureIdle = 0;
+    SetTimer(TIMER_PICTURE, kPictureWaitMs);
+    const CString jpg = CString(bmp.Left(bmp.GetLength() - 3)) + L"jpg";
+    const std::string bmpPath = PathOf(bmp).string();
+    const std::string jpgPath = PathOf(jpg).string();
+    if (!CUtility::Instance()->Bmp24ToJpg(bmpPath.c_str(), jpgPath.c_str())) {
+        OnPictureGone();
+        return AppendMessage(0, CTextInfo::Instance()->Get(CTextInfo::MT0134));
+    }
+    std::error_code ignored;
+    std::filesystem::remove(PathOf(bmp), ignored);
+    if (!StartSending(jpg, FileSize(jpg))) {
+        OnPictureGone();
+        return AppendMessage(0, kNoServer);
+    }
+    AppendPicture(1, jpg);
 }
 
 bool CChatDlg::StartSending(const CString& path, std::int64_t size) {

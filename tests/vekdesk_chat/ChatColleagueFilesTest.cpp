@@ -3,10 +3,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTimer>
+
 #include "CFileDialog.h"
 #include "chat/ChatClock.h"
 #include "ChatFilesFixture.h"
+#include "CMyRichEditCtrl.h"
 #include "common/CMsgDlg.h"
+#include "ScreenBitmap.h"
 #include "DroppedFiles.h"
 #include "MsgCodes.h"
 #include "SystemMessageBox.h"
@@ -170,6 +177,49 @@ TEST_F(ChatColleagueFilesTest, TheSendButtonRefusesWhatMustNotGo) {
     }
     EXPECT_FALSE(Panel().IsWindowVisible());
     EXPECT_TRUE(server.Received(kOwnId).empty());
+}
+
+// The capture button: the chosen part of the screen goes to the colleague as
+// a JPEG and shows in the display; a second shot waits for the first.
+TEST_F(ChatColleagueFilesTest, AScreenShotGoesAsAPictureAndTheNextWaitsForIt) {
+    QImage screen(1920, 1080, QImage::Format_RGB32);
+    screen.fill(Qt::darkCyan);
+    const fs::path picture = TestProgramFolder::Path() / "screen.png";
+    ASSERT_TRUE(screen.save(QString::fromStdString(picture.string())));
+    SetScreenCopyOverride(picture.wstring().c_str());
+    QTimer::singleShot(0, [] {
+        // The capture window is the one that covers the screen.
+        QWidget* capture = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->size() == QSize(1920, 1080)) capture = top;
+        ASSERT_NE(capture, nullptr);
+        const auto mouse = [capture](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, capture->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(capture, &event);
+        };
+        mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+        mouse(QEvent::MouseMove, {300, 250}, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, {300, 250}, Qt::NoButton);
+        mouse(QEvent::MouseButtonDblClick, {200, 200}, Qt::LeftButton);
+    });
+    page->SendMessage(WM_COMMAND, CChatDlg::IDC_CAPTURE);
+    SetScreenCopyOverride(nullptr);
+
+    const std::string offer = ColleagueGetsControl();
+    ASSERT_GE(offer.size(), 13u);
+    EXPECT_EQ(offer.substr(0, 9), Int32(kOwnId) + Int32(kPeerId) + "5");
+    const std::string name = offer.substr(13);
+    EXPECT_EQ(name.size(), 38u + 4u);
+    EXPECT_EQ(name.substr(38), ".jpg");
+    const fs::path folder = TestProgramFolder::Path() / "CatchScreen";
+    EXPECT_TRUE(fs::exists(folder / name));
+    EXPECT_FALSE(fs::exists(folder / (name.substr(0, 38) + ".bmp")));
+    auto* display = dynamic_cast<CMyRichEditCtrl*>(page->GetDlgItem(CChatDlg::IDC_DISPLAY));
+    EXPECT_GE(display->FindLast(L"\xFFFC"), 0);
+    EXPECT_FALSE(Panel().IsWindowVisible());
+
+    page->SendMessage(WM_COMMAND, CChatDlg::IDC_CAPTURE);
+    EXPECT_NE(DisplayText().Find(L"当前正在传输图片中，请稍等......"), -1);
 }
 
 }  // namespace
