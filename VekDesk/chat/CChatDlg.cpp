@@ -1,5 +1,7 @@
 #include "chat/CChatDlg.h"
 
+#include <cwctype>
+
 #include "CFrameReader.h"
 #include "chat/CFileDlg.h"
 #include "chat/CGroupDlg.h"
@@ -17,6 +19,7 @@
 #include "common/ShowSkinMessageBox.h"
 #include "CUtility.h"
 #include "DialogTemplate.h"
+#include "HotKeys.h"
 #include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
 #include "requests/CDivertDlg.h"
@@ -140,6 +143,7 @@ BOOL CChatDlg::OnInitDialog() {
     InitRichEdits();
     m_htmlInfo.CreateFromStatic(IDC_INFO_BROWSER, this);
     CreatePanels();
+    RegisterCaptureHotKey();
     if (m_pPeer) InitInfoPanel();
     PostMessage(WM_LAYOUT_TOOLS);
     return TRUE;
@@ -151,6 +155,15 @@ void CChatDlg::HideControlsMadeHidden() {
     for (const ControlTemplate& control : DialogTemplates::Find(IDD)->controls) {
         if (!(control.style & WS_VISIBLE)) GetDlgItem(control.id)->ShowWindow(SW_HIDE);
     }
+}
+
+// Ctrl+Alt and the last letter of the capture key text; the first page that
+// asks holds the key while it lives.
+void CChatDlg::RegisterCaptureHotKey() {
+    const std::wstring text = CInfoMgr::Instance()->CatchScreenKey.c_str();
+    if (text.empty()) return;
+    const auto key = static_cast<UINT>(std::towupper(static_cast<wint_t>(text.back())));
+    RegisterHotKey(m_hWnd, CAPTURE_HOT_KEY, MOD_CONTROL | MOD_ALT, key);
 }
 
 void CChatDlg::InitMemberList() {
@@ -330,6 +343,12 @@ LRESULT CChatDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_pPeer) OnFileControl(*reinterpret_cast<const CFrameReader*>(wParam));
         return 0;
     case WM_FILE_PANEL: ShowFileStrip(wParam == 1); return 0;
+    case WM_HOTKEY:
+        if (wParam == CAPTURE_HOT_KEY && m_pPeer) SendScreenShot();
+        return 0;
+    case WM_DESTROY:
+        UnregisterHotKey(m_hWnd, CAPTURE_HOT_KEY);
+        return CDialog::WindowProc(message, wParam, lParam);
     case WM_FILE_FINISHED:
         if (wParam) AppendPicture(2, *reinterpret_cast<const CString*>(wParam));
         return 0;

@@ -83,6 +83,9 @@ public:
         IDC_TYPING = 10000,
     };
 
+    // The screen capture's hot key.
+    static constexpr int CAPTURE_HOT_KEY = 40962;
+
     // Commands of the send-key menu.
     static constexpr UINT ID_SEND_KEY_ENTER = 32794;
     static constexpr UINT ID_SEND_KEY_CTRL_ENTER = 32796;
@@ -176,6 +179,7 @@ private:
     void InitMemberList();
     void InitRichEdits();
     void CreatePanels();
+    void RegisterCaptureHotKey();
     void HideByKindAndRights();
     bool OnCommandByControl(UINT id, UINT code);
     bool OnInputNotification(UINT code);

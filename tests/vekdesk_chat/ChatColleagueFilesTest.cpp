@@ -19,6 +19,7 @@
 #include "SystemMessageBox.h"
 #include "TestFiles.h"
 #include "TestProgramFolder.h"
+#include "WindowProbe.h"
 
 namespace {
 
@@ -220,6 +221,16 @@ TEST_F(ChatColleagueFilesTest, AScreenShotGoesAsAPictureAndTheNextWaitsForIt) {
 
     page->SendMessage(WM_COMMAND, CChatDlg::IDC_CAPTURE);
     EXPECT_NE(DisplayText().Find(L"当前正在传输图片中，请稍等......"), -1);
+}
+
+// The capture key "Ctrl + Alt + q" is Ctrl+Alt+Q, pressed anywhere in the
+// program; with the colleague gone, the shot is refused with its line.
+TEST_F(ChatFilesTest, TheCaptureHotKeyStartsAScreenShot) {
+    store().CatchScreenKey = L"Ctrl + Alt + q";
+    colleague->state = 0;
+    ASSERT_TRUE(Open(colleague));
+    WindowProbe::Key(page->GetDlgItem(CChatDlg::IDC_INPUT), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(DisplayShows(L"对方已下线不能发送文件！"));
 }
 
 }  // namespace
