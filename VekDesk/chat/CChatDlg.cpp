@@ -377,6 +377,10 @@ BOOL CChatDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 bool CChatDlg::OnCommandByControl(UINT id, UINT code) {
+    if (m_phraseMenu.Holds(id)) {
+        InsertPhrase(static_cast<int>(id - PhraseMenu::FIRST_ID));
+        return true;
+    }
     switch (id) {
     case IDC_INPUT: return OnInputNotification(code);
     case IDC_SIDE_TOGGLE: ToggleSidePanel(); return true;
@@ -391,6 +395,9 @@ bool CChatDlg::OnCommandByControl(UINT id, UINT code) {
     case IDC_UPLOAD: UploadChatRecord(); return true;
     case IDC_HISTORY: SendWindowMsg(WM_OPEN_CHAT_MANAGER, reinterpret_cast<WPARAM>(m_pPeer), 0); return true;
     case IDC_SEND: OnSendMessage(); return true;
+    case IDC_FACE: ShowFacePicker(); return true;
+    case IDC_PHRASE: ShowPhraseMenu(); return true;
+    case IDC_SEND_KEY: ShowSendKeyMenu(); return true;
     case IDC_ROBOT: SetRobotState(m_btnRobot.GetCheck() == BST_CHECKED ? 1 : 0); return true;
     case IDC_SEND_FILE: SendFile(); return true;
     case IDC_CAPTURE: SendScreenShot(); return true;

@@ -16,6 +16,7 @@
 #include "CDefaultButton.h"
 #include "CDialog.h"
 #include "chat/ChatPane.h"
+#include "chat/PhraseMenu.h"
 #include "CHtmlCtrl.h"
 #include "CImageList.h"
 #include "CListCtrl.h"
@@ -87,6 +88,7 @@ public:
     static constexpr int CAPTURE_HOT_KEY = 40962;
 
     // Commands of the send-key menu.
+    static constexpr UINT IDR_SEND_KEY_MENU = 9108;
     static constexpr UINT ID_SEND_KEY_ENTER = 32794;
     static constexpr UINT ID_SEND_KEY_CTRL_ENTER = 32796;
 
@@ -221,6 +223,12 @@ private:
     void OnAutoReplyTimer(UINT_PTR id);
     void StopAutoReplies();
     static bool RobotOn();
+
+    // --- Input aids (CChatDlgInputAids.cpp) ---
+    void ShowFacePicker();
+    void ShowSendKeyMenu();
+    void ShowPhraseMenu();
+    void InsertPhrase(int index);
 
     // --- Typing (CChatDlgTyping.cpp) ---
     void SendInputState();
@@ -389,5 +397,6 @@ private:
     CBitmap m_bmpHeadIcon;
     CListCtrl m_listMembers;
     CImageList m_imgMembers;
+    PhraseMenu m_phraseMenu;
     RECT m_rcPlacement{};
 };

@@ -17,29 +17,19 @@ const bool registered = DialogTemplates::Register(DialogTemplate{
 
 }  // namespace
 
-CGetDateDlg::CGetDateDlg(CWnd* target) : CDialog(IDD, target), m_pTarget(target) {}
+CGetDateDlg::CGetDateDlg(CWnd* target) : ClosingPopupDlg(IDD, target), m_pTarget(target) {}
 
 void CGetDateDlg::DoDataExchange(CDataExchange* dx) { DDX_Control(dx, IDC_CALENDAR, m_calendar); }
 
 LRESULT CGetDateDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_NOTIFY: {
-            const auto* change = reinterpret_cast<const NMSELCHANGE*>(lParam);
-            if (!change || change->nmhdr.code != MCN_SELECT) break;
+    if (message == WM_NOTIFY) {
+        const auto* change = reinterpret_cast<const NMSELCHANGE*>(lParam);
+        if (change && change->nmhdr.code == MCN_SELECT) {
             OnDayPicked(change->stSelStart);
             return 0;
         }
-        case WM_ACTIVATE:
-            if (LOWORD(wParam) == WA_INACTIVE) StartClosing();
-            break;
-        case WM_TIMER:
-            if (wParam != TIMER_CLOSE) break;
-            KillTimer(TIMER_CLOSE);
-            DestroyWindow();
-            return 0;
-        default: break;
     }
-    return CDialog::WindowProc(message, wParam, lParam);
+    return ClosingPopupDlg::WindowProc(message, wParam, lParam);
 }
 
 // The focus goes to the edit box's window, which takes the activation from

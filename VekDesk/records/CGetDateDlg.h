@@ -3,17 +3,16 @@
 // box as "YYYY-MM-DD", gives the box the focus and posts WM_DATE_PICKED to
 // its owner. It closes itself as soon as it is no longer the active window,
 // and deletes itself once destroyed.
-#include "CDialog.h"
+#include "common/ClosingPopupDlg.h"
 #include "CMonthCalCtrl.h"
 
 // Posted to the picker's owner after the day is in the edit box; no values.
 constexpr UINT WM_DATE_PICKED = 0x4D8;
 
-class CGetDateDlg : public CDialog {
+class CGetDateDlg : public ClosingPopupDlg {
 public:
     enum { IDD = 9076 };
     static constexpr int IDC_CALENDAR = 9203;
-    static constexpr UINT_PTR TIMER_CLOSE = 1;
 
     // The edit box that receives the day; it is the dialog's parent object
     // too. The creator sets the owner, then creates the picker with the
@@ -28,11 +27,9 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
-    void PostNcDestroy() override { delete this; }
 
 private:
     void OnDayPicked(const SYSTEMTIME& day);
-    void StartClosing() { SetTimer(TIMER_CLOSE, 0); }
 
     CWnd* m_pTarget;
 };

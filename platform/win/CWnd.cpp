@@ -76,7 +76,12 @@ QWidget* CWnd::QtParentFor(CWnd* parent, DWORD style) const {
     return top && top->widget_ ? top->widget_.data() : parent->widget_.data();
 }
 
-QWidget* CWnd::CreateWidget(QWidget* parent, DWORD) { return new WndWidget<QWidget>(parent); }
+// A window hears the mouse move over it without a button held, as on the desktop.
+QWidget* CWnd::CreateWidget(QWidget* parent, DWORD) {
+    auto* widget = new WndWidget<QWidget>(parent);
+    widget->setMouseTracking(true);
+    return widget;
+}
 
 void CWnd::AttachWidget(QWidget* widget, CWnd* parent, DWORD style, DWORD exStyle, UINT id, LPCTSTR text) {
     widget_ = widget;
