@@ -6,3 +6,13 @@
 // wParam: own state (0 while logging in); lParam: CString* status text, valid
 // during the call only.
 constexpr UINT WM_STATE_TEXT = 0x534;
+
+// The operator confirmed the classic form; wParam 0, lParam 0.
+constexpr UINT WM_SWITCH_TO_CLASSIC = 0x4F5;
+// To the host: the main menu button (0, 0). From the host: wParam a bus
+// message number that the main window broadcasts with 0, 0.
+constexpr UINT WM_MENU_COMMAND = 0x53C;
+// wParam: the peer record (strPeerInfo*) with news in its conversation.
+constexpr UINT WM_PEER_ACTIVITY = 0x54B;
+// wParam: the peer record whose input box got the focus; posted.
+constexpr UINT WM_PEER_FOCUSED = 0x54C;

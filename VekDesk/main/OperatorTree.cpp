@@ -175,6 +175,13 @@ void OperatorTree::ShowOwnState(int state) {
     if (const HTREEITEM item = FindRecord(own_)) tree_.SetItemBitmap(item, StateBitmap(state));
 }
 
+void OperatorTree::RenewOwnItem() {
+    const HTREEITEM item = FindRecord(own_);
+    if (!item) return;
+    tree_.SetItemText(item, own_->name.c_str());
+    tree_.SetItemBitmap(item, StateBitmap(own_->state));
+}
+
 void OperatorTree::ToggleGroup(HTREEITEM item) {
     if (!item || !tree_.ItemHasChildren(item)) return;
     const bool expanded = tree_.GetItemState(item, TVIS_EXPANDED) != 0;

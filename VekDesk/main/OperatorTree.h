@@ -51,6 +51,8 @@ public:
     void ShowUserState(HTREEITEM item);
     // The own item's picture for the state.
     void ShowOwnState(int state);
+    // The own item shows the own record's name and state again.
+    void RenewOwnItem();
 
     // A group item opens or closes, with its picture.
     void ToggleGroup(HTREEITEM item);

@@ -226,41 +226,6 @@ ULONG VekDeskDlg::AddRef() { return 1; }
 
 ULONG VekDeskDlg::Release() { return 1; }
 
-HRESULT VekDeskDlg::Fire_ChangeTab(LONG, LONG, LONG) { return S_OK; }
-
-HRESULT VekDeskDlg::Fire_ShowKBDetail(BSTR, BSTR, LONG, LONG) { return S_OK; }
-
-HRESULT VekDeskDlg::Fire_CallVisitor(BSTR, BSTR, BSTR, BSTR, BSTR) { return S_OK; }
-
-HRESULT VekDeskDlg::Fire_SuperviseUser(BSTR, BSTR, BSTR, BSTR, BSTR) { return S_OK; }
-
-HRESULT VekDeskDlg::Fire_InsertDialog(BSTR, BSTR, BSTR, BSTR, BSTR) { return S_OK; }
-
-HRESULT VekDeskDlg::Fire_InterruptDialog(BSTR, BSTR, BSTR, BSTR, BSTR) { return S_OK; }
-
-// The page passes the conversation's number as its user-id argument.
-HRESULT VekDeskDlg::Fire_TurnDialog(BSTR visitorId, BSTR userId, BSTR, BSTR, BSTR) {
-    CUtility& utility = *CUtility::Instance();
-    const std::int32_t number = static_cast<std::int32_t>(std::wcstol(userId ? userId : L"", nullptr, 10));
-    const LPARAM tag = handOvers_.Keep(utility.WToC(visitorId ? visitorId : L""), number);
-    auto* dialog = new CDivertDlg(this, tag);
-    if (!dialog->Create(CDivertDlg::IDD, this)) delete dialog;
-    return S_OK;
-}
-
-HRESULT VekDeskDlg::Fire_MessageBoxEx(BSTR, BSTR, LONG) { return S_OK; }
-
-HRESULT VekDeskDlg::Fire_ReviseVisitorInfo(BSTR) { return S_OK; }
-
-HRESULT VekDeskDlg::Fire_RevisedVisitorInfo(BSTR, BSTR) { return S_OK; }
-
-HRESULT VekDeskDlg::Chat2KnowBase(LONG*, BSTR*, BSTR*, BSTR*) { return S_OK; }
-
-HRESULT VekDeskDlg::OpenChat2KnowBaseWin(LONG, BSTR, BSTR, BSTR) { return S_OK; }
-
-HRESULT VekDeskDlg::OpenViewChat2KnowBaseWin(LONG) { return S_OK; }
-
-HRESULT VekDeskDlg::CloseChat2KnowBaseWin() { return S_OK; }
 
 // ------------------------------------------------------------------ logon
 
@@ -381,6 +346,12 @@ void VekDeskDlg::OnResumeLogon() {
     CheckDlgButton(IDC_AUTO_ACCEPT, static_cast<UINT>(store.RequestState));
     if (store.GetPharseCount() == 0) SetTimer(TIMER_GET_PHRASE, kResumePhraseMs);
     for (const RequestTimer& timer : kResumeTimers) SetTimer(timer.id, timer.elapse);
+}
+
+void VekDeskDlg::OnSetState(WPARAM state) {
+    if (!IsKnownState(static_cast<int>(state))) return;
+    chosenState_ = static_cast<int>(state);
+    SetState(chosenState_);
 }
 
 void VekDeskDlg::SetState(int state) {
@@ -911,67 +882,7 @@ void VekDeskDlg::LoadUserList() {
     if (!autoAccept) SetTimer(TIMER_WEB_TIME_SORT, kWebTimeSortMs);
 }
 
-// ---------------------------------------------------- messages and timers
-
-bool VekDeskDlg::OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_NOTIFY_CLOSED: notifications_.OnClosed(reinterpret_cast<const CNotifyDlg*>(wParam)); return true;
-    case WM_NOTIFY_ACCEPT: SetWebRequest(reinterpret_cast<strWebInfo*>(wParam)); return true;
-    case WM_OPEN_PUBLIC_MSG:
-        OpenPulicMsg(reinterpret_cast<strPeerInfo*>(wParam), reinterpret_cast<const char*>(lParam));
-        return true;
-    default: return false;
-    }
-}
-
-BOOL VekDeskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-    switch (LOWORD(wParam)) {
-    case IDOK:
-    case IDCANCEL: return TRUE;  // Enter and Escape never close the main window.
-    case IDC_CLOSE: SetTimer(TIMER_BUT_CLOSE, kCloseDelayMs); return TRUE;
-    case IDC_AUTO_ACCEPT: OnAutoAcceptClicked(); return TRUE;
-    case IDC_MIN: ShowWindow(SW_HIDE); return TRUE;
-    case IDC_TAB_TALK:
-    case IDC_TAB_CRM:
-    case IDC_TAB_DATA:
-    case IDC_TAB_SEAT:
-    case IDC_TAB_SYS_SET:
-    case IDC_TAB_TEL:
-    case IDC_TAB_SMS: OnTabCommand(LOWORD(wParam)); return TRUE;
-    case ID_SEND_MESSAGE:
-    case ID_CHAT_RECORDS:
-    case ID_GROUP_BULLETIN:
-    case ID_GROUP_CHAT: OnMenuItem(LOWORD(wParam)); return TRUE;
-    default: return CDialog::OnCommand(wParam, lParam);
-    }
-}
-
-LRESULT VekDeskDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_CLOSE: SetTimer(TIMER_DESTROY, kCloseDelayMs); return 0;
-    case WM_OPEN_NOTIFY:
-        if (wParam) OpenNotifyDlg(static_cast<int>(lParam), *reinterpret_cast<const std::string_view*>(wParam));
-        return 0;
-    case WM_DIVERT_TARGET: OnDivert(static_cast<int>(wParam), lParam); return 0;
-    case WM_FORCED_LOGOUT: OnForcedLogout(static_cast<UINT>(lParam)); return 0;
-    case WM_RESUME_LOGON: OnResumeLogon(); return 0;
-    case WM_SET_STATE:
-        if (!IsKnownState(static_cast<int>(wParam))) return 0;
-        chosenState_ = static_cast<int>(wParam);
-        SetState(chosenState_);
-        return 0;
-    case WM_LINK_STATE: OnLinkState(wParam); return 0;
-    case WM_SHOW_TAB:
-        PressTabButton(static_cast<UINT>(wParam));
-        ShowDlg(static_cast<UINT>(wParam));
-        return 0;
-    case WM_SPLITTER_MOVED:
-        if (wParam == IDC_DIVIDER) DoResize(reinterpret_cast<const NMDIVIDERMOVE*>(lParam)->delta);
-        return 0;
-    case WM_TREE_DBLCLK: OnTreeDoubleClick(CPoint(static_cast<int>(wParam), static_cast<int>(lParam))); return 0;
-    default: return CDialog::WindowProc(message, wParam, lParam);
-    }
-}
+// ---------------------------------------------------------------- timers
 
 void VekDeskDlg::OnTimer(UINT_PTR id) {
     switch (id) {

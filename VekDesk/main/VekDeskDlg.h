@@ -25,6 +25,7 @@
 #include "CTransparentStatic.h"
 #include "CTreeCtrlBT.h"
 #include "main/DeskLayout.h"
+#include "main/KnowledgeHandOff.h"
 #include "main/OperatorTree.h"
 #include "requests/ChatRequestPayload.h"
 #include "requests/HandOverBook.h"
@@ -112,8 +113,8 @@ public:
     HRESULT QueryInterface(REFIID iid, void** object) override;
     ULONG AddRef() override;
     ULONG Release() override;
-    // The page callbacks themselves join with their handling; until then each
-    // takes its call and does nothing.
+    // The page callbacks: what the scripts of the server's pages ask of the
+    // main window.
     HRESULT Fire_ChangeTab(LONG tabindex, LONG menuLevel1, LONG menuLevel2) override;
     HRESULT Fire_ShowKBDetail(BSTR title, BSTR content, LONG left, LONG top) override;
     HRESULT Fire_CallVisitor(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId) override;
@@ -179,6 +180,7 @@ private:
     void OpenLocalDatabase();
     void ReportDatabaseFailure();
     void OnResumeLogon();
+    void OnSetState(WPARAM state);
     void SetState(int state);
     void ShowHeadPicture(int state);
     // Presence.
@@ -242,6 +244,29 @@ private:
     void CountBulletin();
     void OpenNotify(const CFrameReader& frame, int kind);
     static void DropShortFrame(const CFrameReader& frame, const char* handler);
+    // The bus, the commands and the host window.
+    void ResetBulletinCount();
+    void ResetLeaveWordCount();
+    void RemoveGoneVisitor(const strWebInfo* visitor);
+    void OnBulletinArrived(const CString* content);
+    void SetShowInfo(const strWebInfo* visitor);
+    void OpenHelp();
+    void OnPeerActivity(const strPeerInfo* peer);
+    void SwitchToClassic();
+    void OnMenuCommand(UINT busMessage);
+    void OnPopupClosed();
+    // Page callbacks.
+    HRESULT Supervise(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId, int mode);
+    bool IsOwnManagerId(BSTR managerId) const;
+    supUser* MakeSupervision(BSTR visitorId, BSTR chatId, std::int32_t userId, std::int32_t managerId,
+                             std::int32_t webId, int mode);
+    void SendSupervise(const supUser& record);
+    // A page pop-up on the desktop, owned by this window; its handle, or
+    // null when it could not be made.
+    HWND OpenPagePopup(int width, int height, const wchar_t* caption, const CString& address);
+    static void RaisePopup(HWND popup);
+    void CloseRevisePopup();
+    CString StoredPassword() const;
     // Ending.
     void OnButClose();
     void OnForcedLogout(UINT flags);
@@ -282,4 +307,9 @@ private:
     CBitmap headPicture_;
     NotifyColumn notifications_;
     HandOverBook handOvers_;
+    KnowledgeHandOff knowledgeHandOff_;
+    // The page pop-ups: revise visitor, upload editor, knowledge view.
+    HWND revisePopup_ = nullptr;
+    HWND editorPopup_ = nullptr;
+    HWND viewPopup_ = nullptr;
 };

@@ -91,11 +91,6 @@ const wchar_t* const kListHeader = L"呼叫队列";
 
 void Place(CWnd* window, const CRect& rect) { window->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height()); }
 
-CString StoredPassword() {
-    const strLogonInfo* logon = CInfoMgr::Instance()->GetLogonInfo();
-    return logon ? CString(CUtility::Instance()->CToW(logon->password).c_str()) : CString();
-}
-
 }  // namespace
 
 void VekDeskDlg::BindSkinnedButtons(CDataExchange* dx) {

@@ -1,16 +1,22 @@
 #pragma once
 // Window and bus message numbers of the main windows, their conversation
 // area. WM_LINK_STATE comes with the link (CData.h), the host window's with
-// HostMessages.h.
+// HostMessages.h (WM_PEER_ACTIVITY and WM_PEER_FOCUSED travel on the bus too).
 #include "HostMessages.h"
 #include "WinDefs.h"
 
 // Bus messages (CMsg::SendWindowMsg).
+constexpr UINT WM_OPEN_PHRASE_SET = 0x468;
 constexpr UINT WM_OPEN_SYSTEM_SET = 0x469;    // wParam: options page 0-5
-constexpr UINT WM_OPEN_BULLETIN = 0x46A;      // wParam: bulletin id or 0; lParam: recipient text or 0
+constexpr UINT WM_OPEN_BULLETIN = 0x46A;      // wParam: bulletin id or 0; lParam: const wchar_t* recipient or 0
+constexpr UINT WM_OPEN_SMS = 0x46B;
 constexpr UINT WM_OPEN_LEAVE_WORD = 0x46C;    // wParam 0
 constexpr UINT WM_OPEN_NOTIFY = 0x46F;        // wParam: const std::string_view* payload; lParam: CNotifyDlg kind
+constexpr UINT WM_TITLE_CHANGED = 0x4C8;
 constexpr UINT WM_WEB_STATE_CHANGED = 0x4CC;  // wParam: visitor record
+constexpr UINT WM_MY_INFO_CHANGED = 0x4CE;
+constexpr UINT WM_BULLETIN_ARRIVED = 0x4CF;   // wParam: const CString* content
+constexpr UINT WM_OPEN_HELP = 0x54A;
 constexpr UINT WM_OPEN_CHAT = 0x531;          // wParam: peer record
 constexpr UINT WM_NOTIFY_CLOSED = 0x543;      // wParam: the notification (CNotifyDlg*), gone next
 constexpr UINT WM_NOTIFY_ACCEPT = 0x545;      // wParam: visitor record
@@ -19,8 +25,6 @@ constexpr UINT WM_PHRASE_RELOAD = 0x54F;
 constexpr UINT WM_END_ALL_DIALOG = 0x550;
 constexpr UINT WM_OPEN_CHAT_MANAGER = 0x471;  // wParam: peer record
 constexpr UINT WM_WEB_INFO_REVISED = 0x4F6;   // wParam: the visitor's new record
-constexpr UINT WM_PEER_ACTIVITY = 0x54B;      // wParam: peer record with a new line
-constexpr UINT WM_PEER_FOCUSED = 0x54C;       // wParam: peer record whose input got the focus
 constexpr UINT WM_OPEN_PUBLIC_MSG = 0x857;    // wParam: peer record; lParam: GBK text
 constexpr UINT WM_SHOW_INFO = 0x4D1;          // wParam: visitor record whose row text changed
 constexpr UINT WM_ROBOT_STATE_CHANGED = 0x4D3;  // the robot was switched on or off
@@ -30,9 +34,11 @@ constexpr UINT WM_ROBOT_STATE_CHANGED = 0x4D3;  // the robot was switched on or 
 constexpr UINT WM_SET_CHAT2KNOWBASE = 0x54D;
 
 // Window messages of the main window.
+constexpr UINT WM_SHOW_MESSAGE = 0x4D4;   // wParam: const CString* text; lParam: message box flags
 constexpr UINT WM_FORCED_LOGOUT = 0x4D6;  // lParam: message box flags
 constexpr UINT WM_SET_STATE = 0x535;      // wParam: the chosen state
 constexpr UINT WM_RESUME_LOGON = 0x539;
+constexpr UINT WM_WEB_REQUEST = 0x549;    // wParam: visitor record
 
 // To the conversation area: wParam the peer record (null for a colleague the
 // store does not know), lParam a const strPeerFrame*.

@@ -177,6 +177,9 @@ LRESULT CChatManagerDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
                 DestroyWindow();
             }
             return 0;
+        case WM_SHOW_MESSAGE:
+            if (wParam) MessageBox(reinterpret_cast<const CString*>(wParam)->GetString(), L"", MB_OK);
+            return 0;
         case WM_DATE_PICKED: SearchByDate(); return 0;
         case WM_SELECT_INITIAL_PEER:
             if (m_bSelectOnPaint) SelectInitialPeer();

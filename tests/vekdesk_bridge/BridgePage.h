@@ -17,6 +17,8 @@ public:
 
     // Starts the server, names its crm page in the client ini and makes the pane.
     bool Start();
+    // The server whose pages the pane shows.
+    VekServerProcess& Server() { return server_; }
     // Loads and runs scripts in `browser` from now on, instead of the own pane.
     void Use(CHtmlCtrl& browser) { current_ = &browser; }
     // Loads the server's bridge page through `host`, from `server` (the

@@ -24,7 +24,13 @@ LRESULT RecordingHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ++closeCount;
         return 0;
     }
+    if (message >= WM_USER) others.push_back({message, wParam});
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+int RecordingHost::Count(UINT message) const {
+    return static_cast<int>(
+        std::count_if(others.begin(), others.end(), [message](const Message& m) { return m.message == message; }));
 }
 
 void MainWindowTest::SetUp() {

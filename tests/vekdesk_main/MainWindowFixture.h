@@ -22,6 +22,13 @@ public:
     bool CreateHost();
     std::vector<CString> stateTexts;
     int closeCount = 0;
+    // Every other message the host got, in order.
+    struct Message {
+        UINT message;
+        WPARAM wParam;
+    };
+    std::vector<Message> others;
+    int Count(UINT message) const;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

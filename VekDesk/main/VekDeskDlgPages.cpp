@@ -1,0 +1,243 @@
+// VekDeskDlg: the page callbacks. Scripts of the server's pages reach the
+// main window through the bridge; their texts are outside input.
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+#include "CInfoMgr.h"
+#include "common/CHtmlDlg.h"
+#include "common/PageNumber.h"
+#include "conversations/CIntegratedDlg.h"
+#include "CUtility.h"
+#include "Gbk.h"
+#include "main/PageCallPayloads.h"
+#include "main/VekDeskDlg.h"
+#include "main/VekDeskMessages.h"
+#include "MsgCodes.h"
+#include "requests/CDivertDlg.h"
+#include "WebAddress.h"
+
+namespace {
+
+constexpr LONG kDataTabIndex = 3;
+constexpr int kModeSupervise = 0;
+constexpr int kModeJoin = 1;
+constexpr UINT kPopupCloseMs = 20;
+constexpr int kReviseWidth = 750;
+constexpr int kReviseHeight = 499;
+constexpr int kKnowledgeWidth = 806;
+constexpr int kKnowledgeHeight = 600;
+
+const wchar_t* Text(BSTR text) { return text ? text : L""; }
+
+// A visitor key from a page: 8-bit, at most 32 bytes.
+std::string VisitorKey(BSTR visitorId) {
+    return sys::Gbk::CutToBytes(CUtility::Instance()->WToC(Text(visitorId)), VISITOR_KEY_BYTES);
+}
+
+}  // namespace
+
+HRESULT VekDeskDlg::Fire_ChangeTab(LONG tabIndex, LONG, LONG) {
+    if (tabIndex != kDataTabIndex) return S_OK;
+    PressTabButton(IDC_TAB_DATA);
+    ShowDlg(IDC_TAB_DATA);
+    return S_OK;
+}
+
+HRESULT VekDeskDlg::Fire_ShowKBDetail(BSTR title, BSTR content, LONG left, LONG top) {
+    if (integrated_) integrated_->ShowKBDetail(CString(Text(title)), CString(Text(content)), left, top);
+    return S_OK;
+}
+
+HRESULT VekDeskDlg::Fire_CallVisitor(BSTR, BSTR, BSTR, BSTR, BSTR) { return S_OK; }
+
+// ------------------------------------------------------ supervise and join
+
+HRESULT VekDeskDlg::Fire_SuperviseUser(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId) {
+    return Supervise(visitorId, userId, managerId, chatId, webId, kModeSupervise);
+}
+
+HRESULT VekDeskDlg::Fire_InsertDialog(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId) {
+    return Supervise(visitorId, userId, managerId, chatId, webId, kModeJoin);
+}
+
+// A page may only make the operator himself the manager: one that names
+// another manager is refused.
+HRESULT VekDeskDlg::Supervise(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId, int mode) {
+    if (std::wcscmp(Text(userId), Text(managerId)) == 0) return S_FALSE;
+    const std::optional<std::int32_t> user = PageNumber::Parse(userId, "the user id");
+    const std::optional<std::int32_t> manager = PageNumber::Parse(managerId, "the manager id");
+    const std::optional<std::int32_t> web = PageNumber::Parse(webId, "the web id");
+    if (!user || !manager || !web) return S_FALSE;
+    if (*manager != OwnUserId()) {
+        CUtility::Instance()->WriteToLog("page call refused: the manager id is not the operator's own");
+        return S_FALSE;
+    }
+    CInfoMgr& store = *CInfoMgr::Instance();
+    const RecordText chat = Text(chatId);
+    supUser* record = store.FindSupUser(chat);
+    if (!record) {
+        record = MakeSupervision(visitorId, chatId, *user, *manager, *web, mode);
+        SendSupervise(*record);
+    } else if (mode == kModeJoin) {
+        record->mode = kModeJoin;
+        store.UpdateSupUser(chat, kModeJoin);
+        SendSupervise(*record);
+    }
+    if (integrated_) integrated_->SendMessage(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(static_cast<strPeerInfo*>(record)));
+    return S_OK;
+}
+
+supUser* VekDeskDlg::MakeSupervision(BSTR visitorId, BSTR chatId, std::int32_t userId, std::int32_t managerId,
+                                     std::int32_t webId, int mode) {
+    auto* record = new supUser();
+    const std::string key = VisitorKey(visitorId);
+    key.copy(record->visitorId, VISITOR_KEY_BYTES);
+    record->userId = userId;
+    record->managerId = managerId;
+    record->webId = webId;
+    record->chatId = Text(chatId);
+    record->mode = mode;
+    CInfoMgr::Instance()->InsertSupUser(record);
+    return record;
+}
+
+// The served operator's client first, then the visitor's side.
+void VekDeskDlg::SendSupervise(const supUser& record) {
+    const std::string chatId = CUtility::Instance()->WToC(record.chatId);
+    for (const std::int32_t addressee : {record.userId, record.webId}) {
+        const std::string payload = PageCallPayloads::Supervise(addressee, record.visitorId, chatId, record.mode);
+        Send(MSG_SUPERVISE_USER, payload.data(), static_cast<short>(payload.size()));
+    }
+}
+
+HRESULT VekDeskDlg::Fire_InterruptDialog(BSTR visitorId, BSTR userId, BSTR, BSTR chatId, BSTR webId) {
+    const std::optional<std::int32_t> web = PageNumber::Parse(webId, "the web id");
+    if (!web) return S_FALSE;
+    CUtility& utility = *CUtility::Instance();
+    const std::string key = VisitorKey(visitorId);
+    const std::string payload =
+        PageCallPayloads::Interrupt(*web, key.c_str(), utility.WToC(Text(userId)), utility.WToC(Text(chatId)));
+    Send(MSG_INTERRUPT_DIALOG, payload.data(), static_cast<short>(payload.size()));
+    return S_OK;
+}
+
+// The page passes the conversation's number as its user-id argument.
+HRESULT VekDeskDlg::Fire_TurnDialog(BSTR visitorId, BSTR userId, BSTR, BSTR, BSTR) {
+    const std::optional<std::int32_t> number = PageNumber::Parse(userId, "the conversation number");
+    if (!number) return S_FALSE;
+    const LPARAM tag = handOvers_.Keep(CUtility::Instance()->WToC(Text(visitorId)), *number);
+    auto* dialog = new CDivertDlg(this, tag);
+    if (!dialog->Create(CDivertDlg::IDD, this)) delete dialog;
+    return S_OK;
+}
+
+HRESULT VekDeskDlg::Fire_MessageBoxEx(BSTR text, BSTR caption, LONG type) {
+    MessageBox(Text(text), Text(caption), static_cast<UINT>(type));
+    return S_OK;
+}
+
+// ------------------------------------------------------- visitor details
+
+HRESULT VekDeskDlg::Fire_ReviseVisitorInfo(BSTR webId) {
+    if (::IsWindow(revisePopup_)) {
+        RaisePopup(revisePopup_);
+        return S_OK;
+    }
+    const CString address =
+        WebAddress::FromClientIni("ChangeInfoUrl", {CString(Text(webId)), OwnUserId(), StoredPassword(), std::rand()});
+    revisePopup_ = OpenPagePopup(kReviseWidth, kReviseHeight, L"添加/修改 客户信息", address);
+    return S_OK;
+}
+
+// A web id the store does not know renames nothing and tells nobody.
+HRESULT VekDeskDlg::Fire_RevisedVisitorInfo(BSTR webId, BSTR webName) {
+    if (*Text(webName) != L'\0') {
+        strWebInfo* visitor = CInfoMgr::Instance()->FindWeb(VisitorKey(webId).c_str());
+        if (visitor) {
+            visitor->displayName = Text(webName);
+            SendWindowMsg(WM_WEB_INFO_REVISED, reinterpret_cast<WPARAM>(visitor), 0);
+            SetShowInfo(visitor);
+            if (integrated_)
+                integrated_->SendMessage(WM_PEER_UPDATED, reinterpret_cast<WPARAM>(static_cast<strPeerInfo*>(visitor)));
+        } else {
+            CUtility::Instance()->WriteToLog("page call: a revised name for a visitor the client does not know");
+        }
+    }
+    CloseRevisePopup();
+    return S_OK;
+}
+
+void VekDeskDlg::CloseRevisePopup() {
+    if (CWnd* popup = ::IsWindow(revisePopup_) ? CWnd::FromHandle(revisePopup_) : nullptr)
+        popup->SetTimer(CHtmlDlg::TIMER_OWNER_CLOSE, kPopupCloseMs);
+}
+
+// ---------------------------------------------------------- knowledge base
+
+HRESULT VekDeskDlg::Chat2KnowBase(LONG* userId, BSTR* fromName, BSTR* toName, BSTR* content) {
+    if (!userId || !fromName || !toName || !content) return E_POINTER;
+    knowledgeHandOff_.TakePending();
+    *userId = knowledgeHandOff_.UserId();
+    *fromName = const_cast<BSTR>(knowledgeHandOff_.FromName().GetString());
+    *toName = const_cast<BSTR>(knowledgeHandOff_.ToName().GetString());
+    *content = const_cast<BSTR>(knowledgeHandOff_.Content().GetString());
+    return S_OK;
+}
+
+HRESULT VekDeskDlg::OpenChat2KnowBaseWin(LONG userId, BSTR fromName, BSTR toName, BSTR content) {
+    knowledgeHandOff_.Keep(userId, CString(Text(fromName)), CString(Text(toName)), CString(Text(content)));
+    if (::IsWindow(editorPopup_)) return S_OK;
+    const CString address = WebAddress::FromClientIni("CreateTerm", {OwnUserId(), StoredPassword()});
+    editorPopup_ = OpenPagePopup(kKnowledgeWidth, kKnowledgeHeight, L"上传编辑器", address);
+    return S_OK;
+}
+
+HRESULT VekDeskDlg::OpenViewChat2KnowBaseWin(LONG knowledgeId) {
+    if (::IsWindow(viewPopup_)) return S_OK;
+    const CString address =
+        WebAddress::FromClientIni("SeeTerm", {OwnUserId(), StoredPassword(), static_cast<int>(knowledgeId)});
+    viewPopup_ = OpenPagePopup(kKnowledgeWidth, kKnowledgeHeight, L"查看", address);
+    return S_OK;
+}
+
+// The page that asks is in the pop-up in front; a window in front that is
+// not one of the knowledge pop-ups is left alone.
+HRESULT VekDeskDlg::CloseChat2KnowBaseWin() {
+    const HWND front = ::GetForegroundWindow();
+    if (front && (front == editorPopup_ || front == viewPopup_)) ::SendMessage(front, WM_CLOSE, 0, 0);
+    return S_OK;
+}
+
+// ------------------------------------------------------------------ pop-ups
+
+HWND VekDeskDlg::OpenPagePopup(int width, int height, const wchar_t* caption, const CString& address) {
+    if (address.IsEmpty()) return nullptr;
+    auto* popup = new CHtmlDlg(this);
+    popup->SetWindowInfo(width, height, caption);
+    popup->m_pOwner = this;
+    if (!popup->Create(CHtmlDlg::IDD, nullptr)) {
+        delete popup;
+        return nullptr;
+    }
+    popup->Navigate(address);
+    popup->ShowWindow(SW_SHOW);
+    return popup->GetSafeHwnd();
+}
+
+void VekDeskDlg::RaisePopup(HWND popup) {
+    ::ShowWindow(popup, SW_SHOW);
+    ::SetForegroundWindow(popup);
+}
+
+void VekDeskDlg::OnPopupClosed() {
+    revisePopup_ = nullptr;
+    editorPopup_ = nullptr;
+    viewPopup_ = nullptr;
+    SetForegroundWindow();
+}
+
+CString VekDeskDlg::StoredPassword() const {
+    const strLogonInfo* logon = CInfoMgr::Instance()->GetLogonInfo();
+    return logon ? CString(CUtility::Instance()->CToW(logon->password).c_str()) : CString();
+}
