@@ -8,5 +8,5 @@
 CClientDC::CClientDC(CWnd* window) {
     QWidget* widget = window ? window->GetWidget() : nullptr;
     SetDefaultFont(widget ? widget->font() : QApplication::font());
-    if (window && window->IsPainting()) Begin(widget);
+    if (window && window->IsPainting()) Begin(window->PaintTarget());
 }

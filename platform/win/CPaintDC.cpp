@@ -7,5 +7,5 @@
 CPaintDC::CPaintDC(CWnd* window) {
     if (!window || !window->GetWidget()) return;
     SetDefaultFont(window->GetWidget()->font());
-    if (window->IsPainting()) Begin(window->GetWidget());
+    if (window->IsPainting()) Begin(window->PaintTarget());
 }

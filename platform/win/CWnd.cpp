@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include "CBitmap.h"
 #include "CClientDC.h"
 #include "CDC.h"
 #include "CFont.h"
@@ -641,11 +643,29 @@ int CWnd::SetWindowRgn(HRGN region, BOOL) {
     return 1;
 }
 
-BOOL CWnd::SetLayeredWindowAttributes(COLORREF, BYTE alpha, DWORD flags) {
+BOOL CWnd::SetLayeredWindowAttributes(COLORREF key, BYTE alpha, DWORD flags) {
     if (!widget_) return FALSE;
     if (flags & LWA_ALPHA) widget_->setWindowOpacity(alpha / 255.0);
+    if (flags & LWA_COLORKEY) {
+        colourKey_ = key;
+        widget_->setAttribute(Qt::WA_TranslucentBackground);
+        widget_->update();
+    }
     return TRUE;
 }
+
+BOOL CWnd::UpdateLayeredWindow(const CBitmap& picture, BYTE alpha) {
+    const QImage* image = picture.Image();
+    if (!widget_ || !image || image->isNull()) return FALSE;
+    layeredPicture_ = std::make_unique<QImage>(image->convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    widget_->setAttribute(Qt::WA_TranslucentBackground);
+    widget_->setWindowOpacity(alpha / 255.0);
+    widget_->resize(image->size());
+    widget_->update();
+    return TRUE;
+}
+
+QPaintDevice* CWnd::PaintTarget() const { return paintTarget_ ? paintTarget_ : widget_; }
 
 void CWnd::BringWindowToTop() {
     if (widget_) widget_->raise();

@@ -3,6 +3,8 @@
 // handle; Qt events reach it as the messages its class handles, through
 // WindowProc, and whatever reaches DefWindowProc gets the widget's own default.
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <QPointer>
@@ -16,6 +18,9 @@
 
 class QWidget;
 class QTimer;
+class QImage;
+class QPaintDevice;
+class CBitmap;
 class CDC;
 class CFont;
 class CScrollBar;
@@ -104,7 +109,12 @@ public:
     BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
     BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
     int SetWindowRgn(HRGN region, BOOL redraw);
+    // LWA_ALPHA: the whole window at that opacity. LWA_COLORKEY: what the
+    // window paints in the key colour shows what lies behind it.
     BOOL SetLayeredWindowAttributes(COLORREF key, BYTE alpha, DWORD flags);
+    // A per-pixel-alpha window: the picture, with its own alpha, is the
+    // window's whole look and size; `alpha` is an opacity on top of it.
+    BOOL UpdateLayeredWindow(const CBitmap& picture, BYTE alpha);
     void BringWindowToTop();
     BOOL SetForegroundWindow();
     CWnd* SetActiveWindow();
@@ -153,6 +163,12 @@ public:
     // True while the widget paints, the only time a paint DC can draw.
     bool IsPainting() const { return painting_; }
     void SetPainting(bool painting) { painting_ = painting; }
+    // What paint DCs draw on: the widget, or an image the layer paints
+    // through first.
+    QPaintDevice* PaintTarget() const;
+    void SetPaintTarget(QPaintDevice* target) { paintTarget_ = target; }
+    const std::optional<COLORREF>& ColourKey() const { return colourKey_; }
+    const QImage* LayeredPicture() const { return layeredPicture_.get(); }
     // Starts moving the top-level window with the mouse, as a caption press does.
     void StartCaptionDrag(CPoint grabbedAt);
 
@@ -224,6 +240,9 @@ private:
     };
     std::map<UINT_PTR, Timer> timers_;
     bool painting_ = false;
+    QPaintDevice* paintTarget_ = nullptr;
+    std::optional<COLORREF> colourKey_;
+    std::unique_ptr<QImage> layeredPicture_;
     CSize lastSize_{-1, -1};
     CPoint lastPos_{-100000, -100000};
 };

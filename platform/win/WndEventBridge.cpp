@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QImage>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QWidget>
@@ -94,6 +95,16 @@ bool WndEventBridge::HandleViewport(QWidget* area, QEvent* event, const BaseHand
 }
 
 bool WndEventBridge::Paint(CWnd* window, QWidget* widget, QEvent* event, const BaseHandler& base) {
+    if (const QImage* picture = window->LayeredPicture()) {
+        QPainter painter(widget);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, *picture);
+        return true;
+    }
+    if (window->ColourKey()) {
+        PaintColourKeyed(window, widget, *window->ColourKey());
+        return true;
+    }
     const HWND self = window->m_hWnd;
     window->SetPainting(true);
     {
@@ -105,6 +116,32 @@ bool WndEventBridge::Paint(CWnd* window, QWidget* widget, QEvent* event, const B
     if (live && live->DeliverFromWidget(WM_PAINT, 0, 0, nullptr)) result = base(event);
     if ((live = HandleTable::Find(self))) live->SetPainting(false);
     return result;
+}
+
+void WndEventBridge::PaintColourKeyed(CWnd* window, QWidget* widget, COLORREF key) {
+    const HWND self = window->m_hWnd;
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    window->SetPaintTarget(&image);
+    window->SetPainting(true);
+    {
+        CDC eraseDc(&image);
+        window->DeliverFromWidget(WM_ERASEBKGND, reinterpret_cast<WPARAM>(&eraseDc), 0, nullptr);
+    }
+    if (CWnd* live = HandleTable::Find(self)) live->DeliverFromWidget(WM_PAINT, 0, 0, nullptr);
+    CWnd* live = HandleTable::Find(self);
+    if (!live) return;
+    live->SetPainting(false);
+    live->SetPaintTarget(nullptr);
+    const QRgb keyed = qRgb(GetRValue(key), GetGValue(key), GetBValue(key));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] == keyed) line[x] = qRgba(0, 0, 0, 0);
+    }
+    QPainter painter(widget);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, image);
 }
 
 bool WndEventBridge::Mouse(CWnd* window, QWidget* widget, QMouseEvent* event, const BaseHandler& base) {

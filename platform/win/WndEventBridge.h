@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "WinDefs.h"
+
 class QEvent;
 class QWidget;
 class QPaintEvent;
@@ -22,6 +24,9 @@ public:
 
 private:
     static bool Paint(CWnd* window, QWidget* widget, QEvent* event, const BaseHandler& base);
+    // A colour-keyed window paints through an image whose key-coloured
+    // pixels are then cleared.
+    static void PaintColourKeyed(CWnd* window, QWidget* widget, COLORREF key);
     static bool Mouse(CWnd* window, QWidget* widget, QMouseEvent* event, const BaseHandler& base);
     static bool Wheel(CWnd* window, QWheelEvent* event, const BaseHandler& base);
     static bool Key(CWnd* window, QKeyEvent* event, const BaseHandler& base);

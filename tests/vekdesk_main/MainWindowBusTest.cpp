@@ -39,11 +39,6 @@ std::vector<QWidget*> ShownCaptioned(const wchar_t* caption) {
 
 class MainWindowBusTest : public MainWindowTest {
 protected:
-    void TearDown() override {
-        for (const wchar_t* caption : {L"常用语设置", L"选项设置", L"公告", L"短信平台", L"留言", L"聊天记录"})
-            for (QWidget* widget : ShownCaptioned(caption)) MessageLoop::WindowOf(widget)->DestroyWindow();
-        MainWindowTest::TearDown();
-    }
     CListCtrl& Visitors() const { return *static_cast<CListCtrl*>(window->GetDlgItem(VekDeskDlg::IDC_VISITORS)); }
     // A visitor talking to the operator, with a row in the list.
     strWebInfo* TalkingVisitor(const std::string& key, const wchar_t* name) {

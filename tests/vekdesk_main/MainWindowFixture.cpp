@@ -10,6 +10,11 @@
 #include "common/CMsgDlg.h"
 #include "LogFile.h"
 #include "main/VekDeskMessages.h"
+#include "MessageLoop.h"
+#include "records/CChatManagerDlg.h"
+#include "common/ToolWindow.h"
+#include <QApplication>
+#include <QWidget>
 
 bool RecordingHost::CreateHost() {
     return CreateEx(0, nullptr, L"host", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0);
@@ -38,7 +43,16 @@ void MainWindowTest::SetUp() {
     ASSERT_TRUE(host.CreateHost());
 }
 
+// The tool windows the bus opened delete themselves once destroyed.
+void MainWindowTest::CloseToolWindows() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        CWnd* window = MessageLoop::WindowOf(widget);
+        if (dynamic_cast<ToolWindow*>(window) || dynamic_cast<CChatManagerDlg*>(window)) window->DestroyWindow();
+    }
+}
+
 void MainWindowTest::TearDown() {
+    CloseToolWindows();
     if (windowHandle && IsWindow(windowHandle)) window->DestroyWindow();
     CMsgProc::Release();
     CUserDatabase::Release();

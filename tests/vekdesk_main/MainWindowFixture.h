@@ -50,6 +50,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    static void CloseToolWindows();
     // Creates the window as the host does (the bridge box is answered).
     void OpenWindow(CData* link = nullptr);
     bool Deliver(short code, const std::string& payload);

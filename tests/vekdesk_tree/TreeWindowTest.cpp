@@ -134,15 +134,16 @@ TEST_F(TreeWindowTest, ClickOnAGroupOpensAndClosesIt) {
     EXPECT_EQ(TreeOutline::Of(Tree()), kLoaded);
 }
 
+// The options window's page travels the bus a second time, for the new window.
 TEST_F(TreeWindowTest, DoubleClicksOpenTheOptionsOrAConversation) {
     BusProbe bus;
     ListsMouse::DoubleClick(Tree(), Centre(ItemNamed(L"王经理")));
-    EXPECT_EQ(bus.Count(WM_OPEN_SYSTEM_SET), 1);
+    EXPECT_EQ(bus.Count(WM_OPEN_SYSTEM_SET), 2);
     EXPECT_TRUE(opened.empty());
     Click(L"售后");
     ListsMouse::DoubleClick(Tree(), Centre(ItemNamed(L"刘洋")));
     EXPECT_EQ(opened, (std::vector<strPeerInfo*>{store().FindUser(1004)}));
-    EXPECT_EQ(bus.Count(WM_OPEN_SYSTEM_SET), 1);
+    EXPECT_EQ(bus.Count(WM_OPEN_SYSTEM_SET), 2);
 }
 
 TEST_F(TreeWindowTest, OperatorMenuOpensAConversationOrTheChatRecords) {
