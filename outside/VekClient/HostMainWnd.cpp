@@ -3,26 +3,128 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include "CMenu.h"
+#include "CMsgProc.h"
 #include "HostMessages.h"
 #include "HostTrace.h"
+#include "main/VekDeskMessages.h"
 
-BOOL HostMainWnd::CreateHidden() { return CreateEx(0, nullptr, L"Vek desk", WS_POPUP, RECT{0, 0, 0, 0}, nullptr, 0); }
+namespace {
 
-LRESULT HostMainWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_STATE_TEXT && lParam) {
-        OnStateText(*reinterpret_cast<const CString*>(lParam));
-        return 0;
-    }
-    // The main window has already let go of everything; windows left open
-    // are destroyed as the program unwinds, so none may refuse the close.
-    if (message == WM_CLOSE) {
-        QCoreApplication::exit(0);
-        return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
+const wchar_t* const kStatePictures[] = {L"Skin\\Default\\head_out.bmp", L"Skin\\Default\\head_nor.bmp",
+                                         L"Skin\\Default\\head_busy.bmp", L"Skin\\Default\\head_away.bmp"};
+constexpr int kStateCount = static_cast<int>(std::size(kStatePictures));
+
+struct MenuEntry {
+    UINT id;
+    const wchar_t* text;
+};
+constexpr MenuEntry kMenu[] = {{HostMainWnd::ID_ONLINE, L"在线"},     {HostMainWnd::ID_BUSY, L"忙碌"},
+                               {HostMainWnd::ID_AWAY, L"离开"},       {HostMainWnd::ID_OFFLINE, L"离线"},
+                               {HostMainWnd::ID_SHOW_MAIN, L"显示主窗口"}, {HostMainWnd::ID_QUIT, L"退出"}};
+
+}  // namespace
+
+BOOL HostMainWnd::CreateHidden() {
+    if (!CreateEx(0, nullptr, L"Vek desk", WS_POPUP, RECT{0, 0, 0, 0}, nullptr, 0)) return FALSE;
+    tray_.Add(this, WM_TRAY_NOTIFY);
+    ShowStatePicture();
+    return TRUE;
 }
 
-void HostMainWnd::OnStateText(const CString& text) {
+LRESULT HostMainWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_STATE_TEXT:
+            if (lParam) OnStateText(static_cast<int>(wParam), *reinterpret_cast<const CString*>(lParam));
+            return 0;
+        case WM_PEER_ACTIVITY: StartBlinking(); return 0;
+        case WM_PEER_FOCUSED: StopBlinking(); return 0;
+        case WM_MENU_COMMAND: ShowMenu(); return 0;
+        case WM_TRAY_NOTIFY: OnTrayNotify(lParam); return 0;
+        case WM_SWITCH_TO_CLASSIC:
+            // The classic form comes with its own window; until then the tabbed one stays.
+            HostTrace::Line("the main window asked for the classic form; the tabbed form stays");
+            return 0;
+        // The main window has already let go of everything; windows left open
+        // are destroyed as the program unwinds, so none may refuse the close.
+        case WM_CLOSE: QCoreApplication::exit(0); return 0;
+        default: return CWnd::WindowProc(message, wParam, lParam);
+    }
+}
+
+void HostMainWnd::OnStateText(int state, const CString& text) {
     stateText_ = text;
+    state_ = state;
     HostTrace::Line("state text: " + QString::fromStdWString(text.str()).toStdString());
+    tray_.SetTip(text);
+    ShowStatePicture();
+}
+
+void HostMainWnd::ShowStatePicture() {
+    statePicture_.LoadFromFile(kStatePictures[state_ >= 0 && state_ < kStateCount ? state_ : 0]);
+    if (!blinking_ || blinkShown_) tray_.SetPicture(statePicture_);
+}
+
+void HostMainWnd::StartBlinking() {
+    if (blinking_) return;
+    blinking_ = true;
+    blinkShown_ = true;
+    SetTimer(TIMER_BLINK, BLINK_MS);
+}
+
+void HostMainWnd::StopBlinking() {
+    if (!blinking_) return;
+    KillTimer(TIMER_BLINK);
+    blinking_ = false;
+    blinkShown_ = true;
+    tray_.SetPicture(statePicture_);
+}
+
+void HostMainWnd::OnTimer(UINT_PTR id) {
+    if (id == TIMER_BLINK) return OnBlink();
+    CWnd::OnTimer(id);
+}
+
+// The operator sees the news once the main window is in front.
+void HostMainWnd::OnBlink() {
+    if (MainWindowInFront()) return StopBlinking();
+    blinkShown_ = !blinkShown_;
+    tray_.SetPicture(blinkShown_ ? statePicture_ : noPicture_);
+}
+
+bool HostMainWnd::MainWindowInFront() const { return mainWindow_ && ::GetForegroundWindow() == mainWindow_; }
+
+void HostMainWnd::OnTrayNotify(LPARAM mouseMessage) {
+    if (mouseMessage == WM_RBUTTONUP) return ShowMenu();
+    ShowMainWindow();
+}
+
+void HostMainWnd::ShowMenu() {
+    CMenu menu;
+    if (!menu.CreatePopupMenu()) return;
+    for (const MenuEntry& entry : kMenu) menu.AppendMenu(MF_STRING, entry.id, entry.text);
+    if (state_ >= 0 && state_ < kStateCount) menu.CheckMenuItem(ID_OFFLINE + static_cast<UINT>(state_), MF_CHECKED);
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    const UINT chosen = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x, cursor.y, this);
+    if (chosen != 0) OnMenuItem(chosen);
+}
+
+void HostMainWnd::OnMenuItem(UINT id) {
+    if (id >= ID_OFFLINE && id <= ID_AWAY) {
+        if (mainWindow_) ::SendMessage(mainWindow_, WM_SET_STATE, id - ID_OFFLINE, 0);
+    } else if (id == ID_SHOW_MAIN) {
+        ShowMainWindow();
+    } else if (id == ID_QUIT) {
+        // The chat windows end their visitors' conversations first.
+        CMsgProc::Instance()->DeliverWindowMsg(WM_END_ALL_DIALOG, 0, 0);
+        QCoreApplication::exit(0);
+    }
+}
+
+void HostMainWnd::ShowMainWindow() {
+    if (!mainWindow_) return;
+    ::ShowWindow(mainWindow_, SW_SHOW);
+    ::SetForegroundWindow(mainWindow_);
+    StopBlinking();
 }

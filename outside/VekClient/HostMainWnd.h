@@ -1,20 +1,58 @@
 #pragma once
 // The host program's own window. It never shows: the login and main windows
 // report the operator's state text to it, and the main window ends the
-// program by closing it.
+// program by closing it. It keeps the program's tray icon: the own state's
+// picture and text, blinking while a conversation has news the operator has
+// not seen, and the host's menu (the four states, the main window, quit).
+#include "CBitmap.h"
 #include "CWnd.h"
+#include "TrayIcon.h"
 
 class HostMainWnd : public CWnd {
 public:
+    static constexpr UINT WM_TRAY_NOTIFY = WM_USER + 0x700;
+    static constexpr UINT_PTR TIMER_BLINK = 1;
+    static constexpr UINT BLINK_MS = 500;
+    enum MenuItem : UINT {
+        ID_OFFLINE = 100,  // + the state: 100 offline, 101 online, 102 busy, 103 away
+        ID_ONLINE = 101,
+        ID_BUSY = 102,
+        ID_AWAY = 103,
+        ID_SHOW_MAIN = 110,
+        ID_QUIT = 111,
+    };
+
     BOOL CreateHidden();
-    // The state text last reported (what a tray icon would show).
+    // The main window the tray shows and whose state the menu sets.
+    void SetMainWindow(HWND mainWindow) { mainWindow_ = mainWindow; }
+    // The state text last reported (what the tray icon shows).
     const CString& StateText() const { return stateText_; }
+    int State() const { return state_; }
+    bool IsBlinking() const { return blinking_; }
+    const TrayIcon& Tray() const { return tray_; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnTimer(UINT_PTR id) override;
 
 private:
-    void OnStateText(const CString& text);
+    void OnStateText(int state, const CString& text);
+    void ShowStatePicture();
+    void StartBlinking();
+    void StopBlinking();
+    void OnBlink();
+    void OnTrayNotify(LPARAM mouseMessage);
+    void ShowMenu();
+    void OnMenuItem(UINT id);
+    void ShowMainWindow();
+    bool MainWindowInFront() const;
 
     CString stateText_;
+    int state_ = 0;
+    HWND mainWindow_ = nullptr;
+    TrayIcon tray_;
+    CBitmap statePicture_;
+    CBitmap noPicture_;
+    bool blinking_ = false;
+    bool blinkShown_ = true;
 };

@@ -123,6 +123,7 @@ bool VekClientApp::OpenMainWindow() {
         return false;
     }
     mainWnd_ = mainWnd->GetSafeHwnd();
+    hostWnd_.SetMainWindow(mainWnd_);
     link_.SetNotifyWindow(mainWnd_);
     return true;
 }

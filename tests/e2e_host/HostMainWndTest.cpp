@@ -3,15 +3,26 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <cstdlib>
+#include <filesystem>
 
+#include "CMenu.h"
+#include "EventWait.h"
 #include "HostMainWnd.h"
 #include "HostMessages.h"
+#include "main/VekDeskMessages.h"
+#include "TestProgramFolder.h"
 
 namespace {
 
 class HostMainWndTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(window.CreateHidden()); }
+    void SetUp() override {
+        const auto skin = std::filesystem::path(std::getenv("VEK_SOURCE_DIR")) / "Skin";
+        std::filesystem::copy(skin, TestProgramFolder::Path() / "Skin",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+        ASSERT_TRUE(window.CreateHidden());
+    }
     void TearDown() override { window.DestroyWindow(); }
 
     void SendStateText(int state, const wchar_t* text) {
@@ -36,5 +47,105 @@ TEST_F(HostMainWndTest, CloseFromTheMainWindowEndsTheProgramsLoop) {
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(window.m_hWnd);
 }
+
+// The tray shows the own state: its text as the tip and its picture.
+TEST_F(HostMainWndTest, TrayShowsTheOwnState) {
+    EXPECT_TRUE(window.Tray().HasPicture());
+    SendStateText(2, L"1001(忙碌)");
+    EXPECT_EQ(window.State(), 2);
+    EXPECT_EQ(window.Tray().GetTip(), CString(L"1001(忙碌)"));
+    EXPECT_TRUE(window.Tray().HasPicture());
+}
+
+// A main window that records the states the host's menu chooses and that the
+// tray brings forward.
+class RecordingMain : public CWnd {
+public:
+    std::vector<WPARAM> states;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SET_STATE) states.push_back(wParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class HostTrayTest : public HostMainWndTest {
+protected:
+    void SetUp() override {
+        HostMainWndTest::SetUp();
+        ASSERT_TRUE(main.CreateEx(0, nullptr, L"main", WS_POPUP, RECT{0, 0, 100, 100}, nullptr, 0));
+        ASSERT_TRUE(other.CreateEx(0, nullptr, L"other", WS_POPUP | WS_VISIBLE, RECT{200, 0, 300, 100}, nullptr, 0));
+        window.SetMainWindow(main.m_hWnd);
+        Bring(other);
+    }
+    void TearDown() override {
+        other.DestroyWindow();
+        main.DestroyWindow();
+        HostMainWndTest::TearDown();
+    }
+    static void Bring(CWnd& front) {
+        front.ShowWindow(SW_SHOW);
+        front.SetForegroundWindow();
+        ASSERT_TRUE(EventWait::Until([&] { return ::GetForegroundWindow() == front.m_hWnd; }));
+    }
+    // Blink ticks, as the timer delivers them.
+    bool PictureAfterTicks(int ticks) {
+        for (int i = 0; i < ticks; ++i) window.SendMessage(WM_TIMER, HostMainWnd::TIMER_BLINK);
+        return window.Tray().HasPicture();
+    }
+
+    RecordingMain main;
+    CWnd other;
+};
+
+TEST_F(HostTrayTest, BlinksOnActivityUntilTheInputGetsTheFocus) {
+    window.SendMessage(WM_PEER_ACTIVITY, 0);
+    EXPECT_TRUE(window.IsBlinking());
+    EXPECT_FALSE(PictureAfterTicks(1));
+    EXPECT_TRUE(PictureAfterTicks(1));
+    EXPECT_FALSE(PictureAfterTicks(1));
+    window.PostMessage(WM_PEER_FOCUSED, 0);
+    ASSERT_TRUE(EventWait::Until([&] { return !window.IsBlinking(); }));
+    EXPECT_TRUE(window.Tray().HasPicture());
+}
+
+TEST_F(HostTrayTest, StopsBlinkingOnceTheMainWindowIsInFront) {
+    window.SendMessage(WM_PEER_ACTIVITY, 0);
+    Bring(main);
+    PictureAfterTicks(1);
+    EXPECT_FALSE(window.IsBlinking());
+    EXPECT_TRUE(window.Tray().HasPicture());
+}
+
+TEST_F(HostTrayTest, ClickShowsTheMainWindow) {
+    window.SendMessage(HostMainWnd::WM_TRAY_NOTIFY, 0, WM_LBUTTONUP);
+    EXPECT_TRUE(main.IsWindowVisible());
+    EXPECT_TRUE(EventWait::Until([&] { return ::GetForegroundWindow() == main.m_hWnd; }));
+}
+
+struct MenuCase {
+    const char* name;
+    UINT chosen;
+    std::vector<WPARAM> states;
+};
+
+class HostMenuTest : public HostTrayTest, public testing::WithParamInterface<MenuCase> {};
+
+// The main window's menu button and a right click on the tray show the same
+// menu; a state item sets that state in the main window.
+TEST_P(HostMenuTest, MenuSetsTheChosenState) {
+    CMenu::ChooseNext(GetParam().chosen);
+    window.SendMessage(WM_MENU_COMMAND);
+    EXPECT_EQ(main.states, GetParam().states);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, HostMenuTest,
+                         testing::Values(MenuCase{"Online", HostMainWnd::ID_ONLINE, {1}},
+                                         MenuCase{"Busy", HostMainWnd::ID_BUSY, {2}},
+                                         MenuCase{"Away", HostMainWnd::ID_AWAY, {3}},
+                                         MenuCase{"Offline", HostMainWnd::ID_OFFLINE, {0}},
+                                         MenuCase{"Nothing", 0, {}}),
+                         [](const testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
