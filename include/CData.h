@@ -39,12 +39,27 @@ public:
     // Not called for Disconnect.
     void SetLinkLostHandler(std::function<void()> onLinkLost);
 
+    // What the link tells the host while it comes back after a lost link.
+    enum class ReconnectEvent {
+        Trying,         // connecting again now
+        LoggedOnAgain,  // the logon was accepted; its reply is queued for the main window
+        Refused,        // the logon was refused (its reason in GetLastError3): no more tries
+    };
+    // With a handler, a lost link (never a Disconnect, nor a link the server
+    // ended because the operator logged on elsewhere) is connected again on
+    // the event loop after a growing delay, and the stored logon is sent.
+    // While that logon waits for its reply the link sends nothing else. An
+    // empty handler switches it off.
+    void EnableReconnect(std::function<void(ReconnectEvent)> onEvent);
+
     // Connects to the server (through the proxy set above, if any) and sends
     // the logon request for the user id and password set above: code
     // MSG_LOGON 0x2000, payload int32 user id, 0x02, the stored password
     // bytes. False when the server cannot be reached within a few seconds.
     bool Connect(const std::string& host, std::uint16_t port);
     void Disconnect();
+    // True while frames can be sent: connected, and logged on again after a
+    // reconnection.
     bool IsConnected() const;
 
     // Sends one frame: the code and `length` payload bytes. False when the

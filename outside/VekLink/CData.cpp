@@ -51,6 +51,8 @@ void CData::SetNotifyWindow(HWND window) { impl_->notifyWindow = window; }
 
 void CData::SetLinkLostHandler(std::function<void()> onLinkLost) { impl_->onLinkLost = std::move(onLinkLost); }
 
+void CData::EnableReconnect(std::function<void(ReconnectEvent)> onEvent) { impl_->onReconnect = std::move(onEvent); }
+
 bool CData::Connect(const std::string& host, std::uint16_t port) { return impl_->Connect(host, port); }
 
 void CData::Disconnect() { impl_->Disconnect(); }

@@ -2,19 +2,29 @@
 
 #include <QNetworkProxy>
 #include <QtGlobal>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
-#include "CData.h"
 #include "WinApi.h"
 #include "WireFrame.h"
 
 namespace {
 
 constexpr int kConnectTimeoutMs = 5000;
+constexpr int kLogonReplyTimeoutMs = 20000;
 constexpr std::int16_t kMsgLogon = 0x2000;
+constexpr std::int16_t kMsgLogonElsewhere = 0x3000;
 constexpr char kFieldSeparator = 0x02;
 
 }  // namespace
+
+CDataImpl::CDataImpl() {
+    retryTimer_.setSingleShot(true);
+    attemptTimer_.setSingleShot(true);
+    QObject::connect(&retryTimer_, &QTimer::timeout, &retryTimer_, [this] { TryReconnect(); });
+    QObject::connect(&attemptTimer_, &QTimer::timeout, &attemptTimer_, [this] { OnAttemptTimeout(); });
+}
 
 CDataImpl::~CDataImpl() {
     if (!socket_) return;
@@ -23,8 +33,14 @@ CDataImpl::~CDataImpl() {
     delete socket_;
 }
 
+// The first connection is made while the caller waits; only a lost link is
+// connected again in the background.
 bool CDataImpl::Connect(const std::string& host, std::uint16_t port) {
     Disconnect();
+    host_ = host;
+    port_ = port;
+    loggedOnElsewhere_ = false;
+    schedule_.Reset();
     decoder_ = FrameDecoder();
     socket_ = new QTcpSocket();
     ApplyProxy();
@@ -37,29 +53,41 @@ bool CDataImpl::Connect(const std::string& host, std::uint16_t port) {
     }
     linkUp_ = true;
     WatchSocket();
-    std::string logon;
-    WireFrame::AppendInt32(logon, userId);
-    logon.push_back(kFieldSeparator);
-    logon.append(password);
-    return Send(kMsgLogon, logon);
+    return SendLogon();
 }
 
 void CDataImpl::Disconnect() {
+    retryTimer_.stop();
+    attemptTimer_.stop();
     linkUp_ = false;
+    awaitingLogonReply_ = false;
     ReleaseSocket();
 }
 
-bool CDataImpl::IsConnected() const {
+bool CDataImpl::IsConnected() const { return SocketConnected() && !awaitingLogonReply_; }
+
+bool CDataImpl::SocketConnected() const {
     return linkUp_ && socket_ && socket_->state() == QAbstractSocket::ConnectedState;
 }
 
-bool CDataImpl::Send(std::int16_t code, std::string_view payload) {
-    if (!IsConnected()) return false;
-    if (payload.size() + 2 > WireFrame::kMaxBody) return false;
+// Nothing may precede a reconnection's logon reply: the server closes a link
+// that sends before it is logged on.
+bool CDataImpl::Send(std::int16_t code, std::string_view payload) { return IsConnected() && Write(code, payload); }
+
+bool CDataImpl::Write(std::int16_t code, std::string_view payload) {
+    if (!SocketConnected() || payload.size() + 2 > WireFrame::kMaxBody) return false;
     const std::string frame = WireFrame::Encode(code, payload);
     if (socket_->write(frame.data(), static_cast<qint64>(frame.size())) != static_cast<qint64>(frame.size())) return false;
     socket_->flush();
     return true;
+}
+
+bool CDataImpl::SendLogon() {
+    std::string logon;
+    WireFrame::AppendInt32(logon, userId);
+    logon.push_back(kFieldSeparator);
+    logon.append(password);
+    return Write(kMsgLogon, logon);
 }
 
 int CDataImpl::CopyOldest(char* buffer, int size, bool take) {
@@ -80,6 +108,8 @@ int CDataImpl::CopyOldest(char* buffer, int size, bool take) {
 
 void CDataImpl::Queue(std::string frame) { received_.push_back(std::move(frame)); }
 
+// Hooked only once the socket is connected, so a failed connect is never
+// taken for a lost link.
 void CDataImpl::WatchSocket() {
     QObject::connect(socket_, &QTcpSocket::readyRead, socket_, [this] { ReadArrived(); });
     QObject::connect(socket_, &QTcpSocket::disconnected, socket_, [this] { LoseLink("closed by the server"); });
@@ -94,22 +124,111 @@ void CDataImpl::ApplyProxy() {
                                     QString::fromStdString(proxy.user), QString::fromStdString(proxy.password)));
 }
 
+// The whole chunk is decoded before any frame is handled: handling one may
+// end the link and tell the host, which may open a modal box.
 void CDataImpl::ReadArrived() {
     const QByteArray bytes = socket_->readAll();
+    std::vector<std::string> frames;
     const auto result = decoder_.Feed(bytes.constData(), static_cast<std::size_t>(bytes.size()),
-                                      [this](std::string frame) { Queue(std::move(frame)); });
+                                      [&frames](std::string frame) { frames.push_back(std::move(frame)); });
+    for (std::string& frame : frames) {
+        if (!linkUp_) return;
+        TakeFrame(std::move(frame));
+    }
     if (result == FrameDecoder::Result::Malformed) LoseLink("malformed frame from the server");
     if (result == FrameDecoder::Result::TooLarge) LoseLink("oversized frame from the server");
+}
+
+void CDataImpl::TakeFrame(std::string frame) {
+    const std::int16_t code = WireFrame::Code(frame);
+    if (code == kMsgLogonElsewhere) loggedOnElsewhere_ = true;
+    if (awaitingLogonReply_ && code == kMsgLogon) {
+        TakeLogonReply(std::move(frame));
+        return;
+    }
+    Queue(std::move(frame));
+}
+
+// An accepted reply goes to the main window as the first one did; a refusal
+// (the password changed elsewhere) ends the tries.
+void CDataImpl::TakeLogonReply(std::string frame) {
+    awaitingLogonReply_ = false;
+    attemptTimer_.stop();
+    const std::string_view payload = WireFrame::Payload(frame);
+    if (!payload.empty() && payload[0] == 'Y') {
+        qInfo("VekLink: logged on again");
+        schedule_.Reset();
+        Queue(std::move(frame));
+        Report(CData::ReconnectEvent::LoggedOnAgain);
+        return;
+    }
+    const std::string reason(payload.empty() ? payload : payload.substr(1));
+    lastError3 = static_cast<std::uint32_t>(std::strtoul(reason.c_str(), nullptr, 10));
+    qWarning("VekLink: the server refused the logon again (error %u); no more tries", unsigned{lastError3});
+    Disconnect();
+    Report(CData::ReconnectEvent::Refused);
 }
 
 void CDataImpl::LoseLink(const char* reason) {
     if (!linkUp_) return;
     linkUp_ = false;
+    awaitingLogonReply_ = false;
+    attemptTimer_.stop();
+    const LinkEnd end = loggedOnElsewhere_ ? LinkEnd::LoggedOnElsewhere : LinkEnd::Lost;
     qWarning("VekLink: link lost: %s", reason);
     socket_->disconnect();
     socket_->abort();
     if (notifyWindow) ::PostMessage(notifyWindow, WM_LINK_STATE, static_cast<WPARAM>(-1), 0);
     if (onLinkLost) onLinkLost();
+    if (onReconnect && ReconnectSchedule::Retries(end)) ScheduleReconnect();
+}
+
+void CDataImpl::ScheduleReconnect() {
+    const int delayMs = schedule_.NextDelayMs();
+    qInfo("VekLink: connecting again in %d ms", delayMs);
+    retryTimer_.start(delayMs);
+}
+
+void CDataImpl::TryReconnect() {
+    if (!onReconnect) return;
+    ReleaseSocket();
+    decoder_ = FrameDecoder();
+    socket_ = new QTcpSocket();
+    ApplyProxy();
+    QObject::connect(socket_, &QTcpSocket::connected, socket_, [this] { OnReconnected(); });
+    QObject::connect(socket_, &QTcpSocket::errorOccurred, socket_, [this] { FailAttempt(qPrintable(socket_->errorString())); });
+    attemptTimer_.start(kConnectTimeoutMs);
+    Report(CData::ReconnectEvent::Trying);
+    if (socket_) socket_->connectToHost(QString::fromStdString(host_), port_);
+}
+
+void CDataImpl::OnReconnected() {
+    socket_->disconnect();
+    linkUp_ = true;
+    awaitingLogonReply_ = true;
+    WatchSocket();
+    attemptTimer_.start(kLogonReplyTimeoutMs);
+    if (!SendLogon()) LoseLink("the logon could not be sent");
+}
+
+void CDataImpl::FailAttempt(const char* reason) {
+    attemptTimer_.stop();
+    qWarning("VekLink: cannot reach %s:%u again: %s", host_.c_str(), unsigned{port_}, reason);
+    ReleaseSocket();
+    ScheduleReconnect();
+}
+
+void CDataImpl::OnAttemptTimeout() {
+    if (linkUp_) {
+        LoseLink("no answer to the logon");
+    } else {
+        FailAttempt("timed out");
+    }
+}
+
+// The handler may switch reconnection off or end the link; it runs on a copy.
+void CDataImpl::Report(CData::ReconnectEvent event) {
+    if (const auto handler = onReconnect) handler(event);
 }
 
 void CDataImpl::ReleaseSocket() {

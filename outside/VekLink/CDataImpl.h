@@ -1,14 +1,18 @@
 #pragma once
-// The working part of CData: the socket, the framing and the receive queue.
-// Everything runs on the thread that owns the CData, on its Qt event loop.
+// The working part of CData: the socket, the framing, the receive queue and
+// the reconnection after a lost link. Everything runs on the thread that owns
+// the CData, on its Qt event loop.
 #include <QTcpSocket>
+#include <QTimer>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "CData.h"
 #include "FrameDecoder.h"
+#include "ReconnectSchedule.h"
 #include "WinDefs.h"
 
 class CDataImpl {
@@ -21,7 +25,7 @@ public:
         std::string password;
     };
 
-    CDataImpl() = default;
+    CDataImpl();
     ~CDataImpl();
     CDataImpl(const CDataImpl&) = delete;
     CDataImpl& operator=(const CDataImpl&) = delete;
@@ -32,6 +36,7 @@ public:
     std::uint32_t lastError3 = 0;
     HWND notifyWindow = nullptr;
     std::function<void()> onLinkLost;
+    std::function<void(CData::ReconnectEvent)> onReconnect;
 
     bool Connect(const std::string& host, std::uint16_t port);
     void Disconnect();
@@ -44,14 +49,34 @@ public:
     void Queue(std::string frame);
 
 private:
+    bool SocketConnected() const;
+    bool Write(std::int16_t code, std::string_view payload);
+    bool SendLogon();
     void WatchSocket();
     void ApplyProxy();
     void ReadArrived();
+    void TakeFrame(std::string frame);
+    void TakeLogonReply(std::string frame);
     void LoseLink(const char* reason);
+    void ScheduleReconnect();
+    void TryReconnect();
+    void OnReconnected();
+    void FailAttempt(const char* reason);
+    void OnAttemptTimeout();
+    void Report(CData::ReconnectEvent event);
     void ReleaseSocket();
 
     QTcpSocket* socket_ = nullptr;
     bool linkUp_ = false;
+    // A reconnection's logon is out and its reply not yet in.
+    bool awaitingLogonReply_ = false;
+    // The server said the operator logged on elsewhere; it closes the link next.
+    bool loggedOnElsewhere_ = false;
     FrameDecoder decoder_;
     std::deque<std::string> received_;
+    std::string host_;
+    std::uint16_t port_ = 0;
+    ReconnectSchedule schedule_;
+    QTimer retryTimer_;    // the delay before the next try
+    QTimer attemptTimer_;  // how long a try may take to connect, then to be answered
 };

@@ -32,8 +32,18 @@ QString ProgramDir() {
 VekServerProcess::~VekServerProcess() { Stop(); }
 
 bool VekServerProcess::Start(const QStringList& arguments) {
+    arguments_ = arguments;
+    return Launch(QStringList{"--port", "0"} + arguments);
+}
+
+bool VekServerProcess::Restart() {
+    Stop();
+    return Launch(arguments_ + QStringList{"--port", QString::number(tcpPort_)});
+}
+
+bool VekServerProcess::Launch(const QStringList& arguments) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(ProgramDir() + "/vekserver", QStringList{"--port", "0", "--http-port", "0"} + arguments);
+    process_.start(ProgramDir() + "/vekserver", QStringList{"--http-port", "0"} + arguments);
     if (!process_.waitForStarted(kStartMs) || !ReadPorts()) {
         std::fprintf(stderr, "vekserver did not come up: %s\n", qPrintable(process_.errorString()));
         Kill();

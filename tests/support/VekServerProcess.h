@@ -24,6 +24,10 @@ public:
     // Starts the server with these arguments (no demo by default) and reads
     // its ports. False, with the reason on stderr, when it did not come up.
     bool Start(const QStringList& arguments = {"--no-demo"});
+    // Stops the server and starts a new one with the same arguments on the
+    // same frame port, as a restarted service would come back; it knows
+    // nothing of the old one's operators and visitors.
+    bool Restart();
     // Asks the server to shut down, and kills it when it does not.
     void Stop();
     // Ends the server at once, as a crash or a pulled cable would.
@@ -66,9 +70,11 @@ public:
     bool ServeFile(const std::string& path, const std::string& mode);
 
 private:
+    bool Launch(const QStringList& arguments);
     bool ReadPorts();
 
     QProcess process_;
+    QStringList arguments_;
     std::uint16_t tcpPort_ = 0;
     std::uint16_t httpPort_ = 0;
     std::uint16_t filePort_ = 0;
