@@ -18,6 +18,9 @@ public:
     // Sends `length` payload bytes under `code` through the pump's link;
     // false when there is no link or it refuses.
     bool Send(const short& code, const char* payload, const short& length);
+    // Whether the pump's link takes frames now: false while it is lost or
+    // logging on again.
+    bool LinkUp() const;
     // Offers a message to every registered receiver, then to the main
     // receiver when none took it.
     void SendWindowMsg(UINT message, WPARAM wParam, LPARAM lParam);

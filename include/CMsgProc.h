@@ -44,6 +44,7 @@ public:
 
     // The two halves of CMsg.
     bool SendFrame(short code, const char* payload, short length);
+    bool LinkUp() const;
     void DeliverWindowMsg(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:

@@ -348,6 +348,8 @@ LRESULT CChatDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         UnregisterHotKey(m_hWnd, CAPTURE_HOT_KEY);
+        // The group panel is a pop-up this page owns: it goes with the page.
+        if (m_pGroupDlg && ::IsWindow(m_pGroupDlg->m_hWnd)) m_pGroupDlg->DestroyWindow();
         return CDialog::WindowProc(message, wParam, lParam);
     case WM_FILE_FINISHED:
         if (wParam) AppendPicture(2, *reinterpret_cast<const CString*>(wParam));

@@ -32,6 +32,12 @@ void CChatDlg::OnSendMessage() {
     const std::time_t now = ChatClock::Now();
     if (now - m_tLastSend < 1) return;
     m_tLastSend = now;
+    // A line the link cannot take is neither shown as sent nor lost: it stays
+    // in the input until the link is back.
+    if (!LinkUp()) {
+        WriteSystemLine(CTextInfo::Instance()->Get(CTextInfo::MV0017));
+        return;
+    }
     StopRobotCountdown();
     if (Supervised()) {
         CopyToSupervised(text);

@@ -83,6 +83,8 @@ bool CMsgProc::SendFrame(short code, const char* payload, short length) {
     return link_->Send(code, payload, length);
 }
 
+bool CMsgProc::LinkUp() const { return link_ && link_->IsConnected(); }
+
 void CMsgProc::DeliverWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) {
     const std::vector<Registration> snapshot = receivers_;
     bool taken = false;

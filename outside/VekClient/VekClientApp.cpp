@@ -10,6 +10,7 @@
 #include "ComRuntime.h"
 #include "CUtility.h"
 #include "FrameSummary.h"
+#include "HostMessages.h"
 #include "HostTrace.h"
 #include "main/VekDeskDlg.h"
 #include "MsgCodes.h"
@@ -33,6 +34,7 @@ VekClientApp::VekClientApp(HostOptions options) : options_(std::move(options)) {
 }
 
 VekClientApp::~VekClientApp() {
+    link_.EnableReconnect(nullptr);
     link_.SetNotifyWindow(nullptr);
     if (CWnd* mainWnd = CWnd::FromHandlePermanent(mainWnd_)) mainWnd->DestroyWindow();
     if (hostWnd_.m_hWnd) hostWnd_.DestroyWindow();
@@ -51,6 +53,7 @@ bool VekClientApp::Start() {
     if (!hostWnd_.CreateHidden() || !LogOn()) return false;
     if (options_.trace) TraceFramesAndLinkLoss();
     if (!OpenMainWindow()) return false;
+    link_.EnableReconnect([this](CData::ReconnectEvent event) { OnReconnectEvent(event); });
     if (options_.sendLineTo != 0) SendTestLine();
     return true;
 }
@@ -135,6 +138,20 @@ void VekClientApp::TraceFramesAndLinkLoss() {
         HostTrace::Line("frame " + QString::fromStdWString(FrameSummary::Of(frame, length)).toStdString());
     });
     link_.SetLinkLostHandler([] { HostTrace::Line("link lost"); });
+}
+
+// The link comes back by itself after it was lost; the main window hears
+// the new logon reply through the pump as it heard the first.
+void VekClientApp::OnReconnectEvent(CData::ReconnectEvent event) {
+    switch (event) {
+    case CData::ReconnectEvent::Trying: {
+        CString text(L"正在重新连接…");
+        hostWnd_.SendMessage(WM_STATE_TEXT, 0, reinterpret_cast<LPARAM>(&text));
+        break;
+    }
+    case CData::ReconnectEvent::LoggedOnAgain: HostTrace::Line("logged on again"); break;
+    case CData::ReconnectEvent::Refused: ShowFailure(HostLogon::Outcome::Refused); break;
+    }
 }
 
 void VekClientApp::SendTestLine() {

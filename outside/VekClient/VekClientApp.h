@@ -36,6 +36,7 @@ private:
     INT_PTR RunLoadingDialog();
     bool OpenMainWindow();
     void TraceFramesAndLinkLoss();
+    void OnReconnectEvent(CData::ReconnectEvent event);
     void SendTestLine();
     void ShowFailure(HostLogon::Outcome outcome);
 

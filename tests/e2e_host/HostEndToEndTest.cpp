@@ -46,6 +46,22 @@ TEST_F(HostEndToEndTest, TwoHostsLogOnRelayAColleagueLineAndSeeTheLinkLost) {
     EXPECT_TRUE(manager.WaitForLine("link lost")) << manager.Output();
 }
 
+TEST_F(HostEndToEndTest, HostLogsOnAgainWhenTheServerComesBackOnItsPort) {
+    VekClientProcess host;
+    ASSERT_TRUE(host.Start(As(1001), "1234"));
+    ASSERT_TRUE(host.WaitForLine("state text: Vek 1001(在线)")) << host.Output();
+    server.Kill();
+    EXPECT_TRUE(host.WaitForLine("state text: 正在重新连接…")) << host.Output();
+    ASSERT_TRUE(server.Restart());
+    EXPECT_TRUE(host.WaitForLine("logged on again")) << host.Output();
+    EXPECT_TRUE(Online(1001));
+    EXPECT_TRUE(EventWait::Until([&] {
+        const auto frames = server.Received(1001);
+        return std::any_of(frames.begin(), frames.end(),
+                           [](const auto& frame) { return frame.code == 0x2001 && frame.payload == "1"; });
+    })) << "the chosen state goes to the new server";
+}
+
 TEST_F(HostEndToEndTest, RefusedLogonShowsTheReasonAndExitsWithOne) {
     VekClientProcess host;
     ASSERT_TRUE(host.Start(As(1001) << "--answer-boxes", "4321"));

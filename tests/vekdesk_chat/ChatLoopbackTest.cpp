@@ -6,6 +6,7 @@
 #include "chat/ChatClock.h"
 #include "ChatServerFixture.h"
 #include "CUtility.h"
+#include "EventWait.h"
 #include "Gbk.h"
 #include "MsgCodes.h"
 #include "TestProgramFolder.h"
@@ -58,6 +59,32 @@ TEST_F(ChatLoopbackTest, OperatorLineLeavesWithItsHeader) {
     EXPECT_EQ(ChatTable(), std::vector<Row>{(Row{L"V1001", L"明天发货", L""})});
     EXPECT_TRUE(InputText().IsEmpty());
     EXPECT_EQ(page->GetActiveTimers().count(CChatDlg::TIMER_AUTO_REPLY_2), 1u);
+}
+
+// While the link is down a line is neither shown as sent nor lost: it waits
+// in the input beside a system line, and goes once the link logged on again.
+TEST_F(ChatLoopbackTest, LineTypedWhileTheLinkIsDownWaitsInTheInputUntilTheLinkIsBack) {
+    bool loggedOnAgain = false;
+    link.Link().EnableReconnect([&](CData::ReconnectEvent event) {
+        loggedOnAgain = loggedOnAgain || event == CData::ReconnectEvent::LoggedOnAgain;
+    });
+    server.Kill();
+    ASSERT_TRUE(EventWait::Until([&] { return link.LinkLostCount() == 1; }));
+    OperatorSays(L"明天发货", 2);
+    EXPECT_EQ(InputText(), CString(L"明天发货"));
+    EXPECT_NE(DisplayText().Find(L"系统消息：连接服务器失败，请检查网络......"), -1);
+    EXPECT_EQ(DisplayText().Find(L"明天发货"), -1);
+    EXPECT_EQ(ChatRows(), 0);
+
+    ASSERT_TRUE(server.Restart());
+    ASSERT_TRUE(EventWait::Until([&] { return loggedOnAgain; }, 15000));
+    ChatClock::Set(Now() + 4);
+    page->SendMessage(WM_COMMAND, CChatDlg::IDC_SEND);
+    ASSERT_EQ(Sent(MSG_CHAT_WEB, 1).size(), 1u);
+    EXPECT_TRUE(InputText().IsEmpty());
+    ASSERT_TRUE(VisitorSays(L"12:30:10\n好的", L"好的"));
+    using Row = std::vector<std::wstring>;
+    EXPECT_EQ(ChatTable(), (std::vector<Row>{Row{L"V1001", L"明天发货", L""}, Row{L"V1001", L"好的", L"1_北京访客"}}));
 }
 
 // The visitor's texts go with every line; long ones are cut at a whole

@@ -39,6 +39,9 @@ void ChatPageTest::SetUp() {
     store().Function = kAllRights;
     store().SetTitle(L"Vek客服");
     ASSERT_TRUE(LocalMessageStore::OpenForOperator(kOwnId));
+    ASSERT_TRUE(sink.listen(QHostAddress::LocalHost));
+    ASSERT_TRUE(sinkLink.Connect("127.0.0.1", sink.serverPort()));
+    CMsgProc::Instance()->SetDataObject(&sinkLink);
     ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_POPUP | WS_VISIBLE, RECT{0, 0, kWidth, kHeight}, nullptr, 0));
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // A chat page under test: a fresh store, pump and operator database, the
-// logged-on operator 1001 with every right, and a host window the page lives in.
+// logged-on operator 1001 with every right, a live link that takes whatever
+// is sent and answers nothing, and a host window the page lives in.
 #include <gtest/gtest.h>
 
+#include <QTcpServer>
 #include <string>
 #include <vector>
 
+#include "CData.h"
 #include "chat/CChatDlg.h"
 #include "CInfoMgr.h"
 #include "CWnd.h"
@@ -59,6 +62,8 @@ protected:
 
     CInfoMgr& store() const { return *CInfoMgr::Instance(); }
 
+    QTcpServer sink;
+    CData sinkLink;
     PageHost host;
     CChatDlg* page = nullptr;
     HWND pageHandle = nullptr;
