@@ -56,12 +56,16 @@ bool CDataImpl::Connect(const std::string& host, std::uint16_t port) {
     return SendLogon();
 }
 
-void CDataImpl::Disconnect() {
+void CDataImpl::Disconnect() { EndLink(LinkEnd::Closed); }
+
+// Only a lost link is tried again.
+void CDataImpl::EndLink(LinkEnd end) {
     retryTimer_.stop();
     attemptTimer_.stop();
     linkUp_ = false;
     awaitingLogonReply_ = false;
     ReleaseSocket();
+    if (onReconnect && ReconnectSchedule::Retries(end)) ScheduleReconnect();
 }
 
 bool CDataImpl::IsConnected() const { return SocketConnected() && !awaitingLogonReply_; }
@@ -165,22 +169,16 @@ void CDataImpl::TakeLogonReply(std::string frame) {
     const std::string reason(payload.empty() ? payload : payload.substr(1));
     lastError3 = static_cast<std::uint32_t>(std::strtoul(reason.c_str(), nullptr, 10));
     qWarning("VekLink: the server refused the logon again (error %u); no more tries", unsigned{lastError3});
-    Disconnect();
+    EndLink(LinkEnd::Refused);
     Report(CData::ReconnectEvent::Refused);
 }
 
 void CDataImpl::LoseLink(const char* reason) {
     if (!linkUp_) return;
-    linkUp_ = false;
-    awaitingLogonReply_ = false;
-    attemptTimer_.stop();
-    const LinkEnd end = loggedOnElsewhere_ ? LinkEnd::LoggedOnElsewhere : LinkEnd::Lost;
     qWarning("VekLink: link lost: %s", reason);
-    socket_->disconnect();
-    socket_->abort();
+    EndLink(loggedOnElsewhere_ ? LinkEnd::LoggedOnElsewhere : LinkEnd::Lost);
     if (notifyWindow) ::PostMessage(notifyWindow, WM_LINK_STATE, static_cast<WPARAM>(-1), 0);
     if (onLinkLost) onLinkLost();
-    if (onReconnect && ReconnectSchedule::Retries(end)) ScheduleReconnect();
 }
 
 void CDataImpl::ScheduleReconnect() {
@@ -212,10 +210,8 @@ void CDataImpl::OnReconnected() {
 }
 
 void CDataImpl::FailAttempt(const char* reason) {
-    attemptTimer_.stop();
     qWarning("VekLink: cannot reach %s:%u again: %s", host_.c_str(), unsigned{port_}, reason);
-    ReleaseSocket();
-    ScheduleReconnect();
+    EndLink(LinkEnd::Lost);
 }
 
 void CDataImpl::OnAttemptTimeout() {

@@ -57,6 +57,7 @@ private:
     void ReadArrived();
     void TakeFrame(std::string frame);
     void TakeLogonReply(std::string frame);
+    void EndLink(LinkEnd end);
     void LoseLink(const char* reason);
     void ScheduleReconnect();
     void TryReconnect();
