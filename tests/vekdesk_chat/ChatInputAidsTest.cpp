@@ -81,8 +81,9 @@ TEST_F(ChatInputAidsTest, MarginClickTakesTheLastHoveredCell) {
 TEST_F(ChatInputAidsTest, ClickBeforeAnyHoverInsertsNothingAndStays) {
     OpenPicker();
     WindowProbe::LeftPress(picker, 2, 2);
-    // Closing would take 10 ms: the picker must still be there after that.
-    WindowProbe::ProcessEvents(100);
+    // The picker closes only through its close timer: a press that starts no
+    // timer leaves it open for good.
+    EXPECT_EQ(picker->GetActiveTimers().count(ClosingPopupDlg::TIMER_CLOSE), 0u);
     EXPECT_FALSE(PickerGone());
     EXPECT_TRUE(InputText().IsEmpty());
 }

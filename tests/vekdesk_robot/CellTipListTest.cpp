@@ -80,7 +80,8 @@ TEST_F(CellTipListTest, TipFollowsTheCellUnderTheMouse) {
     ASSERT_TRUE(EventWait::Until([&] { return Shows(L"第一行"); }));
 
     MoveTo(Cell(0, 0) + QPoint(5, 1));
-    // The tip hides 300 ms after it is popped: it must still show after that.
+    // Guards a "nothing happens" check: a pop would hide the tip 300 ms later
+    // (Qt's own timer, not observable), so after 500 ms it must still show.
     WindowProbe::ProcessEvents(500);
     EXPECT_TRUE(Shows(L"第一行"));
 
