@@ -2,6 +2,7 @@
 // its file panel, the colleague with his own link and component.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <QApplication>
 #include <QImage>
@@ -59,19 +60,39 @@ protected:
     }
 };
 
-// The clock moves a second with each of the colleague's progress reports, so
-// the page shows the speed as the bytes go.
+// Runs a function before the application delivers any event, so a test sees
+// the state between two events however they were batched.
+class BeforeEachEvent : public QObject {
+public:
+    explicit BeforeEachEvent(std::function<void()> run) : run_(std::move(run)) { qApp->installEventFilter(this); }
+    ~BeforeEachEvent() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override {
+        run_();
+        return false;
+    }
+
+private:
+    std::function<void()> run_;
+};
+
+// The clock moves a second before each event, so every progress report of the
+// page's own transfer comes a second after the last and shows the speed. The
+// status is read between events: the last report's text is cleared by the
+// finish that follows it.
 TEST_F(ChatColleagueFilesTest, FiveMegabytesGoStraightToTheColleague) {
     std::time_t now = Now();
     std::vector<CString> shown;
-    peerParcel.onEvent = [&](const Parcel::Event& event) {
-        if (event.id != PARCEL_PROGRESS) return;
-        ChatClock::Set(++now);
-        CString status;
-        Panel().GetDlgItem(CFileDlg::IDC_STATUS)->GetWindowText(status);
-        if (status.Find(L"速度：") == 0) shown.push_back(status);
-    };
-    SendFiveMegabytes(L"已经建立UDP直连");
+    {
+        BeforeEachEvent sample([&] {
+            ChatClock::Set(++now);
+            CString status;
+            Panel().GetDlgItem(CFileDlg::IDC_STATUS)->GetWindowText(status);
+            if (status.Find(L"速度：") == 0 && (shown.empty() || shown.back() != status)) shown.push_back(status);
+        });
+        SendFiveMegabytes(L"已经建立UDP直连");
+    }
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().Right(6).str(), L"/5.00M");
 }
