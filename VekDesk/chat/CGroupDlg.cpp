@@ -6,6 +6,7 @@
 #include "CInfoMgr.h"
 #include "common/CaptionHitTest.h"
 #include "common/CTextInfo.h"
+#include "common/DialogButtons.h"
 #include "CPaintDC.h"
 #include "DialogTemplate.h"
 #include "WinApi.h"
@@ -66,32 +67,13 @@ void CGroupDlg::LayOut() {
     GetClientRect(&client);
     const int w = client.Width();
     const int h = client.Height();
-    const HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
-    struct TitleButton {
-        CDefaultButton& button;
-        int fromRight;
-        const wchar_t* skin;
-        const wchar_t* tip;
-    };
-    for (const TitleButton& b : {TitleButton{m_btnMinimize, 60, L"butMin", L"最小化"},
-                                 TitleButton{m_btnMaximize, 40, L"butMax", L"最大化"},
-                                 TitleButton{m_btnClose, 20, L"butClose", L"关闭"}}) {
-        b.button.MoveWindow(w - b.fromRight, 8, 12, 11);
-        b.button.SetSkin(b.skin);
-        b.button.SetToolTipText(b.tip);
-        b.button.SetCursor(hand);
-    }
+    DialogButtons::LayCaptionButtons(w, m_btnMinimize, m_btnMaximize, m_btnClose);
     m_tree.MoveWindow(10, 27, w - 18, 153);
     m_stcLabel.MoveWindow(9, 203, 120, 12);
     m_stcLabel.SetTextColor(kLabelColour);
     m_editChosen.MoveWindow(60, 198, 378, 23);
     m_editChosen.SetBorderColor(kBorderColour);
-    for (auto [button, left] : {std::pair{&m_btnOk, 144}, std::pair{&m_btnCancel, 236}}) {
-        button->MoveWindow(left, h - 36, 71, 26);
-        button->SetSkin(L"butDefault");
-        button->SetTextColor(kButtonTextColour);
-        button->SetCursor(hand);
-    }
+    DialogButtons::LayOkCancel(h, kButtonTextColour, m_btnOk, m_btnCancel);
 }
 
 // ------------------------------------------------------------- the tree

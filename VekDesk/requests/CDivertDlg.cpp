@@ -3,6 +3,7 @@
 #include "CInfoMgr.h"
 #include "common/CaptionHitTest.h"
 #include "common/CTextInfo.h"
+#include "common/DialogButtons.h"
 #include "CPaintDC.h"
 #include "CPen.h"
 #include "SystemMessageBox.h"
@@ -70,21 +71,7 @@ void CDivertDlg::LayOut() {
     GetClientRect(&client);
     const int w = client.Width();
     const int h = client.Height();
-    const HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
-    struct TitleButton {
-        CDefaultButton& button;
-        int fromRight;
-        const wchar_t* skin;
-        const wchar_t* tip;
-    };
-    for (const TitleButton& b : {TitleButton{minimize_, 60, L"butMin", L"最小化"},
-                                 TitleButton{maximize_, 40, L"butMax", L"最大化"},
-                                 TitleButton{close_, 20, L"butClose", L"关闭"}}) {
-        b.button.MoveWindow(w - b.fromRight, 8, 12, 11);
-        b.button.SetSkin(b.skin);
-        b.button.SetToolTipText(b.tip);
-        b.button.SetCursor(hand);
-    }
+    DialogButtons::LayCaptionButtons(w, minimize_, maximize_, close_);
     tree_.MoveWindow(10, kTreeTop, w - 18, kTreeHeight);
     targetLabel_.MoveWindow(9, 204, 43, 12);
     targetLabel_.SetTextColor(kLabelColour);
@@ -94,12 +81,7 @@ void CDivertDlg::LayOut() {
     noteLabel_.SetTextColor(kLabelColour);
     note_.MoveWindow(8, 251, 430, 89);
     note_.SetBorderColor(kBorderColour);
-    for (auto [button, left] : {std::pair{&ok_, 144}, std::pair{&cancel_, 236}}) {
-        button->MoveWindow(left, h - 36, 71, 26);
-        button->SetSkin(L"butDefault");
-        button->SetTextColor(kButtonTextColour);
-        button->SetCursor(hand);
-    }
+    DialogButtons::LayOkCancel(h, kButtonTextColour, ok_, cancel_);
 }
 
 // ------------------------------------------------------------- the tree
