@@ -17,7 +17,8 @@ bool ToolWindow::RegisterTemplate(UINT templateId, int width, int height, const 
         {{IDC_CLOSE, L"Button", {width - 20, 8, width - 8, 19}, WS_VISIBLE | BS_PUSHBUTTON, L""}}});
 }
 
-ToolWindow::ToolWindow(UINT templateId, UINT openMessage) : CDialog(templateId, nullptr), openMessage_(openMessage) {}
+ToolWindow::ToolWindow(UINT templateId, UINT openMessage, int closeId)
+    : CDialog(templateId, nullptr), openMessage_(openMessage), closeId_(closeId) {}
 
 ToolWindow::~ToolWindow() { CMsgProc::Instance()->EraseMsgThis(this); }
 
@@ -41,7 +42,7 @@ BOOL ToolWindow::OnInitDialog() {
     paint_.SetFrameBitmap(L"Skin\\Default\\BK_Window.bmp");
     CRect client;
     GetClientRect(&client);
-    closeButton_.SubclassDlgItem(IDC_CLOSE, this);
+    closeButton_.SubclassDlgItem(closeId_, this);
     closeButton_.SetSkin(L"butClose");
     closeButton_.SetToolTipText(L"关闭");
     closeButton_.MoveWindow(client.Width() - 20, 8, 12, 11);
@@ -50,7 +51,7 @@ BOOL ToolWindow::OnInitDialog() {
 }
 
 BOOL ToolWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) != IDC_CLOSE) return CDialog::OnCommand(wParam, lParam);
+    if (LOWORD(wParam) != closeId_) return CDialog::OnCommand(wParam, lParam);
     SetTimer(TIMER_CLOSE, kCloseDelayMs);
     return TRUE;
 }
@@ -75,6 +76,7 @@ void ToolWindow::OnPaint() {
     GetClientRect(&client);
     paint_.DrawWindowBitmap(&dc, client);
     paint_.DrawTitleText(&dc, this);
+    PaintContent(dc);
 }
 
 LRESULT ToolWindow::OnNcHitTest(CPoint point) {

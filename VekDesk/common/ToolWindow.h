@@ -25,11 +25,14 @@ public:
     bool CreateOnDesktop();
 
 protected:
-    ToolWindow(UINT templateId, UINT openMessage);
+    // `closeId`: the title bar's close button.
+    ToolWindow(UINT templateId, UINT openMessage, int closeId = IDC_CLOSE);
     ~ToolWindow() override;
 
     // The open message reached this window again.
     virtual void OnOpenAgain(WPARAM, LPARAM) {}
+    // Draws over the frame and caption.
+    virtual void PaintContent(CDC&) {}
 
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -44,6 +47,7 @@ protected:
 
 private:
     UINT openMessage_;
+    int closeId_;
     CPaint paint_;
     CDefaultButton closeButton_;
 };

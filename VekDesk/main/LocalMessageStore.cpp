@@ -10,6 +10,8 @@
 
 namespace {
 constexpr std::size_t kLeaveWordFields = 5;
+// A leave-word is told apart by all its fields, in BindLeaveWord's order.
+constexpr const char* kSameLeaveWord = "Lwdate=? AND Lwname=? AND Email=? AND Tel=? AND Content=?";
 }  // namespace
 
 bool LocalMessageStore::OpenForOperator(int userId) {
@@ -66,17 +68,28 @@ void LocalMessageStore::AddNewBulletin(int senderId, const std::wstring& content
     database.ExecuteCommand();
 }
 
-bool LocalMessageStore::HasLeaveWord(const std::vector<std::wstring>& fields) {
-    if (!CUserDatabase::Instance()->PrepareCommand(
-            "SELECT COUNT(*) FROM LeaveWord WHERE Lwdate=? AND Lwname=? AND Email=? AND Tel=? AND Content=?")) {
+bool LocalMessageStore::RemoveLeaveWord(const std::vector<std::wstring>& fields) {
+    CUserDatabase& database = *CUserDatabase::Instance();
+    if (fields.size() != kLeaveWordFields || !database.PrepareCommand("DELETE FROM LeaveWord WHERE %s", kSameLeaveWord))
         return false;
-    }
+    BindLeaveWord(fields);
+    return database.ExecuteCommand() >= 0;
+}
+
+bool LocalMessageStore::RemoveAllLeaveWords() { return CUserDatabase::Instance()->Execute(L"DELETE FROM LeaveWord") >= 0; }
+
+bool LocalMessageStore::HasLeaveWord(const std::vector<std::wstring>& fields) {
+    if (!CUserDatabase::Instance()->PrepareCommand("SELECT COUNT(*) FROM LeaveWord WHERE %s", kSameLeaveWord)) return false;
+    BindLeaveWord(fields);
+    return CountsAny();
+}
+
+void LocalMessageStore::BindLeaveWord(const std::vector<std::wstring>& fields) {
     BindDate("Lwdate", fields[0]);
     BindText("Lwname", fields[1]);
     BindText("Email", fields[2]);
     BindText("Tel", fields[3]);
     BindText("Content", fields[4]);
-    return CountsAny();
 }
 
 bool LocalMessageStore::HasBulletin(const std::wstring& senderId, const std::wstring& time,

@@ -19,6 +19,10 @@ public:
 
     // Fields: date, name, e-mail, telephone, content. Failures are dropped.
     static void AddLeaveWord(const std::vector<std::wstring>& fields);
+    // Every row that holds exactly these fields goes; false when the
+    // database refused.
+    static bool RemoveLeaveWord(const std::vector<std::wstring>& fields);
+    static bool RemoveAllLeaveWords();
     // A bulletin the server kept: sender id (decimal text), time, content.
     static void AddStoredBulletin(const std::wstring& senderId, const std::wstring& time, const std::wstring& content);
     // A bulletin published just now.
@@ -26,6 +30,8 @@ public:
 
 private:
     static bool HasLeaveWord(const std::vector<std::wstring>& fields);
+    // Binds the five fields to a prepared statement that matches them all.
+    static void BindLeaveWord(const std::vector<std::wstring>& fields);
     static bool HasBulletin(const std::wstring& senderId, const std::wstring& time, const std::wstring& content);
     static void BindText(const char* column, const std::wstring& text);
     static void BindDate(const char* column, const std::wstring& text);

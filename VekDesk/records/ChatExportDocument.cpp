@@ -1,8 +1,6 @@
 #include "records/ChatExportDocument.h"
 
-#include <filesystem>
-#include <fstream>
-
+#include "common/ExportFile.h"
 #include "Utf8.h"
 
 namespace {
@@ -23,13 +21,7 @@ void ChatExportDocument::Add(const ChatRecord& record) {
 
 std::string ChatExportDocument::Html() const { return sys::Utf8::FromWide(kHead + body_ + kTail); }
 
-bool ChatExportDocument::Save(const std::wstring& path) const {
-    std::ofstream file(std::filesystem::path(sys::Utf8::FromWide(path)), std::ios::binary | std::ios::trunc);
-    const std::string html = Html();
-    file.write(html.data(), static_cast<std::streamsize>(html.size()));
-    file.close();
-    return !file.fail();
-}
+bool ChatExportDocument::Save(const std::wstring& path) const { return ExportFile::Write(path, Html()); }
 
 std::wstring ChatExportDocument::Escaped(const std::wstring& text) {
     std::wstring escaped;

@@ -113,6 +113,7 @@ int CListCtrl::InsertItem(int index, LPCTSTR text, int image) {
     const int row = std::min(index, list->topLevelItemCount());
     auto* item = new QTreeWidgetItem(QStringList(QString::fromWCharArray(text ? text : L"")));
     item->setData(0, IMAGE_ROLE, image);
+    ShowCheckBox(item);
     quietSelection_ = true;
     list->insertTopLevelItem(row, item);
     quietSelection_ = false;
@@ -253,8 +254,30 @@ BOOL CListCtrl::EnsureVisible(int index, BOOL) {
 DWORD CListCtrl::SetExtendedStyle(DWORD style) {
     const DWORD before = extendedStyle_;
     extendedStyle_ = style;
-    if (QTreeWidget* list = List()) list->viewport()->update();
+    QTreeWidget* list = List();
+    if (!list) return before;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) ShowCheckBox(list->topLevelItem(row));
+    list->viewport()->update();
     return before;
+}
+
+void CListCtrl::ShowCheckBox(QTreeWidgetItem* item) const {
+    const bool boxes = extendedStyle_ & LVS_EX_CHECKBOXES;
+    item->setFlags(boxes ? item->flags() | Qt::ItemIsUserCheckable : item->flags() & ~Qt::ItemIsUserCheckable);
+    if (boxes && !item->data(0, Qt::CheckStateRole).isValid()) item->setCheckState(0, Qt::Unchecked);
+    if (!boxes) item->setData(0, Qt::CheckStateRole, QVariant());
+}
+
+BOOL CListCtrl::GetCheck(int index) const {
+    QTreeWidgetItem* item = Row(index);
+    return item && item->checkState(0) == Qt::Checked;
+}
+
+BOOL CListCtrl::SetCheck(int index, BOOL check) {
+    QTreeWidgetItem* item = Row(index);
+    if (!item || !(extendedStyle_ & LVS_EX_CHECKBOXES)) return FALSE;
+    item->setCheckState(0, check ? Qt::Checked : Qt::Unchecked);
+    return TRUE;
 }
 
 CImageList* CListCtrl::SetImageList(CImageList* images, int) {
@@ -300,7 +323,10 @@ void CListCtrl::NotifySelection(int index, bool selected) {
 void CListCtrl::NotifyMouse(UINT code, CPoint point) {
     NMITEMACTIVATE activate;
     activate.ptAction = ClientPoint(point);
-    activate.iItem = HitTest(activate.ptAction);
+    LVHITTESTINFO hit;
+    hit.pt = activate.ptAction;
+    activate.iItem = SubItemHitTest(&hit);
+    activate.iSubItem = hit.iSubItem;
     activate.lParam = static_cast<LPARAM>(GetItemData(activate.iItem));
     SendNotify(*this, activate.hdr, code);
 }

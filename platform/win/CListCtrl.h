@@ -43,8 +43,12 @@ public:
     int SubItemHitTest(LVHITTESTINFO* info) const;
     BOOL EnsureVisible(int index, BOOL partialOk);
 
+    // With LVS_EX_CHECKBOXES every row has a check box before its first
+    // column, which a click toggles after NM_CLICK.
     DWORD SetExtendedStyle(DWORD style);
     DWORD GetExtendedStyle() const { return extendedStyle_; }
+    BOOL GetCheck(int index) const;
+    BOOL SetCheck(int index, BOOL check = TRUE);
     CImageList* SetImageList(CImageList* images, int kind);
 
     // Owner-drawn rows.
@@ -66,6 +70,7 @@ private:
     QTreeWidget* List() const;
     QTreeWidgetItem* Row(int index) const;
     void Measure();
+    void ShowCheckBox(QTreeWidgetItem* item) const;
     void NotifySelection(int index, bool selected);
     void NotifyMouse(UINT code, CPoint point);
     CPoint ClientPoint(CPoint viewportPoint) const;

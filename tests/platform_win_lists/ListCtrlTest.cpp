@@ -111,6 +111,34 @@ TEST_F(ListCtrlTest, DeletingRowsTellsNothing) {
     EXPECT_EQ(list().GetSelectionMark(), -1);
 }
 
+// A click on a row's box toggles it after the parent heard of the click; the
+// parent also hears which column was clicked.
+TEST_F(ListCtrlTest, CheckBoxesToggleByClickAndByCall) {
+    list().InsertItem(0, L"before");
+    EXPECT_FALSE(list().SetCheck(0)) << "no boxes yet";
+    list().SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    list().InsertItem(1, L"after");
+    list().SetItemText(1, 1, L"12:00");
+    WindowProbe::ProcessEvents();
+    EXPECT_TRUE(list().SetCheck(0));
+    EXPECT_TRUE(list().GetCheck(0));
+    EXPECT_FALSE(list().GetCheck(1));
+
+    const QPoint box(CentreOfRow(1).x() - 20 + 8, CentreOfRow(1).y());
+    ListsMouse::Click(list(), box);
+    EXPECT_TRUE(list().GetCheck(1));
+    ASSERT_FALSE(dialog.notices.empty());
+    EXPECT_EQ(dialog.notices.back().code, NM_CLICK);
+    EXPECT_EQ(dialog.notices.back().column, 0);
+    ListsMouse::Click(list(), box);
+    EXPECT_FALSE(list().GetCheck(1));
+
+    ListsMouse::Click(list(), QPoint(150, CentreOfRow(1).y()));
+    EXPECT_EQ(dialog.notices.back().column, 1);
+    EXPECT_FALSE(list().GetCheck(1)) << "a click beside the box leaves it";
+    EXPECT_FALSE(list().GetCheck(7));
+}
+
 TEST_F(ListCtrlTest, ExtendedStyleIsKept) {
     EXPECT_EQ(list().SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES), 0u);
     EXPECT_EQ(list().GetExtendedStyle(), LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);

@@ -35,7 +35,7 @@ BOOL ListsTestDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
         notices.push_back({static_cast<int>(header.idFrom), header.code, nullptr, FALSE, change.iItem, change.uNewState});
     } else if (header.hwndFrom == list.m_hWnd) {
         const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
-        notices.push_back({static_cast<int>(header.idFrom), header.code, nullptr, FALSE, activate.iItem, 0});
+        notices.push_back({static_cast<int>(header.idFrom), header.code, nullptr, FALSE, activate.iItem, 0, activate.iSubItem});
     }
     *result = 0;
     return TRUE;

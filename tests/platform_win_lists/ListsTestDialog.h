@@ -20,6 +20,7 @@ public:
         BOOL checkedThen = FALSE;             // the tree item's check state when told
         int row = -1;                         // the list's, from the notification
         UINT newState = 0;
+        int column = -1;  // the list's, from a click
     };
 
     ListsTestDialog() : CDialog(IDD) {}
