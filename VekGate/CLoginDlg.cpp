@@ -137,6 +137,10 @@ void CLoginDlg::LoadInfo() {
     m_shownUserText = TextOf(m_userBox);
     ShowLinkProxy();
     OnCbnSelchangeProxytypeCombo();
+    if (m_bAfterFailedLogon) {
+        m_passwordEdit.SetWindowText(L"");
+        return;
+    }
     SetTimer(TIMER_AUTO_LOGIN, 100);
 }
 

@@ -53,6 +53,10 @@ public:
     // Set by the host before DoModal; neither is owned.
     CData* m_pData = nullptr;
     CWnd* m_pMainWnd = nullptr;
+    // Set by the host when it opens the window again after a failed logon:
+    // the password box starts empty and auto-login waits for the operator, so
+    // a remembered wrong password is not sent again and again.
+    bool m_bAfterFailedLogon = false;
 
 protected:
     // The version check beside the open window: starts the updater silently

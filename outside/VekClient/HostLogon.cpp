@@ -57,3 +57,8 @@ HostLogon::Outcome HostLogon::ReadReply(CData& link) {
     if (isLogonReply) link.SetLastError3(static_cast<std::uint32_t>(std::atoi(&reply[kPayloadOffset + 1])));
     return Outcome::Refused;
 }
+
+void HostLogon::DropReplies(CData& link) {
+    std::vector<char> frame(kReplyBufferSize);
+    while (link.LookRecv(nullptr, 0) != 0) link.Recv(frame.data(), kReplyBufferSize);
+}

@@ -17,6 +17,10 @@ public:
     // the reply's first byte) goes to SetLastError3.
     static Outcome Connect(CData& link, const std::string& server, int port);
 
+    // Takes every received frame off the link's queue: what a failed logon
+    // left there must not answer the next one.
+    static void DropReplies(CData& link);
+
 private:
     static bool AwaitReply(const CData& link);
     static Outcome ReadReply(CData& link);

@@ -9,12 +9,14 @@
 #include "CMsgProc.h"
 #include "ComRuntime.h"
 #include "CUtility.h"
+#include "common/CMsgDlg.h"
+#include "common/ShowSkinMessageBox.h"
 #include "FrameSummary.h"
 #include "HostMessages.h"
 #include "HostTrace.h"
+#include "LogonFailure.h"
 #include "main/VekDeskDlg.h"
 #include "MsgCodes.h"
-#include "SystemMessageBox.h"
 
 namespace {
 
@@ -72,10 +74,21 @@ bool VekClientApp::LogOnFromCommandLine() {
 }
 
 // The login window fills in the link; connecting sends the logon, whose
-// answer the logging-in window waits for.
+// answer the logging-in window waits for. A failed logon comes back to the
+// login window; the program ends only when the operator closes it.
 bool VekClientApp::LogOnWithDialogs() {
     link_.SetUserId(options_.userId);
-    if (RunLoginDialog() != IDOK) return false;
+    bool failedBefore = false;
+    while (RunLoginDialog(failedBefore) == IDOK) {
+        if (ConnectThroughDialogs()) return true;
+        link_.Disconnect();
+        HostLogon::DropReplies(link_);
+        failedBefore = true;
+    }
+    return false;
+}
+
+bool VekClientApp::ConnectThroughDialogs() {
     if (!link_.Connect(options_.server, static_cast<std::uint16_t>(options_.port))) {
         ShowFailure(HostLogon::Outcome::Unreachable);
         return false;
@@ -85,10 +98,11 @@ bool VekClientApp::LogOnWithDialogs() {
     return answer == IDYES;
 }
 
-INT_PTR VekClientApp::RunLoginDialog() {
+INT_PTR VekClientApp::RunLoginDialog(bool afterFailedLogon) {
     CLoginDlg login;
     login.m_pData = &link_;
     login.m_pMainWnd = &hostWnd_;
+    login.m_bAfterFailedLogon = afterFailedLogon;
     return login.DoModal();
 }
 
@@ -99,20 +113,10 @@ INT_PTR VekClientApp::RunLoadingDialog() {
 }
 
 void VekClientApp::ShowFailure(HostLogon::Outcome outcome) {
-    const std::wstring server =
-        QString::fromStdString(options_.server).toStdWString() + L":" + std::to_wstring(options_.port);
-    std::wstring text;
-    switch (outcome) {
-        case HostLogon::Outcome::Accepted: return;
-        case HostLogon::Outcome::Unreachable: text = L"Cannot reach the server " + server + L"."; break;
-        case HostLogon::Outcome::NoAnswer: text = L"The server " + server + L" did not answer the logon."; break;
-        case HostLogon::Outcome::Refused:
-            text = L"The server refused the logon (error " + std::to_wstring(link_.GetLastError3()) + L").";
-            break;
-    }
-    HostTrace::Line("message box: " + QString::fromStdWString(text).toStdString());
-    if (options_.answerBoxes) SystemMessageBox::AnswerNext(IDOK);
-    AfxMessageBox(text.c_str(), MB_OK | MB_ICONERROR);
+    const CString text = LogonFailure::Text(outcome, link_.GetLastError3());
+    HostTrace::Line("message box: " + QString::fromStdWString(text.str()).toStdString());
+    if (options_.answerBoxes) CMsgDlg::AnswerNext(IDOK);
+    ShowSkinMessageBox(nullptr, text, L"Vekora", MB_ICONEXCLAMATION, 0);
 }
 
 // The main window makes itself the pump's main receiver and pumps the link;

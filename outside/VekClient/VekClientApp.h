@@ -17,8 +17,8 @@ public:
     VekClientApp& operator=(const VekClientApp&) = delete;
 
     // The program's exit code: 0 after the main window closed the program, 1
-    // when no logon succeeded (after a message box that says why, unless the
-    // operator closed a login window).
+    // when no logon succeeded: the operator closed the login window, or the
+    // logon of the command line failed (after a box that says why).
     int Run();
     // Logs on and opens the main window, which then pumps the link; false
     // when no logon succeeded.
@@ -32,7 +32,8 @@ private:
     bool LogOn();
     bool LogOnFromCommandLine();
     bool LogOnWithDialogs();
-    INT_PTR RunLoginDialog();
+    bool ConnectThroughDialogs();
+    INT_PTR RunLoginDialog(bool afterFailedLogon);
     INT_PTR RunLoadingDialog();
     bool OpenMainWindow();
     void TraceFramesAndLinkLoss();

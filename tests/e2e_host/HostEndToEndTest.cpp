@@ -63,11 +63,18 @@ TEST_F(HostEndToEndTest, HostLogsOnAgainWhenTheServerComesBackOnItsPort) {
 }
 
 TEST_F(HostEndToEndTest, RefusedLogonShowsTheReasonAndExitsWithOne) {
-    VekClientProcess host;
-    ASSERT_TRUE(host.Start(As(1001) << "--answer-boxes", "4321"));
-    EXPECT_EQ(host.WaitForExit(), 1);
-    EXPECT_NE(host.Output().find("message box: The server refused the logon (error 2)."), std::string::npos)
-        << host.Output();
+    struct Refusal {
+        int userId;
+        const char* password;
+        const char* shown;
+    };
+    for (const Refusal& refusal : {Refusal{1001, "4321", "message box: 密码错误！"},
+                                   Refusal{9999, "1234", "message box: 用户名不存在！"}}) {
+        VekClientProcess host;
+        ASSERT_TRUE(host.Start(As(refusal.userId) << "--answer-boxes", refusal.password));
+        EXPECT_EQ(host.WaitForExit(), 1) << refusal.userId;
+        EXPECT_NE(host.Output().find(refusal.shown), std::string::npos) << host.Output();
+    }
 }
 
 }  // namespace

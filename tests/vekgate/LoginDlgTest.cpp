@@ -381,6 +381,19 @@ TEST_P(LoginAutoLoginTest, TimerOnePressesOkOnlyWhenAutoLoginIsTicked) {
 INSTANTIATE_TEST_SUITE_P(Ini, LoginAutoLoginTest, testing::ValuesIn(AUTO_LOGIN_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LoginDlgTest, AfterAFailedLogonTheUserStaysThePasswordIsEmptyAndAutoLoginWaits) {
+    SetAutoLogin(1);
+    Remember(1001, "wrong");
+    link.SetUserId(1001);
+    dialog.m_bAfterFailedLogon = true;
+    Open();
+    EXPECT_EQ(Text(CLoginDlg::IDC_NAME_COMBO), CString(L"1001"));
+    EXPECT_EQ(Text(CLoginDlg::IDC_PASSWORD), CString(L""));
+    EXPECT_TRUE(Checked(CLoginDlg::IDC_AUTO_LOGIN_CHECK));
+    EXPECT_TRUE(dialog.GetActiveTimers().empty());
+    EXPECT_TRUE(dialog.IsWindowVisible());
+}
+
 TEST_F(LoginDlgTest, TheTop30PixelsAreTheCaptionAndTheCornersAreRounded) {
     Open();
     CRect rect;
