@@ -3,7 +3,8 @@
 numbered resource pictures under Skin/Resource/, the emoticons under Face/
 and the request sound under vocality/.
 
-Python standard library only. The output is deterministic: running the script
+Python standard library only; the login labels are drawn from the installed
+UI font (fonts-wqy-microhei). The output is deterministic: running the script
 twice writes the same bytes. Skin/README.md describes what each file is for.
 
 Usage: scripts/draw-skin.py [repository root]
@@ -104,6 +105,195 @@ def gif_bytes(frames, delay_cs=0):
         out += b"\x21\xF9\x04\x09" + struct.pack("<H", delay_cs) + b"\0\0"
         out += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0) + gif_lzw(indices)
     return bytes(out + b"\x3B")
+
+
+# ------------------------------------------------------------------ text
+
+UI_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"  # what the client's 宋体 resolves to
+UI_FONT_PX = 12  # 9 pt at 96 dpi
+
+
+class TrueTypeFont:
+    """The first face of a TrueType file or collection: character map, advances
+    and glyph outlines (quadratic contours), enough to draw a few labels."""
+
+    def __init__(self, path):
+        data = pathlib.Path(path).read_bytes()
+        base = struct.unpack_from(">I", data, 12)[0] if data[:4] == b"ttcf" else 0
+        count = struct.unpack_from(">H", data, base + 4)[0]
+        self.data, self.tables = data, {}
+        for n in range(count):
+            tag, _, offset, _ = struct.unpack_from(">4sIII", data, base + 12 + 16 * n)
+            self.tables[tag.decode("latin-1")] = offset
+        head = self.tables["head"]
+        self.units = struct.unpack_from(">H", data, head + 18)[0]
+        self.long_loca = struct.unpack_from(">h", data, head + 50)[0] == 1
+        self.metrics = struct.unpack_from(">H", data, self.tables["hhea"] + 34)[0]
+
+    def glyph_index(self, char):
+        cmap = self.tables["cmap"]
+        for n in range(struct.unpack_from(">H", self.data, cmap + 2)[0]):
+            platform, encoding, offset = struct.unpack_from(">HHI", self.data, cmap + 4 + 8 * n)
+            table = cmap + offset
+            if (platform, encoding) in ((3, 1), (0, 3)) and struct.unpack_from(">H", self.data, table)[0] == 4:
+                return self._format4(table, ord(char))
+        raise ValueError("the font has no Unicode character map")
+
+    def _format4(self, table, code):
+        segments = struct.unpack_from(">H", self.data, table + 6)[0] // 2
+        ends = table + 14
+        starts = ends + 2 * segments + 2
+        deltas, ranges = starts + 2 * segments, starts + 4 * segments
+        for n in range(segments):
+            end, start = (struct.unpack_from(">H", self.data, at + 2 * n)[0] for at in (ends, starts))
+            if not start <= code <= end:
+                continue
+            delta = struct.unpack_from(">h", self.data, deltas + 2 * n)[0]
+            offset = struct.unpack_from(">H", self.data, ranges + 2 * n)[0]
+            if offset == 0:
+                return (code + delta) & 0xFFFF
+            glyph = struct.unpack_from(">H", self.data, ranges + 2 * n + offset + 2 * (code - start))[0]
+            return (glyph + delta) & 0xFFFF if glyph else 0
+        return 0
+
+    def advance(self, glyph):
+        hmtx = self.tables["hmtx"]
+        return struct.unpack_from(">H", self.data, hmtx + 4 * min(glyph, self.metrics - 1))[0]
+
+    def contours(self, glyph):
+        """Closed polylines in font units (y up), quadratic curves flattened."""
+        loca, fmt = self.tables["loca"], (">I", 4) if self.long_loca else (">H", 2)
+        start, end = (struct.unpack_from(fmt[0], self.data, loca + fmt[1] * (glyph + k))[0] for k in (0, 1))
+        if not self.long_loca:
+            start, end = start * 2, end * 2
+        if start == end:
+            return []
+        at = self.tables["glyf"] + start
+        count = struct.unpack_from(">h", self.data, at)[0]
+        return self._simple(at, count) if count >= 0 else self._composite(at + 10)
+
+    def _simple(self, at, count):
+        ends = struct.unpack_from(f">{count}H", self.data, at + 10)
+        points = ends[-1] + 1 if count else 0
+        at += 10 + 2 * count
+        at += 2 + struct.unpack_from(">H", self.data, at)[0]
+        flags = []
+        while len(flags) < points:
+            flag = self.data[at]
+            at += 1
+            repeat = 1
+            if flag & 8:
+                repeat += self.data[at]
+                at += 1
+            flags += [flag] * repeat
+        xs, at = self._coordinates(flags[:points], at, 2, 16)
+        ys, at = self._coordinates(flags[:points], at, 4, 32)
+        outlines, first = [], 0
+        for last in ends:
+            outlines.append(flatten([(xs[k], ys[k], flags[k] & 1) for k in range(first, last + 1)]))
+            first = last + 1
+        return outlines
+
+    def _coordinates(self, flags, at, short_bit, same_bit):
+        values, value = [], 0
+        for flag in flags:
+            if flag & short_bit:
+                step = self.data[at]
+                at += 1
+                value += step if flag & same_bit else -step
+            elif not flag & same_bit:
+                value += struct.unpack_from(">h", self.data, at)[0]
+                at += 2
+            values.append(value)
+        return values, at
+
+    def _composite(self, at):
+        outlines = []
+        while True:
+            flags, glyph = struct.unpack_from(">HH", self.data, at)
+            at += 4
+            if flags & 1:
+                dx, dy = struct.unpack_from(">hh", self.data, at)
+                at += 4
+            else:
+                dx, dy = struct.unpack_from(">bb", self.data, at)
+                at += 2
+            at += 2 if flags & 8 else 4 if flags & 0x40 else 8 if flags & 0x80 else 0
+            outlines += [[(x + dx, y + dy) for x, y in outline] for outline in self.contours(glyph)]
+            if not flags & 0x20:
+                return outlines
+
+
+def flatten(points):
+    """A contour of on- and off-curve points as a polyline (8 steps per curve)."""
+    if not any(on for _, _, on in points):
+        points = [((x0 + x1) / 2, (y0 + y1) / 2, 1) for (x0, y0, _), (x1, y1, _) in zip(points, points[1:] + points[:1])]
+    begin = next(k for k, (_, _, on) in enumerate(points) if on)
+    points = points[begin:] + points[:begin + 1]
+    line, control = [points[0][:2]], None
+    for x, y, on in points[1:]:
+        if not on:
+            if control:
+                middle = ((control[0] + x) / 2, (control[1] + y) / 2)
+                line += quadratic(line[-1], control, middle)
+            control = (x, y)
+        elif control:
+            line += quadratic(line[-1], control, (x, y))
+            control = None
+        else:
+            line.append((x, y))
+    return line
+
+
+def quadratic(p0, p1, p2, steps=8):
+    return [((1 - t) ** 2 * p0[0] + 2 * (1 - t) * t * p1[0] + t * t * p2[0],
+             (1 - t) ** 2 * p0[1] + 2 * (1 - t) * t * p1[1] + t * t * p2[1])
+            for t in (k / steps for k in range(1, steps + 1))]
+
+
+def text_width(font, text, px=UI_FONT_PX):
+    return sum(font.advance(font.glyph_index(ch)) for ch in text) * px / font.units
+
+
+def draw_text(c, font, text, x, baseline, colour, px=UI_FONT_PX):
+    """Text with its baseline at `baseline`, anti-aliased by 4 x 4 samples (non-zero winding)."""
+    scale = px / font.units
+    pen = x
+    for ch in text:
+        glyph = font.glyph_index(ch)
+        edges = [((pen + x0 * scale, baseline - y0 * scale), (pen + x1 * scale, baseline - y1 * scale))
+                 for outline in font.contours(glyph) for (x0, y0), (x1, y1) in zip(outline, outline[1:] + outline[:1])]
+        if edges:
+            fill_edges(c, edges, colour)
+        pen += font.advance(glyph) * scale
+
+
+def fill_edges(c, edges, colour):
+    xs = [p[0] for edge in edges for p in edge]
+    ys = [p[1] for edge in edges for p in edge]
+    for py in range(math.floor(min(ys)), math.ceil(max(ys))):
+        rows = [winding_spans(edges, py + (k + 0.5) / 4) for k in range(4)]
+        for px in range(math.floor(min(xs)), math.ceil(max(xs))):
+            hits = sum(inside_spans(spans, px + (k + 0.5) / 4) for spans in rows for k in range(4))
+            c.blend(px, py, colour, hits / 16)
+
+
+def winding_spans(edges, y):
+    """Where the non-zero winding rule turns on and off along the row y, sorted crossings."""
+    crossings = sorted((x0 + (y - y0) * (x1 - x0) / (y1 - y0), 1 if y1 > y0 else -1)
+                       for (x0, y0), (x1, y1) in edges if min(y0, y1) <= y < max(y0, y1))
+    spans, winding, begin = [], 0, None
+    for x, direction in crossings:
+        before, winding = winding, winding + direction
+        if before == 0 and winding != 0:
+            begin = x
+        elif before != 0 and winding == 0:
+            spans.append((begin, x))
+    return spans
+
+
+def inside_spans(spans, x):
+    return any(begin <= x < end for begin, end in spans)
 
 
 # ------------------------------------------------------------------ canvas
@@ -887,6 +1077,10 @@ def bk_login(h):
     g_cross(c, 306, 5, 13, 13)
     border = hex_rgb(0x97AFD3)
     edit_box(c, 99, 185, 179, 19, border)
+    font = TrueTypeFont(UI_FONT)
+    for label, top, height in (("用户名", 156, 19), ("密码", 185, 19)):
+        right = 92
+        draw_text(c, font, label, right - text_width(font, label), top + (height + UI_FONT_PX) // 2 - 1, INK)
     if h > 358:
         c.fill(20, 345, w - 40, 1, EDGE)
         for top in (383, 409, 439, 468):
