@@ -1,5 +1,7 @@
 #include "CMyListCtrlBT.h"
 
+#include <algorithm>
+
 #include "CDC.h"
 
 namespace {
@@ -10,6 +12,8 @@ constexpr COLORREF kSelectedRowColour = RGB(0xD5, 0xE6, 0xF3);
 constexpr COLORREF kTextColour = RGB(0, 0, 0);
 constexpr int kPictureLeft = 4;
 constexpr int kTextLeft = 24;
+// Room above and below the two lines of a row.
+constexpr int kRowPadding = 2;
 
 CString ResourcePath(UINT id) { return CString(L"Skin\\Resource\\" + std::to_wstring(id) + L".bmp"); }
 
@@ -34,11 +38,23 @@ void CMyListCtrlBT::SetRowHeigt(int height) {
 void CMyListCtrlBT::LoadBitmapW(UINT waitingId, UINT talkingId) {
     waiting_.Load(ResourcePath(waitingId));
     talking_.Load(ResourcePath(talkingId));
+    SendMessage(WM_WINDOWPOSCHANGED);
     Invalidate();
 }
 
+// The height asked for, but never less than the two lines of a row in the
+// font the rows are drawn with, nor less than a row picture.
 void CMyListCtrlBT::MeasureItem(LPMEASUREITEMSTRUCT item) {
-    if (rowHeight_ > 0) item->itemHeight = static_cast<UINT>(rowHeight_);
+    if (rowHeight_ <= 0) return;
+    const int pictureHeight = std::max(waiting_.GetSize().cy, talking_.GetSize().cy);
+    item->itemHeight = static_cast<UINT>(std::max({rowHeight_, TwoLineHeight(), pictureHeight}));
+}
+
+int CMyListCtrlBT::TwoLineHeight() {
+    CDC dc;
+    CRect measured(0, 0, 0, 0);
+    dc.DrawText(CString(L"访客\n") + kTalkingMark, &measured, DT_LEFT | DT_NOPREFIX | DT_CALCRECT);
+    return measured.Height() + 2 * kRowPadding;
 }
 
 const SkinPicture& CMyListCtrlBT::RowPicture(const CString& text) const {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 
 #include "CDialog.h"
@@ -83,6 +85,15 @@ protected:
         dialog.tree.Expand(group, TVE_EXPAND);
         WindowProbe::ProcessEvents();
     }
+    // A waiting visitor under one in conversation, rows `rowHeight` high.
+    void FillList(int rowHeight) {
+        dialog.list.InsertColumn(0, L"", LVCFMT_LEFT, 215);
+        dialog.list.SetRowHeigt(rowHeight);
+        dialog.list.LoadBitmapW(9097, 9098);
+        dialog.list.InsertItem(0, L"访客1\r\n00:35");
+        dialog.list.InsertItem(0, L"访客2\r\n正在对话中...");
+        WindowProbe::ProcessEvents();
+    }
     CRect TextRect(HTREEITEM item) {
         CRect text;
         EXPECT_TRUE(dialog.tree.GetItemRect(item, &text, TRUE));
@@ -149,37 +160,41 @@ TEST_F(SkinnedListsTest, DoubleClickGivesTheParentThePointNotATreeToggle) {
 }
 
 TEST_F(SkinnedListsTest, ListRowsTakeTheirHeightAndBitmaps) {
-    dialog.list.InsertColumn(0, L"", LVCFMT_LEFT, 215);
-    dialog.list.SetRowHeigt(23);
-    dialog.list.LoadBitmapW(9097, 9098);
-    dialog.list.InsertItem(0, L"访客1\r\n00:35");
-    dialog.list.InsertItem(0, L"访客2\r\n正在对话中...");
-    WindowProbe::ProcessEvents();
+    FillList(60);
     CRect row;
     ASSERT_TRUE(dialog.list.GetItemRect(1, &row, LVIR_BOUNDS));
-    EXPECT_EQ(row.Height(), 23);
-    EXPECT_EQ(row.top, 23);
+    EXPECT_EQ(row.Height(), 60);
+    EXPECT_EQ(row.top, 60);
     const QImage shown = Shown(dialog.list);
     const QImage waiting = Resource("9097.bmp"), talking = Resource("9098.bmp");
     // 16 x 16 pictures at x 4, centred in their rows.
     const QPoint inWaiting = OpaquePixel(waiting), inTalking = OpaquePixel(talking);
-    EXPECT_EQ(shown.pixel(QPoint(4, 23 + 3) + inWaiting), waiting.pixel(inWaiting));
-    EXPECT_EQ(shown.pixel(QPoint(4, 3) + inTalking), talking.pixel(inTalking));
-    EXPECT_NE(shown.pixel(QPoint(4, 3) + inWaiting), waiting.pixel(inWaiting));
-    dialog.list.SetRowHeigt(30);
+    EXPECT_EQ(shown.pixel(QPoint(4, 60 + 22) + inWaiting), waiting.pixel(inWaiting));
+    EXPECT_EQ(shown.pixel(QPoint(4, 22) + inTalking), talking.pixel(inTalking));
+    EXPECT_NE(shown.pixel(QPoint(4, 22) + inWaiting), waiting.pixel(inWaiting));
+    dialog.list.SetRowHeigt(70);
     ASSERT_TRUE(dialog.list.GetItemRect(1, &row, LVIR_BOUNDS));
-    EXPECT_EQ(row.top, 30);
+    EXPECT_EQ(row.top, 70);
+}
+
+// A row too low for its two lines would draw them over the rows beside it.
+TEST_F(SkinnedListsTest, ListRowsGrowToFitTwoLinesOfTheirFont) {
+    FillList(10);
+    const QFontMetrics metrics(QApplication::font());
+    const int twoLines = metrics.boundingRect(QRect(0, 0, 1000, 1000), 0, "访客1\n正在对话中...").height();
+    CRect row;
+    ASSERT_TRUE(dialog.list.GetItemRect(0, &row, LVIR_BOUNDS));
+    EXPECT_GE(row.Height(), twoLines);
+    EXPECT_GE(row.Height(), Resource("9098.bmp").height());
+    ASSERT_TRUE(dialog.list.GetItemRect(1, &row, LVIR_BOUNDS));
+    EXPECT_GE(row.top, twoLines);
 }
 
 TEST_F(SkinnedListsTest, ScreenshotOfTreeAndList) {
     FillTree();
     const HTREEITEM other = dialog.tree.InsertItemEx(TVI_ROOT, L"客服部", 9038, RGB(0, 0, 0));
     dialog.tree.InsertItemEx(other, L"王五", 9039, RGB(0, 0, 0));
-    dialog.list.InsertColumn(0, L"", LVCFMT_LEFT, 215);
-    dialog.list.SetRowHeigt(23);
-    dialog.list.LoadBitmapW(9097, 9098);
-    dialog.list.InsertItem(0, L"访客1\r\n00:35");
-    dialog.list.InsertItem(0, L"访客2\r\n正在对话中...");
+    FillList(23);
     dialog.tree.SelectItem(online);
     const auto file = std::filesystem::path(VEK_BUILD_DIR_FOR_TESTS) / "outside_lists.png";
     ASSERT_TRUE(WindowProbe::SaveAsPng(&dialog, QString::fromStdString(file.string())));

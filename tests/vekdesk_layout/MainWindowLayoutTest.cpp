@@ -1,6 +1,8 @@
 // The tabbed main window's layout, tab row and panes, painting and caption
 // band, and its panes loading the local server's pages over loopback.
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTcpServer>
 #include <QUrl>
@@ -273,6 +275,31 @@ TEST_F(MainWindowLayoutTest, TheHeadPictureAndAFilledVisitorListShowTheHand) {
     auto* visitors = static_cast<CListCtrl*>(window->GetDlgItem(VekDeskDlg::IDC_VISITORS));
     visitors->InsertItem(0, L"1_访客");
     EXPECT_EQ(cursorAfterMoveOver(VekDeskDlg::IDC_VISITORS), Qt::PointingHandCursor);
+}
+
+// Each visitor's row shows two lines, its name over its waiting time; a row
+// lower than the two would draw them over its neighbours and its picture.
+TEST_F(MainWindowLayoutTest, VisitorRowsFitTheirTwoLines) {
+    OpenAs(kOwnId, 1280, 800);
+    int site = 1;
+    for (const char* name : {"Ann", "Bob", "Cy"}) {
+        std::string key = "VK" + std::to_string(site);
+        key.resize(32, '\0');
+        ASSERT_TRUE(Deliver(MSG_CHAT_REQ, VisitorHead(site++, key) + key + "page\x02" + name + "\x02" "ref"));
+    }
+    window->SendMessage(WM_TIMER, VekDeskDlg::TIMER_WEB_TIME_SORT);
+    WindowProbe::ProcessEvents();
+    auto* visitors = static_cast<CListCtrl*>(window->GetDlgItem(VekDeskDlg::IDC_VISITORS));
+    ASSERT_EQ(visitors->GetItemCount(), 3);
+    const QFontMetrics metrics(QApplication::font());
+    for (int row = 0; row < 3; ++row) {
+        const QString lines = QString::fromStdWString(visitors->GetItemText(row, 0).str()).remove('\r');
+        ASSERT_TRUE(lines.contains('\n')) << lines.toStdString();
+        CRect rect;
+        ASSERT_TRUE(visitors->GetItemRect(row, &rect, LVIR_BOUNDS));
+        EXPECT_GE(rect.Height(), metrics.boundingRect(QRect(0, 0, 1000, 1000), 0, lines).height()) << row;
+    }
+    EXPECT_TRUE(WindowProbe::SaveAsPng(window, QDir::temp().filePath("vek-visitor-list.png")));
 }
 
 TEST_F(MainWindowLayoutTest, TheDividerMovesTheBorderBetweenTreeAndList) {
