@@ -598,14 +598,16 @@ void VekDeskDlg::HandleMsgChatReq(const CFrameReader& frame) {
     SetTimer(TIMER_WEB_TIME_SORT, kWebTimeSortMs);
 }
 
-// A visitor the store knows keeps its third request text and the name it is
-// listed and talked to under.
+// The visitor is named as the server named it, without the number that
+// visitor frames put before their names, so the accept carries the name the
+// server sent. A visitor the store knows keeps its third request text.
 strWebInfo* VekDeskDlg::RecordRequest(const ChatRequestPayload::Request& request) {
     CInfoMgr& store = *CInfoMgr::Instance();
     const std::int64_t now = std::time(nullptr);
     if (strWebInfo* known = store.FindWeb(request.visitorId)) {
         store.UpdateWeb(request.visitorId, 1, request.siteId, now, request.secondId,
                         PayloadText::Wide(request.firstText));
+        known->displayName = PayloadText::Wide(request.name);
         return known;
     }
     auto* visitor = new strWebInfo();
@@ -615,7 +617,7 @@ strWebInfo* VekDeskDlg::RecordRequest(const ChatRequestPayload::Request& request
     std::copy(std::begin(request.secondId), std::end(request.secondId), visitor->secondId);
     visitor->state = 1;
     visitor->requestField0 = PayloadText::Wide(request.firstText);
-    visitor->displayName = VisitorRecordMaker::DisplayName(request.name);
+    visitor->displayName = PayloadText::Wide(request.name);
     visitor->requestField2 = PayloadText::Wide(request.thirdText);
     store.InsertWeb(visitor);
     return visitor;

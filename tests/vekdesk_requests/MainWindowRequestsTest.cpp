@@ -114,6 +114,7 @@ TEST_P(ChatRequestTest, RecordsListsAndAcceptsOrWaits) {
     }
     ASSERT_NE(visitor, nullptr);
     EXPECT_EQ(RowText(0), CString(c.rowText));
+    EXPECT_EQ(visitor->displayName, L"Ann");
     EXPECT_EQ(visitor->requestField0, L"page");
     EXPECT_EQ(visitor->requestField2, L"ref");
     EXPECT_STREQ(visitor->secondId, "SK3");
@@ -129,13 +130,13 @@ TEST_P(ChatRequestTest, RecordsListsAndAcceptsOrWaits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, ChatRequestTest,
-    testing::Values(RequestCase{"NewWaits", false, false, Request("page\x02" "Ann\x02" "ref"), 1, L"1_Ann", 1, false},
+    testing::Values(RequestCase{"NewWaits", false, false, Request("page\x02" "Ann\x02" "ref"), 1, L"Ann", 1, false},
                     RequestCase{"NewAccepted", false, true, Request("page\x02" "Ann\x02" "ref"), 1,
-                                L"1_Ann\r\n正在对话中...", 0, true},
+                                L"Ann\r\n正在对话中...", 0, true},
                     // The third text is kept from the first request.
-                    RequestCase{"KnownWaitsAgain", true, false, Request("page\x02" "Ann"), 1, L"1_Ann", 1, false},
+                    RequestCase{"KnownWaitsAgain", true, false, Request("page\x02" "Ann"), 1, L"Ann", 1, false},
                     RequestCase{"KnownAccepted", true, true, Request("page\x02" "Ann\x02" "new"), 1,
-                                L"1_Ann\r\n正在对话中...", 0, true},
+                                L"Ann\r\n正在对话中...", 0, true},
                     RequestCase{"TooShort", false, false, Request("").substr(0, 71), 0, L"", 0, false}),
     [](const testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
 
@@ -161,7 +162,7 @@ TEST_P(RefusedAcceptTest, IsNotShownAsAccepted) {
 
     EXPECT_EQ(panes.made, 1);  // the pane opened first
     EXPECT_NE(visitor->requestTime, 0);
-    EXPECT_EQ(RowText(0), CString(L"1_Ann"));
+    EXPECT_EQ(RowText(0), CString(L"Ann"));
     EXPECT_TRUE(TimeSortRuns());
     EXPECT_EQ(Toasts().Count(), 1u);
 }
@@ -176,7 +177,7 @@ TEST_F(RequestsTest, TheTickShowsEachWaitingRowsOwnTime) {
     ASSERT_TRUE(Deliver(MSG_CHAT_REQ, VisitorHead(4, "VK4") + Key("S4") + "a\x02" "Di\x02" "r"));
     strWebInfo* accepted = store().FindWeb("VK4");
     accepted->requestTime = 0;
-    Rows().SetItemText(0, 0, L"3_Di\r\n正在对话中...");
+    Rows().SetItemText(0, 0, L"Di\r\n正在对话中...");
     const std::int64_t asked = std::time(nullptr) - 75;
     store().FindWeb("VK1")->requestTime = asked;
     store().FindWeb("VK2")->requestTime = std::time(nullptr);  // rows are newest first: this one has no time yet
@@ -185,12 +186,12 @@ TEST_F(RequestsTest, TheTickShowsEachWaitingRowsOwnTime) {
     window->SendMessage(WM_TIMER, VekDeskDlg::TIMER_WEB_TIME_SORT);
     const std::int64_t after = std::time(nullptr);
 
-    EXPECT_EQ(RowText(0), CString(L"3_Di\r\n正在对话中..."));
+    EXPECT_EQ(RowText(0), CString(L"Di\r\n正在对话中..."));
     const CString justAsked = RowText(1);
-    EXPECT_TRUE(justAsked == L"2_Cy\r\n0''" || justAsked == L"2_Cy\r\n1''") << justAsked.GetString();
+    EXPECT_TRUE(justAsked == L"Cy\r\n0''" || justAsked == L"Cy\r\n1''") << justAsked.GetString();
     const CString waited = RowText(2);
-    EXPECT_TRUE(waited == CString(L"1_Bo\r\n") + WaitingTime::Text(before - asked) ||
-                waited == CString(L"1_Bo\r\n") + WaitingTime::Text(after - asked))
+    EXPECT_TRUE(waited == CString(L"Bo\r\n") + WaitingTime::Text(before - asked) ||
+                waited == CString(L"Bo\r\n") + WaitingTime::Text(after - asked))
         << waited.GetString();
 }
 
@@ -295,8 +296,8 @@ TEST_F(LinkedRequestsTest, AVisitorsRequestIsAcceptedFromItsNotificationOverTheS
 
     const std::vector<std::string> accepts = Sent(MSG_CHAT_REQ, 1);
     ASSERT_EQ(accepts.size(), 1u);
-    EXPECT_EQ(accepts[0], Int32(3) + Key("VK3") + Key("SK3") + "page\x02" "1_Ann");
-    EXPECT_EQ(RowText(0), CString(L"1_Ann") + kTalking);
+    EXPECT_EQ(accepts[0], Int32(3) + Key("VK3") + Key("SK3") + "page\x02" "Ann");
+    EXPECT_EQ(RowText(0), CString(L"Ann") + kTalking);
     EXPECT_EQ(store().FindWeb("VK3")->requestTime, 0);
 }
 

@@ -40,7 +40,7 @@ TEST_F(ServerAnswersTest, AnAcceptOpensTheVisitorForItsOperatorAndTakesItFromThe
     const std::string request = Int32(3) + Int32(0) + Key("VK3") + Key("SK3") + "page\x02" "Ann\x02" "ref";
     ASSERT_TRUE(server.Inject(1001, MSG_CHAT_REQ, request));
     ASSERT_TRUE(accepting.Next(MSG_CHAT_REQ));
-    ASSERT_TRUE(accepting.Send(MSG_CHAT_REQ, Int32(3) + Key("VK3") + Key("SK3") + "page\x02" "1_Ann"));
+    ASSERT_TRUE(accepting.Send(MSG_CHAT_REQ, Int32(3) + Key("VK3") + Key("SK3") + "page\x02" "Ann"));
     const std::string head = Int32(3) + Int32(0) + Key("VK3");
     const auto opened = accepting.Next(MSG_WEB_DIALOG);
     ASSERT_TRUE(opened);
