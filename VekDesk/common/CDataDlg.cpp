@@ -12,9 +12,8 @@ const bool registered = DialogTemplates::Register(DialogTemplate{
     CDataDlg::IDD, 600, 400, WS_CHILD, 0, L"",
     {
         {CDataDlg::IDC_BROWSER, L"Static", {0, 0, 600, 400}, SS_LEFT, L""},
-        {CDataDlg::IDC_REFRESH, L"Button", {0, 0, 40, 20}, BS_PUSHBUTTON, L"刷新"},
-        {CDataDlg::IDC_ERROR_TEXT, L"Static", {0, 0, 210, 60}, SS_LEFT,
-         L"由于网络原因，页面显示遇到问题\r\n\r\n请点击       后重试"},
+        PageErrorView::RefreshControl(),
+        PageErrorView::TextControl(),
         {CDataDlg::IDC_LOADING_TEXT, L"Static", {0, 0, 160, 20}, SS_CENTER | WS_VISIBLE, L"正在加载页面，请稍等..."},
         {CDataDlg::IDC_LOADING_PICTURE, L"Static", {0, 0, 160, 60}, SS_BITMAP | WS_VISIBLE, L""},
     }});
@@ -40,7 +39,7 @@ BOOL CDataDlg::OnInitDialog() {
                         static_cast<CWnd*>(&m_refreshButton)})
         label->SetFont(&m_font);
     LoadAnimation();
-    ShowErrorViews(SW_HIDE);
+    PageErrorView::Show(m_errorLabel, m_refreshButton, SW_HIDE);
     m_browser.CreateFromStatic(IDC_BROWSER, this);
     m_browser.ShowWindow(SW_HIDE);
     SetTimer(TIMER_SCRIPT_DIALOG, 100);
@@ -83,7 +82,7 @@ BOOL CDataDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 BOOL CDataDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) != IDC_REFRESH || HIWORD(wParam) != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
     m_errorShown = 0;
-    ShowErrorViews(SW_HIDE);
+    PageErrorView::Show(m_errorLabel, m_refreshButton, SW_HIDE);
     ShowLoadingViews(SW_SHOW);
     m_browser.Refresh();
     return TRUE;
@@ -98,24 +97,19 @@ void CDataDlg::OnDocumentComplete() {
 void CDataDlg::OnNavigateError() {
     m_browser.ShowWindow(SW_HIDE);
     ShowLoadingViews(SW_HIDE);
-    ShowErrorViews(SW_SHOW);
+    PageErrorView::Show(m_errorLabel, m_refreshButton, SW_SHOW);
     m_errorShown = 1;
 }
 
 void CDataDlg::ShowBrowser() {
     m_browser.ShowWindow(SW_SHOW);
-    ShowErrorViews(SW_HIDE);
+    PageErrorView::Show(m_errorLabel, m_refreshButton, SW_HIDE);
     ShowLoadingViews(SW_HIDE);
 }
 
 void CDataDlg::ShowLoadingViews(int show) {
     m_loadingLabel.ShowWindow(show);
     m_loadingAnimation.ShowWindow(show);
-}
-
-void CDataDlg::ShowErrorViews(int show) {
-    m_errorLabel.ShowWindow(show);
-    m_refreshButton.ShowWindow(show);
 }
 
 void CDataDlg::OnSize(UINT type, int cx, int cy) {
@@ -128,19 +122,13 @@ void CDataDlg::Layout() {
     const CRect browser = BrowserRect();
     m_browser.MoveWindow(&browser);
     if (m_loadingAnimation.GetSafeHwnd() && m_loadingLabel.GetSafeHwnd()) {
-        CentreIn(m_loadingAnimation, browser);
+        PageErrorView::CentreIn(m_loadingAnimation, browser);
         CRect animation;
         m_loadingAnimation.GetWindowRect(&animation);
         ScreenToClient(&animation);
         m_loadingLabel.MoveWindow(animation.left, animation.top + 15, animation.Width(), 20);
     }
-    if (m_errorLabel.GetSafeHwnd() && m_refreshButton.GetSafeHwnd()) {
-        CentreIn(m_errorLabel, browser);
-        CRect label;
-        m_errorLabel.GetWindowRect(&label);
-        ScreenToClient(&label);
-        m_refreshButton.MoveWindow(label.left + 37, label.top + 20, 40, 20);
-    }
+    PageErrorView::Place(m_errorLabel, m_refreshButton, browser);
 }
 
 CRect CDataDlg::BrowserRect() const {
@@ -148,13 +136,6 @@ CRect CDataDlg::BrowserRect() const {
     GetClientRect(&client);
     if (m_framed) client.DeflateRect(1, 1);
     return client;
-}
-
-void CDataDlg::CentreIn(CWnd& window, const CRect& area) {
-    CRect own;
-    window.GetWindowRect(&own);
-    window.MoveWindow(area.left + (area.Width() - own.Width()) / 2, area.top + (area.Height() - own.Height()) / 2,
-                      own.Width(), own.Height());
 }
 
 void CDataDlg::OnPaint() {

@@ -8,6 +8,7 @@
 #include "CFont.h"
 #include "CHtmlCtrl.h"
 #include "CStatic.h"
+#include "common/PageErrorView.h"
 
 // Navigates a framed pane; wParam is a wide address.
 constexpr UINT WM_DATA_NAVIGATE = 0x547;
@@ -18,10 +19,10 @@ class CDataDlg : public CDialog {
 public:
     enum { IDD = 9007 };
     static constexpr int IDC_BROWSER = 9019;
-    static constexpr int IDC_ERROR_TEXT = 9231;
+    static constexpr int IDC_ERROR_TEXT = PageErrorView::IDC_TEXT;
     static constexpr int IDC_LOADING_PICTURE = 9232;
     static constexpr int IDC_LOADING_TEXT = 9233;
-    static constexpr int IDC_REFRESH = 9234;
+    static constexpr int IDC_REFRESH = PageErrorView::IDC_REFRESH;
     static constexpr UINT_PTR TIMER_SCRIPT_DIALOG = 1;
 
     explicit CDataDlg(CWnd* parent = nullptr);
@@ -55,12 +56,10 @@ private:
     void LoadAnimation();
     void Layout();
     CRect BrowserRect() const;
-    static void CentreIn(CWnd& window, const CRect& area);
     void OnDocumentComplete();
     void OnNavigateError();
     void ShowBrowser();
     void ShowLoadingViews(int show);
-    void ShowErrorViews(int show);
     bool ScriptDialogOpen() const;
 
     CBitmap m_animationFrame;

@@ -17,6 +17,8 @@ const bool registered = DialogTemplates::Register(DialogTemplate{
         {CHtmlDlg::IDC_MINIMIZE, L"Button", {340, 8, 352, 19}, BS_PUSHBUTTON | WS_VISIBLE, L""},
         {CHtmlDlg::IDC_MAXIMIZE, L"Button", {360, 8, 372, 19}, BS_PUSHBUTTON | WS_VISIBLE | WS_DISABLED, L""},
         {CHtmlDlg::IDC_CLOSE, L"Button", {380, 8, 392, 19}, BS_PUSHBUTTON | WS_VISIBLE, L""},
+        PageErrorView::TextControl(),
+        PageErrorView::RefreshControl(),
     }});
 
 }  // namespace
@@ -35,6 +37,8 @@ void CHtmlDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, IDC_MINIMIZE, m_minimizeButton);
     DDX_Control(dx, IDC_MAXIMIZE, m_maximizeButton);
     DDX_Control(dx, IDC_CLOSE, m_closeButton);
+    DDX_Control(dx, IDC_ERROR_TEXT, m_errorLabel);
+    DDX_Control(dx, IDC_REFRESH, m_refreshButton);
 }
 
 BOOL CHtmlDlg::OnInitDialog() {
@@ -42,8 +46,13 @@ BOOL CHtmlDlg::OnInitDialog() {
     SetWindowText(m_caption);
     SetWindowPos(nullptr, 0, 0, m_width, m_height, SWP_NOMOVE | SWP_NOZORDER);
     m_browser.CreateFromStatic(IDC_BROWSER, this);
-    m_browser.MoveWindow(2, 22, m_width - 4, m_height - 25);
+    const CRect browser = BrowserRect();
+    m_browser.MoveWindow(&browser);
     PlaceCaptionButtons();
+    m_font.CreatePointFont(90, L"宋体");
+    m_errorLabel.SetFont(&m_font);
+    m_refreshButton.SetFont(&m_font);
+    PageErrorView::Show(m_errorLabel, m_refreshButton, SW_HIDE);
     m_frame.LoadFromFile(L"Skin\\Default\\BK_Window.bmp");
     return TRUE;
 }
@@ -65,11 +74,16 @@ LRESULT CHtmlDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
+CRect CHtmlDlg::BrowserRect() const { return CRect(2, 22, m_width - 2, m_height - 3); }
+
 BOOL CHtmlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
     switch (LOWORD(wParam)) {
         case IDC_CLOSE:
             StartClosing();
+            return TRUE;
+        case IDC_REFRESH:
+            LoadPageAgain();
             return TRUE;
         case IDC_MINIMIZE:
             ShowWindow(SW_MINIMIZE);
@@ -77,6 +91,28 @@ BOOL CHtmlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         default:
             return CDialog::OnCommand(wParam, lParam);
     }
+}
+
+BOOL CHtmlDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (!header || header->idFrom != static_cast<UINT_PTR>(IDC_BROWSER) || header->code != HTMLN_NAVIGATEERROR)
+        return CDialog::OnNotify(wParam, lParam, result);
+    ShowPageError();
+    return TRUE;
+}
+
+// A page that could not be loaded leaves the pop-up open with the error
+// text in the page's place.
+void CHtmlDlg::ShowPageError() {
+    m_browser.ShowWindow(SW_HIDE);
+    PageErrorView::Place(m_errorLabel, m_refreshButton, BrowserRect());
+    PageErrorView::Show(m_errorLabel, m_refreshButton, SW_SHOW);
+}
+
+void CHtmlDlg::LoadPageAgain() {
+    PageErrorView::Show(m_errorLabel, m_refreshButton, SW_HIDE);
+    m_browser.ShowWindow(SW_SHOW);
+    m_browser.Refresh();
 }
 
 BOOL CHtmlDlg::PreTranslateMessage(MSG* msg) {

@@ -1,11 +1,15 @@
 #pragma once
 // A skinned pop-up of a given size and caption that shows one of the
-// server's pages. It destroys and deletes itself when closed, and tells its
+// server's pages, or an error text with a refresh button when the page could
+// not be loaded. It destroys and deletes itself when closed, and tells its
 // owner once with WM_POPUP_CLOSED.
 #include "CBitmap.h"
 #include "CButton.h"
 #include "CDialog.h"
+#include "CFont.h"
 #include "CHtmlCtrl.h"
+#include "CStatic.h"
+#include "common/PageErrorView.h"
 
 constexpr UINT WM_POPUP_CLOSED = 0x54e;
 
@@ -16,6 +20,8 @@ public:
     static constexpr int IDC_CLOSE = 9018;
     static constexpr int IDC_MINIMIZE = 9144;
     static constexpr int IDC_MAXIMIZE = 9145;
+    static constexpr int IDC_ERROR_TEXT = PageErrorView::IDC_TEXT;
+    static constexpr int IDC_REFRESH = PageErrorView::IDC_REFRESH;
     // Timer 1 closes after the close button; the owner starts timer 2 to
     // close the pop-up itself.
     static constexpr UINT_PTR TIMER_CLOSE = 1;
@@ -34,12 +40,15 @@ public:
     CButton m_minimizeButton;
     CButton m_maximizeButton;
     CButton m_closeButton;
+    CStatic m_errorLabel;
+    CButton m_refreshButton;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     // Enter belongs to the page, never to the dialog.
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnOK() override {}
@@ -53,6 +62,10 @@ protected:
 private:
     void PlaceCaptionButtons();
     void StartClosing();
+    CRect BrowserRect() const;
+    void ShowPageError();
+    void LoadPageAgain();
 
     CBitmap m_frame;
+    CFont m_font;
 };

@@ -1,8 +1,13 @@
-// The pop-up: its layout, closing once, and Enter left to the page.
+// The pop-up: its layout, closing once, Enter left to the page, and the
+// error view of a page that cannot be loaded.
 #include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QWebEngineView>
 
 #include "common/CHtmlDlg.h"
 #include "EventWait.h"
+#include "VekServerProcess.h"
 #include "WindowProbe.h"
 
 namespace {
@@ -92,6 +97,40 @@ TEST_F(HtmlDlgTest, EnterAndEscapeInThePageDoNotClose) {
     EXPECT_FALSE(Gone());
     EXPECT_TRUE(popup_->IsWindowVisible());
     EXPECT_EQ(owner_.closed, 0);
+}
+
+// A knowledge-base page whose server is away: the pop-up stays, shows why
+// and loads the page once the server answers.
+TEST_F(HtmlDlgTest, APageThatCannotBeLoadedShowsTheErrorViewAndRefreshLoadsItAgain) {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const std::uint16_t port = probe.serverPort();
+    probe.close();
+    popup_->Navigate(QString("http://127.0.0.1:%1/crm.html").arg(port).toStdWString().c_str());
+    const auto showsError = [&] {
+        return popup_->m_errorLabel.IsWindowVisible() && popup_->m_refreshButton.IsWindowVisible();
+    };
+    ASSERT_TRUE(EventWait::Until(showsError, 20000));
+    EXPECT_FALSE(popup_->m_browser.IsWindowVisible());
+    EXPECT_FALSE(Gone());
+    EXPECT_EQ(owner_.closed, 0);
+    CRect label, button;
+    popup_->m_errorLabel.GetWindowRect(&label);
+    popup_->m_refreshButton.GetWindowRect(&button);
+    EXPECT_EQ(CPoint(button.left - label.left, button.top - label.top), CPoint(37, 20));
+    popup_->ScreenToClient(&label);
+    EXPECT_EQ(label.CenterPoint(), CRect(2, 22, 804, 597).CenterPoint());
+
+    VekServerProcess server;
+    ASSERT_TRUE(server.Start({"--no-demo", "--http-port", QString::number(port)}));
+    bool loaded = false;
+    QObject::connect(popup_->m_browser.View(), &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
+    popup_->SendMessage(WM_COMMAND, MAKEWPARAM(CHtmlDlg::IDC_REFRESH, BN_CLICKED));
+    EXPECT_FALSE(showsError());
+    EXPECT_TRUE(EventWait::Until([&] { return loaded; }, 20000));
+    EXPECT_TRUE(popup_->m_browser.IsWindowVisible());
+    EXPECT_FALSE(showsError());
+    server.Stop();
 }
 
 }  // namespace
