@@ -35,6 +35,9 @@ public:
     void EraseCWndThis(CMsg* window);
     void SetMainWnd(CMsg* mainReceiver);
     void SetDataObject(CData* link);
+    // The password (stored form) the link logs on with when it comes back
+    // after a lost link.
+    void SetLinkPassword(const char* storedPassword);
     // Sees each frame before it is offered and takes none (the host's trace).
     void SetFrameObserver(std::function<void(const char* frame, int length)> observer);
 

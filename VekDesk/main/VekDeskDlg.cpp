@@ -13,6 +13,7 @@
 #include "CMsgProc.h"
 #include "common/CTextInfo.h"
 #include "common/CUserDatabase.h"
+#include "common/MyDetailsReply.h"
 #include "common/PayloadText.h"
 #include "common/ShowSkinMessageBox.h"
 #include "ComRuntime.h"
@@ -527,16 +528,7 @@ void VekDeskDlg::HandleMsgBulletin(const CFrameReader& frame) {
     OpenNotify(frame, CNotifyDlg::KIND_NEW_BULLETIN);
 }
 
-void VekDeskDlg::HandleMsgMyInfo(const CFrameReader& frame) {
-    strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
-    if (!me) return;
-    RecordText* const texts[] = {&me->realName, &me->mobile, &me->telephone, &me->qq,
-                                 &me->msn,      &me->email,  &me->greeting};
-    const std::vector<std::string_view> fields = PayloadText::Fields(frame.TextFrom(0));
-    const std::size_t textCount = std::min(fields.size(), std::size(texts));
-    for (std::size_t i = 0; i < textCount; ++i) *texts[i] = PayloadText::Wide(fields[i]);
-    if (fields.size() > std::size(texts)) me->typingPreview = PayloadText::Decimal(fields[std::size(texts)]);
-}
+void VekDeskDlg::HandleMsgMyInfo(const CFrameReader& frame) { MyDetailsReply::Store(frame.TextFrom(0)); }
 
 void VekDeskDlg::HandleMsgGetPhrase(const CFrameReader& frame) {
     const std::vector<RecordText> fields = PayloadText::WideFields(frame.TextFrom(0));

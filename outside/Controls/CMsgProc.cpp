@@ -40,6 +40,10 @@ void CMsgProc::SetMainWnd(CMsg* mainReceiver) { main_ = mainReceiver; }
 
 void CMsgProc::SetDataObject(CData* link) { link_ = link; }
 
+void CMsgProc::SetLinkPassword(const char* storedPassword) {
+    if (link_) link_->SetPwd(storedPassword);
+}
+
 void CMsgProc::SetFrameObserver(std::function<void(const char*, int)> observer) { observer_ = std::move(observer); }
 
 bool CMsgProc::IsStillRegistered(const Registration& registration) const {

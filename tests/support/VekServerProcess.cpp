@@ -91,6 +91,14 @@ bool VekServerProcess::Inject(int userId, std::int16_t code, const std::string& 
     return result && result->status == 200;
 }
 
+bool VekServerProcess::Refuse(std::int16_t code, bool refused) {
+    httplib::Client client("127.0.0.1", httpPort_);
+    const std::string path = "/control/refuse?code=" + std::to_string(static_cast<std::uint16_t>(code)) +
+                             "&refuse=" + (refused ? "1" : "0");
+    const auto result = client.Post(path.c_str(), "", "text/plain");
+    return result && result->status == 200;
+}
+
 std::vector<VekServerProcess::Frame> VekServerProcess::Received(int userId) {
     httplib::Client client("127.0.0.1", httpPort_);
     const auto result = client.Get(("/control/received?user=" + std::to_string(userId)).c_str());

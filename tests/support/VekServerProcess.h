@@ -44,6 +44,8 @@ public:
     bool Inject(int userId, std::int16_t code, const std::string& payload);
     std::vector<Frame> Received(int userId);
     std::vector<int> Online();
+    // From now on the server answers requests of that code as failed (or no longer).
+    bool Refuse(std::int16_t code, bool refused);
     // What the visitor with that key heard from operators, one event a line.
     std::vector<std::string> VisitorHeard(const std::string& key);
 

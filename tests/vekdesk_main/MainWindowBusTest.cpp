@@ -90,10 +90,10 @@ TEST_F(MainWindowBusTest, OptionsOpenOnThePageAskedFor) {
     OpenWindow();
     window->SendWindowMsg(WM_OPEN_SYSTEM_SET, 3, 0);
     ASSERT_EQ(Shown<CSetSystemDlg>().size(), 1u);
-    EXPECT_EQ(Shown<CSetSystemDlg>()[0]->GetPage(), 3);
+    EXPECT_EQ(Shown<CSetSystemDlg>()[0]->ShownTab(), CSetSystemDlg::TabOf(3));
     window->SendWindowMsg(WM_OPEN_SYSTEM_SET, 5, 0);
     ASSERT_EQ(Shown<CSetSystemDlg>().size(), 1u);
-    EXPECT_EQ(Shown<CSetSystemDlg>()[0]->GetPage(), 5);
+    EXPECT_EQ(Shown<CSetSystemDlg>()[0]->ShownTab(), CSetSystemDlg::TabOf(5));
 }
 
 // Each request opens a record manager of its own; a peer is selected in it.

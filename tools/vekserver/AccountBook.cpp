@@ -36,6 +36,17 @@ AccountBook::Check AccountBook::CheckLogon(int userId, std::string_view password
     return StoredForm(account->password) == password ? Check::Accepted : Check::WrongPassword;
 }
 
+AccountBook::Check AccountBook::ChangePassword(int userId, std::string_view oldPassword, std::string_view newPassword) {
+    const Check check = CheckLogon(userId, oldPassword);
+    if (check != Check::Accepted) return check;
+    std::string typed(newPassword);
+    CUtility::Instance()->DecryptString(typed.data());
+    for (Account& account : accounts_) {
+        if (account.userId == userId) account.password = typed;
+    }
+    return check;
+}
+
 const Account* AccountBook::Find(int userId) const {
     for (const Account& account : accounts_) {
         if (account.userId == userId) return &account;

@@ -27,6 +27,9 @@ public:
 
     // The one place where a logon's password is compared.
     Check CheckLogon(int userId, std::string_view password) const;
+    // Both in their stored form; the new password holds from the next logon
+    // on when the old one is right.
+    Check ChangePassword(int userId, std::string_view oldPassword, std::string_view newPassword);
     const Account* Find(int userId) const;
     const std::vector<Account>& Accounts() const { return accounts_; }
     const std::vector<CompanyGroup>& Groups() const { return groups_; }

@@ -106,6 +106,7 @@ void ControlHttp::AddFileRoutes(FileRelay& relay, VisitorFiles& visitors) {
 }
 
 void ControlHttp::AddControlRoutes() {
+    OptionsRequests::AddRoutes(http_, server_.Options(), [this](const std::function<void()>& work) { return OnServerThread(work); });
     http_.Post("/control/inject", [this](const httplib::Request& request, httplib::Response& response) {
         const auto user = UserParam(request);
         const auto code = ParseNumber(request.get_param_value("code"), 0, 0xFFFF);

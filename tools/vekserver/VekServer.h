@@ -17,6 +17,7 @@
 #include "AccountBook.h"
 #include "ConversationRelay.h"
 #include "OperatorSession.h"
+#include "OptionsRequests.h"
 #include "VisitorRequests.h"
 
 struct ReceivedFrame {
@@ -34,6 +35,7 @@ public:
     bool Listen(std::uint16_t port);
     std::uint16_t Port() const;
     const AccountBook& Accounts() const { return accounts_; }
+    OptionsRequests& Options() { return options_; }
 
     // Sends a frame to a logged-on operator; false when nobody is logged on as userId.
     bool Inject(int userId, std::int16_t code, std::string_view payload);
@@ -88,4 +90,5 @@ private:
     std::set<int> loggedOnBefore_;
     VisitorRequests visitorRequests_;
     ConversationRelay conversations_{*this, visitorRequests_};
+    OptionsRequests options_{accounts_};
 };
