@@ -229,6 +229,7 @@ TEST_F(MainWindowTest, OwnDetailsFillTheOwnRecord) {
     me->userId = kOwnId;
     store().SetMyInfo(me);
     ASSERT_TRUE(Deliver(MSG_MY_INFO, Gbk(L"王五\x02" L"m\x02" L"t\x02" L"q\x02" L"msn\x02" L"e\x02" L"您好\x02" L"1")));
+    EXPECT_TRUE(me->detailsLoaded);  // the options window shows them without asking again
     EXPECT_EQ(me->realName, L"王五");
     EXPECT_EQ(me->mobile, L"m");
     EXPECT_EQ(me->telephone, L"t");

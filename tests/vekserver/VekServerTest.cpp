@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CUtility.h"
 #include "EventWait.h"
 #include "TestOperator.h"
 #include "VekServerProcess.h"
@@ -267,6 +268,47 @@ TEST(VekServerDemo, PlayedColleaguesChangeState) {
     const auto first = std::find(turn.begin(), turn.end(), moves[0]);
     ASSERT_NE(first, turn.end());
     EXPECT_EQ(moves[1], turn[(first - turn.begin() + 1) % turn.size()]);
+}
+
+// A password change answers 0, 2 (old password wrong) or 1 (refused, or a
+// request without the zero byte between the passwords); the other options
+// requests answer success until told to refuse.
+TEST_F(VekServerTest, OptionsRequests) {
+    constexpr std::int16_t kMsgSetMyInfo = 0x2008, kMsgSetPwd = 0x2009, kMsgSetAutoReply = 0x2026,
+                           kMsgSetInputPreview = 0x2028;
+    auto manager = LoggedOn(1001);
+    const auto answer = [&](std::int16_t code, const std::string& payload) {
+        EXPECT_TRUE(manager->Send(code, payload));
+        const auto reply = manager->Next(code);
+        return reply ? std::string(WireFrame::Payload(*reply)) : std::string("none");
+    };
+    const auto stored = [](std::string password) {
+        CUtility::Instance()->EncryptString(password.data());
+        return password;
+    };
+    const std::string zero(1, '\0');
+    const std::string changed("\0\0", 2), refused("\x01\0", 2), wrongOld("\x02\0", 2);
+    EXPECT_EQ(answer(kMsgSetPwd, stored("1234") + stored("abc")), refused);
+    EXPECT_EQ(answer(kMsgSetPwd, stored("9999") + zero + stored("abc")), wrongOld);
+    EXPECT_EQ(answer(kMsgSetPwd, stored("1234") + zero + stored("abc")), changed);
+    EXPECT_FALSE(TestOperator(1001, "1234").LogOn(server.TcpPort()));
+    EXPECT_TRUE(TestOperator(1001, "abc").LogOn(server.TcpPort()));
+
+    manager = LoggedOn(1002);
+    const std::string details = "a\x02\x02\x02\x02\x02\x02\x02";
+    const std::string previewOn("\x01\0\0\0", 4);
+    EXPECT_EQ(answer(kMsgSetMyInfo, details), details);
+    EXPECT_EQ(answer(kMsgSetAutoReply, "1\x02" "10\x02" "a\x02" "20\x02" "b"), "Y");
+    EXPECT_EQ(answer(kMsgSetInputPreview, previewOn), "Y");
+    EXPECT_EQ(answer(kMsgSetInputPreview, "\x01"), "N");
+    for (std::int16_t code : {kMsgSetMyInfo, kMsgSetPwd, kMsgSetAutoReply, kMsgSetInputPreview})
+        ASSERT_TRUE(server.Refuse(code, true));
+    EXPECT_EQ(answer(kMsgSetMyInfo, details), "");
+    EXPECT_EQ(answer(kMsgSetPwd, stored("1234") + zero + stored("x")), refused);
+    EXPECT_EQ(answer(kMsgSetAutoReply, "0"), "N");
+    EXPECT_EQ(answer(kMsgSetInputPreview, previewOn), "N");
+    ASSERT_TRUE(server.Refuse(kMsgSetAutoReply, false));
+    EXPECT_EQ(answer(kMsgSetAutoReply, "0"), "Y");
 }
 
 // A played visitor or colleague answers a line: typing, the answer, typing stopped.
