@@ -1,12 +1,13 @@
 #include "HotKeys.h"
 
-#include <QApplication>
-#include <QKeyEvent>
+#include <QObject>
+#include <QWidget>
 #include <algorithm>
 #include <vector>
 
-#include "MessageLoop.h"
+#include "CWnd.h"
 #include "WinApi.h"
+#include "X11HotKeys.h"
 
 namespace {
 
@@ -17,68 +18,52 @@ struct HotKey {
     UINT key;
 };
 
-UINT ModifiersOf(Qt::KeyboardModifiers modifiers) {
-    UINT mods = 0;
-    if (modifiers & Qt::AltModifier) mods |= MOD_ALT;
-    if (modifiers & Qt::ControlModifier) mods |= MOD_CONTROL;
-    if (modifiers & Qt::ShiftModifier) mods |= MOD_SHIFT;
-    return mods;
+std::vector<HotKey>& Registered() {
+    static std::vector<HotKey> keys;
+    return keys;
 }
 
-class HotKeyFilter : public QObject {
-public:
-    static HotKeyFilter& Instance() {
-        static HotKeyFilter* filter = new HotKeyFilter;
-        return *filter;
+void DeliverPress(UINT modifiers, UINT virtualKey) {
+    for (const HotKey& hot : Registered()) {
+        if (hot.modifiers != modifiers || hot.key != virtualKey) continue;
+        PostMessage(hot.window, WM_HOTKEY, static_cast<WPARAM>(hot.id), MAKELPARAM(modifiers, virtualKey));
+        return;
     }
-    // Windows that went give their keys back.
-    void Forget() {
-        keys_.erase(std::remove_if(keys_.begin(), keys_.end(), [](const HotKey& k) { return !IsWindow(k.window); }),
-                    keys_.end());
-    }
-    std::vector<HotKey>& Keys() { return keys_; }
+}
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const UINT mods = ModifiersOf(key->modifiers());
-        const UINT virtualKey = MessageLoop::VirtualKey(key);
-        Forget();
-        for (const HotKey& hot : keys_) {
-            if (hot.modifiers != mods || hot.key != virtualKey) continue;
-            PostMessage(hot.window, WM_HOTKEY, static_cast<WPARAM>(hot.id), MAKELPARAM(mods, virtualKey));
-            return true;
-        }
-        return false;
-    }
+X11HotKeys* Grabber() {
+    X11HotKeys* grabber = X11HotKeys::Instance();
+    if (grabber) grabber->SetPressHandler(DeliverPress);
+    return grabber;
+}
 
-private:
-    HotKeyFilter() {
-        if (qApp) qApp->installEventFilter(this);
-    }
-    std::vector<HotKey> keys_;
-};
+// A destroyed window no longer unregisters: its widget's end gives the key back.
+void ReleaseWithWindow(HWND window, int id) {
+    CWnd* owner = CWnd::FromHandlePermanent(window);
+    QWidget* widget = owner ? owner->GetWidget() : nullptr;
+    if (widget) QObject::connect(widget, &QObject::destroyed, [window, id] { UnregisterHotKey(window, id); });
+}
 
 }  // namespace
 
 BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey) {
     if (!IsWindow(window)) return FALSE;
-    HotKeyFilter& filter = HotKeyFilter::Instance();
-    filter.Forget();
-    std::vector<HotKey>& keys = filter.Keys();
+    std::vector<HotKey>& keys = Registered();
     const bool taken = std::any_of(keys.begin(), keys.end(), [&](const HotKey& k) {
         return (k.modifiers == modifiers && k.key == virtualKey) || (k.window == window && k.id == id);
     });
-    if (taken) return FALSE;
+    X11HotKeys* grabber = taken ? nullptr : Grabber();
+    if (!grabber || !grabber->Grab(modifiers, virtualKey)) return FALSE;
     keys.push_back(HotKey{window, id, modifiers, virtualKey});
+    ReleaseWithWindow(window, id);
     return TRUE;
 }
 
 BOOL UnregisterHotKey(HWND window, int id) {
-    std::vector<HotKey>& keys = HotKeyFilter::Instance().Keys();
-    const auto gone = std::remove_if(keys.begin(), keys.end(), [&](const HotKey& k) { return k.window == window && k.id == id; });
-    const bool found = gone != keys.end();
-    keys.erase(gone, keys.end());
-    return found ? TRUE : FALSE;
+    std::vector<HotKey>& keys = Registered();
+    const auto found = std::find_if(keys.begin(), keys.end(), [&](const HotKey& k) { return k.window == window && k.id == id; });
+    if (found == keys.end()) return FALSE;
+    if (X11HotKeys* grabber = X11HotKeys::Instance()) grabber->Ungrab(found->modifiers, found->key);
+    keys.erase(found);
+    return TRUE;
 }

@@ -16,6 +16,7 @@
 #include "common/CMsgDlg.h"
 #include "ScreenBitmap.h"
 #include "DroppedFiles.h"
+#include "HotKeys.h"
 #include "MsgCodes.h"
 #include "SystemMessageBox.h"
 #include "TestFiles.h"
@@ -244,13 +245,14 @@ TEST_F(ChatColleagueFilesTest, AScreenShotGoesAsAPictureAndTheNextWaitsForIt) {
     EXPECT_NE(DisplayText().Find(L"当前正在传输图片中，请稍等......"), -1);
 }
 
-// The capture key "Ctrl + Alt + q" is Ctrl+Alt+Q, pressed anywhere in the
-// program; with the colleague gone, the shot is refused with its line.
+// The capture key (here "Ctrl + Alt + q": Ctrl+Alt+Q) reaches the page as
+// WM_HOTKEY, delivered here as the system would; with the colleague gone, the
+// shot is refused with its line.
 TEST_F(ChatFilesTest, TheCaptureHotKeyStartsAScreenShot) {
     store().CatchScreenKey = L"Ctrl + Alt + q";
     colleague->state = 0;
     ASSERT_TRUE(Open(colleague));
-    WindowProbe::Key(page->GetDlgItem(CChatDlg::IDC_INPUT), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+    page->SendMessage(WM_HOTKEY, CChatDlg::CAPTURE_HOT_KEY, MAKELPARAM(MOD_CONTROL | MOD_ALT, 'Q'));
     EXPECT_TRUE(DisplayShows(L"对方已下线不能发送文件！"));
 }
 
