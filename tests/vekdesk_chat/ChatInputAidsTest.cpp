@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
+#include <cstdlib>
 #include <cwchar>
 #include <filesystem>
 #include <tuple>
@@ -41,6 +42,11 @@ protected:
         pickerHandle = picker->GetSafeHwnd();
     }
     bool PickerGone() const { return !IsWindow(pickerHandle); }
+    // The emoticon pictures under the program folder, where the input finds them.
+    static void InstallFaces() {
+        std::filesystem::copy(std::filesystem::path(std::getenv("VEK_SOURCE_DIR")) / "Face",
+                              TestProgramFolder::Path() / "Face");
+    }
     void Click(int x, int y) {
         WindowProbe::MouseMoveTo(picker, x, y, Qt::NoButton);
         WindowProbe::LeftPress(picker, x, y);
@@ -67,6 +73,39 @@ TEST_F(ChatInputAidsTest, ClickInsertsTheHoveredCodeAndCloses) {
     Click(200, 50);
     EXPECT_EQ(InputText(), L"好的[(p)]");
     EXPECT_TRUE(EventWait::Until([&] { return PickerGone(); }));
+}
+
+// Each cell, row-major in two rows of nine 30-pixel cells from (5, 5), with
+// its code; the input draws each as one picture and reads it back as its code.
+TEST_F(ChatInputAidsTest, EachCellInsertsItsCodeAsAPicture) {
+    const wchar_t* const codes[] = {L"[:)]",  L"[:p]",   L"[:D]", L"[:|]",  L"[:?]",  L"[:!]",
+                                    L"[:(]",  L"[:~(]",  L"[:x]", L"[+o(]", L"[8(]",  L"[:@]",
+                                    L"[(@@)]", L"[$$]", L"[(T)]", L"[(p)]", L"[(g)]", L"[(m)]"};
+    InstallFaces();
+    auto* input = static_cast<CRichEditCtrl*>(page->GetDlgItem(CChatDlg::IDC_INPUT));
+    for (int cell = 0; cell < 18; ++cell) {
+        input->SetWindowText(L"");
+        OpenPicker();
+        Click(5 + 30 * (cell % 9) + 15, 5 + 30 * (cell / 9) + 15);
+        EXPECT_EQ(InputText(), CString(codes[cell])) << "cell " << cell;
+        EXPECT_EQ(input->GetTextLengthEx(GTL_DEFAULT), 1) << "cell " << cell << " is not one picture";
+        ASSERT_TRUE(EventWait::Until([&] { return PickerGone(); })) << "cell " << cell;
+    }
+}
+
+// Codes typed or pasted among words become pictures; "[!]" (the nineteenth
+// code) stays text. The plain text gives every code back where it stood.
+TEST_F(ChatInputAidsTest, CodesDrawnAsPicturesComeBackAsCodesInThePlainText) {
+    InstallFaces();
+    auto* input = static_cast<CRichEditCtrl*>(page->GetDlgItem(CChatDlg::IDC_INPUT));
+    const CString typed = L"你好[:)]x[(m)][!][:)]";
+    input->ReplaceSel(typed);
+    EXPECT_EQ(InputText(), typed);
+    // Three pictures in place of 4 + 5 + 4 characters.
+    EXPECT_EQ(input->GetTextLengthEx(GTL_DEFAULT), typed.GetLength() - (4 - 1) - (5 - 1) - (4 - 1));
+    CString range;
+    input->GetTextRange(2, 3, range);
+    EXPECT_EQ(range, CString(L"[:)]"));
 }
 
 // The margin belongs to no cell: the cell hovered last counts.
