@@ -150,6 +150,17 @@ TEST_F(BasicPageTest, IdleSwitchOffKeepsTimeAndState) {
     AwaitBox();
 }
 
+// The accepted preview takes the check box as it is when the reply arrives.
+TEST_F(BasicPageTest, AcceptedPreviewTakesTheBoxAsItIsNow) {
+    me->typingPreview = 1;
+    ASSERT_NE(Open(2), nullptr);
+    Command(Page(), OptionsPage::IDC_SAVE);
+    EXPECT_EQ(AwaitSent(MSG_SET_INPUT_PREVIEW), std::string("\x01\0\0\0", 4));
+    Command(Page(), CBasicSetDlg::IDC_TYPING_PREVIEW);
+    EXPECT_EQ(AwaitBox(), CString(L"基本设置：设置成功！"));
+    EXPECT_EQ(me->typingPreview, 0);
+}
+
 TEST_F(BasicPageTest, RefusedPreviewKeepsTheRecord) {
     ASSERT_TRUE(server.Refuse(MSG_SET_INPUT_PREVIEW, true));
     me->typingPreview = 0;
