@@ -26,7 +26,15 @@ void CListBox::OnAttached() {
     });
 }
 
-int CListBox::AddString(LPCTSTR text) { return InsertString(-1, text); }
+// With LBS_SORT an entry goes before the first that sorts after it, case aside.
+int CListBox::AddString(LPCTSTR text) {
+    const auto* list = qobject_cast<QListWidget*>(GetWidget());
+    if (!list || !(GetStyle() & LBS_SORT)) return InsertString(-1, text);
+    const QString entry = QString::fromWCharArray(text ? text : L"");
+    int row = 0;
+    while (row < list->count() && QString::compare(list->item(row)->text(), entry, Qt::CaseInsensitive) <= 0) ++row;
+    return InsertString(row, text);
+}
 
 int CListBox::InsertString(int index, LPCTSTR text) {
     auto* list = qobject_cast<QListWidget*>(GetWidget());

@@ -5,6 +5,7 @@
 // LBN_DBLCLK reach the parent for what the user does, not for SetCurSel.
 class CListBox : public CWnd {
 public:
+    // At the end, or in order with LBS_SORT.
     int AddString(LPCTSTR text);
     int InsertString(int index, LPCTSTR text);
     int DeleteString(int index);

@@ -116,13 +116,28 @@ std::vector<VekServerProcess::Frame> VekServerProcess::Received(int userId) {
 }
 
 std::vector<std::string> VekServerProcess::VisitorHeard(const std::string& key) {
+    return GetLines("/control/visitor", {{"key", key}});
+}
+
+bool VekServerProcess::SetSmsAnswer(bool ok, const std::string& reason) {
     httplib::Client client("127.0.0.1", httpPort_);
-    const auto result = client.Get("/control/visitor", httplib::Params{{"key", key}}, httplib::Headers{});
-    std::vector<std::string> heard;
-    if (!result || result->status != 200) return heard;
-    std::istringstream lines(result->body);
-    for (std::string line; std::getline(lines, line);) heard.push_back(line);
-    return heard;
+    const std::string path = std::string("/control/sms-answer?ok=") + (ok ? "1" : "0") +
+                             "&reason=" + httplib::detail::encode_query_param(reason);
+    const auto result = client.Post(path.c_str(), "", "text/plain");
+    return result && result->status == 200;
+}
+
+std::vector<std::string> VekServerProcess::SmsSent() { return GetLines("/control/sms-sent", {}); }
+
+std::vector<std::string> VekServerProcess::GetLines(const std::string& path,
+                                                    const std::multimap<std::string, std::string>& params) {
+    httplib::Client client("127.0.0.1", httpPort_);
+    const auto result = client.Get(path.c_str(), httplib::Params(params.begin(), params.end()), httplib::Headers{});
+    std::vector<std::string> lines;
+    if (!result || result->status != 200) return lines;
+    std::istringstream body(result->body);
+    for (std::string line; std::getline(body, line);) lines.push_back(line);
+    return lines;
 }
 
 std::string VekServerProcess::DescriptionUrl() const {

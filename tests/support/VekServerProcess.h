@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,12 @@ public:
     // What the visitor with that key heard from operators, one event a line.
     std::vector<std::string> VisitorHeard(const std::string& key);
 
+    // The SMS service: ok, or refusing with a reason (UTF-8); what was sent
+    // since the last call, one send a line: sender id, numbers joined by
+    // commas, the text (UTF-8), each after a blank.
+    bool SetSmsAnswer(bool ok, const std::string& reason = "");
+    std::vector<std::string> SmsSent();
+
     // File transfers. Direct off sends colleagues' transfers through the relay.
     struct File {
         std::string name;  // UTF-8
@@ -74,6 +81,8 @@ public:
 private:
     bool Launch(const QStringList& arguments);
     bool ReadPorts();
+    // The lines of a control page; none when it did not answer 200.
+    std::vector<std::string> GetLines(const std::string& path, const std::multimap<std::string, std::string>& params);
 
     QProcess process_;
     QStringList arguments_;

@@ -11,6 +11,8 @@
 
 #include "FileControlRoutes.h"
 #include "ServerPages.h"
+#include "ServerText.h"
+#include "SmsDesk.h"
 #include "VekServer.h"
 #include "WireFrame.h"
 
@@ -63,16 +65,6 @@ std::string ReceivedLines(const std::vector<ReceivedFrame>& frames) {
     return text;
 }
 
-// Line breaks inside a text written as \n, so each text takes one line.
-std::string OneLine(const std::string& text) {
-    std::string line;
-    for (const char c : text) {
-        if (c == '\n') line += "\\n";
-        else if (c != '\r') line += c;
-    }
-    return line;
-}
-
 }  // namespace
 
 ControlHttp::ControlHttp(VekServer& server) : server_(server) {
@@ -80,6 +72,7 @@ ControlHttp::ControlHttp(VekServer& server) : server_(server) {
     AddControlRoutes();
     ServerPages::AddRoutes(http_);
     updateSite_.AddRoutes(http_);
+    SmsDesk::AddRoutes(http_, server_.Sms(), [this](const std::function<void()>& work) { return OnServerThread(work); });
 }
 
 ControlHttp::~ControlHttp() { Stop(); }
@@ -132,7 +125,7 @@ void ControlHttp::AddControlRoutes() {
         std::vector<std::string> heard;
         if (!OnServerThread([&] { heard = server_.VisitorHeard(key); })) return Reply(response, 503, "server busy\n");
         std::string text;
-        for (const std::string& event : heard) text += OneLine(event) + "\n";
+        for (const std::string& event : heard) text += ServerText::OneLine(event) + "\n";
         Reply(response, 200, text);
     });
     http_.Get("/control/online", [this](const httplib::Request&, httplib::Response& response) {

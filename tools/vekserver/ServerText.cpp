@@ -11,3 +11,12 @@ std::string ServerText::Gbk(const std::string& utf8) {
 std::string ServerText::Utf8(std::string_view gbk) {
     return QString::fromStdWString(sys::Gbk::ToWide(gbk)).toStdString();
 }
+
+std::string ServerText::OneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        if (c == '\n') line += "\\n";
+        else if (c != '\r') line += c;
+    }
+    return line;
+}

@@ -7,4 +7,7 @@ class ServerText {
 public:
     static std::string Gbk(const std::string& utf8);
     static std::string Utf8(std::string_view gbk);
+    // For the control interface's one-text-a-line pages: line breaks inside
+    // the text written as \n.
+    static std::string OneLine(const std::string& text);
 };

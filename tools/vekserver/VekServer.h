@@ -18,6 +18,7 @@
 #include "ConversationRelay.h"
 #include "OperatorSession.h"
 #include "OptionsRequests.h"
+#include "SmsDesk.h"
 #include "VisitorRequests.h"
 
 struct ReceivedFrame {
@@ -48,6 +49,7 @@ public:
     // A colleague the server plays itself (demo): shown with this state and
     // announced to the operators logged on.
     void SetSimulatedState(int userId, int state);
+    SmsDesk& Sms() { return sms_; }
 
 signals:
     void LoggedOn(int userId);
@@ -91,4 +93,5 @@ private:
     VisitorRequests visitorRequests_;
     ConversationRelay conversations_{*this, visitorRequests_};
     OptionsRequests options_{accounts_};
+    SmsDesk sms_{accounts_};
 };
