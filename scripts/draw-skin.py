@@ -1102,7 +1102,7 @@ def bk_toast():
 
 
 def plain_page(w, h):
-    """A page of the options or SMS window: the program draws the labels."""
+    """The ground of a page of the options or SMS window: a light band along the top."""
     c = Canvas(w, h, WHITE)
     c.vgradient(0, 0, w, 40, hex_rgb(0xF4F8FC), WHITE)
     return c
@@ -1113,6 +1113,51 @@ def bk_sms_info():
     c = plain_page(560, 302)
     c.frame(0, 0, 560, 302, EDGE)
     g_cross(c, 537, 9, 12, 12, INK, 1.5)
+    font = TrueTypeFont(UI_FONT)
+    draw_text(c, font, "短信平台说明", 26, 40, INK)
+    lines = ("短信设置：绑定本人的手机号码；开启短信提醒后，有新的访客或留言时发短信提醒。",
+             "短信群发：在坐席列表中勾选同事并点击“添加”，或输入手机号码后点击“添加”，",
+             "          多个号码用半角分号 ; 隔开，每次最多发送给 50 个号码。",
+             "短信内容：不能超过 64 个字符，其中包含发送人的姓名。",
+             "点击右上角的关闭返回。")
+    for row, line in enumerate(lines):
+        draw_text(c, font, line, 26, 72 + row * 24, INK)
+    return c
+
+
+def label_left_of(c, font, label, right, top, height):
+    """A label ending at `right`, centred on a control of that top and height."""
+    draw_text(c, font, label, right - text_width(font, label), top + (height + UI_FONT_PX) // 2 - 1, INK)
+
+
+def link_text(c, font, text, x, bottom):
+    """Text of a marked spot, underlined, its underline at `bottom`."""
+    draw_text(c, font, text, x, bottom - 2, ACCENT)
+    c.fill(x, bottom, round(text_width(font, text)), 1, ACCENT)
+
+
+def bk_sms_set():
+    """SMS settings page 560 x 332: the alerts box at (26, 53), the number box at (115, 81),
+    the information spot at (26, 113)-(86, 124)."""
+    c = plain_page(560, 332)
+    font = TrueTypeFont(UI_FONT)
+    draw_text(c, font, "短信提醒设置", 26, 36, INK)
+    draw_text(c, font, "开启短信提醒（有新的访客或留言时发短信到绑定的手机）", 45, 64, INK)
+    label_left_of(c, font, "绑定手机号码：", 110, 81, 17)
+    link_text(c, font, "功能说明", 26, 124)
+    return c
+
+
+def bk_sms_send():
+    """SMS send page 560 x 332: the seat tree at (42, 32), the recipient list at (245, 32),
+    the number box at (41, 208), the text box at (41, 250), the information spot at (442, 118)-(526, 127)."""
+    c = plain_page(560, 332)
+    font = TrueTypeFont(UI_FONT)
+    draw_text(c, font, "选择坐席：", 42, 26, INK)
+    draw_text(c, font, "接收号码（最多 50 个）：", 245, 26, INK)
+    draw_text(c, font, "输入手机号码（多个号码用半角分号 ; 隔开）：", 41, 202, INK)
+    draw_text(c, font, "短信内容：", 41, 244, INK)
+    link_text(c, font, "短信功能说明", 442, 127)
     return c
 
 
@@ -1513,8 +1558,8 @@ def skin_pictures():
     })
     for name in ("BK_PerSet", "BK_Reply", "BK_BasicSet", "BK_PwdSet", "BK_RobotSet", "BK_SelLogin"):
         pictures[f"{name}.bmp"] = plain_page(431, 427)
-    for name in ("BK_SmsSet", "BK_SmsSend"):
-        pictures[f"{name}.bmp"] = plain_page(560, 332)
+    pictures["BK_SmsSet.bmp"] = bk_sms_set()
+    pictures["BK_SmsSend.bmp"] = bk_sms_send()
     return pictures
 
 
