@@ -92,6 +92,7 @@ BOOL CSmsPlatformDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 bool CSmsPlatformDlg::OnRead(const char* frame, const int& length) {
+    if (!m_pSetDlg || !m_pSendDlg) return false;
     const CFrameReader reader(frame, length);
     switch (reader.Code()) {
         case MSG_GET_SMS_INFO:
