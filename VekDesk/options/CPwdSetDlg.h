@@ -27,6 +27,7 @@ public:
     void SavePassword();
     // The server answered the oldest change still waiting.
     void OnChangeAnswered(bool accepted);
+    bool IsWaiting() const { return !waiting_.empty(); }
 
 protected:
     BOOL OnInitDialog() override;

@@ -183,6 +183,8 @@ BOOL CSetSystemDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 // A page number out of range only raises the window; the page asked for is
 // shown as it stands. Its tab alone shows chosen, as after a click.
 void CSetSystemDlg::OnOpenAgain(WPARAM page, LPARAM) {
+    closingAfterPassword_ = false;
+    KillTimer(TIMER_PASSWORD_WAIT);
     if (page >= static_cast<WPARAM>(PAGE_COUNT)) return;
     for (const Tab& tab : kTabs) CheckDlgButton(tab.id, tab.id == kTabs[page].id ? BST_CHECKED : BST_UNCHECKED);
     ShowPage(kTabs[page].id);
@@ -241,6 +243,7 @@ void CSetSystemDlg::ReadPasswordChange(const CFrameReader& reply) {
     if (m_pPwdSetDlg) m_pPwdSetDlg->OnChangeAnswered(result == 0);
     const CTextInfo::Key text = result == 0 ? CTextInfo::MT0098 : result == 2 ? CTextInfo::MT0099 : CTextInfo::MT0082;
     ShowOutcome(IDC_TAB_PASSWORD, Text(text));
+    if (closingAfterPassword_ && m_pPwdSetDlg && !m_pPwdSetDlg->IsWaiting()) CloseSoon(0);
 }
 
 void CSetSystemDlg::ReadTypingPreview(const CFrameReader& reply) {
@@ -273,8 +276,17 @@ LRESULT CSetSystemDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-// Every timer of this window is the close timer.
-void CSetSystemDlg::OnTimer(UINT_PTR) {
+// Every timer of this window closes it. The answer to a password change
+// decides the password of the next logon, so while one waits the window only
+// goes out of sight until it comes or the wait ends.
+void CSetSystemDlg::OnTimer(UINT_PTR id) {
+    KillTimer(id);
+    if (id != TIMER_PASSWORD_WAIT && m_pPwdSetDlg && m_pPwdSetDlg->IsWaiting()) {
+        ShowWindow(SW_HIDE);
+        closingAfterPassword_ = true;
+        SetTimer(TIMER_PASSWORD_WAIT, PASSWORD_WAIT_MS);
+        return;
+    }
     KillTimer(TIMER_CLOSE);
     DestroyWindow();
 }

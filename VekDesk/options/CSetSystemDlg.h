@@ -38,6 +38,10 @@ public:
     static constexpr int PAGE_COUNT = 6;
     static constexpr int WIDTH = 580;
     static constexpr int HEIGHT = 460;
+    // Closed while a password change waits, the window stays out of sight
+    // for the server's answer, at most this long.
+    static constexpr UINT_PTR TIMER_PASSWORD_WAIT = 2;
+    static constexpr UINT PASSWORD_WAIT_MS = 30000;
     // The close delays of timer 1.
     static constexpr UINT CLOSE_DELAY_MS = 20;
     static constexpr UINT PERSONAL_CLOSE_DELAY_MS = 10;
@@ -90,4 +94,5 @@ private:
     CDefaultButton m_btnMaximize;
     CDefaultButton m_tabs[PAGE_COUNT];
     std::map<short, int> waiting_;
+    bool closingAfterPassword_ = false;
 };

@@ -1,6 +1,7 @@
 #include <QLineEdit>
 
 #include "CMsgProc.h"
+#include "EventWait.h"
 #include "CUtility.h"
 #include "MsgCodes.h"
 #include "options/CPwdSetDlg.h"
@@ -54,6 +55,36 @@ TEST_F(PasswordPageTest, AcceptedChangeIsTheNextLogonsPassword) {
     EXPECT_FALSE(withOld.LogOn(server.TcpPort()));
     TestOperator withNew(kOwnId, " new pw ");
     EXPECT_TRUE(withNew.LogOn(server.TcpPort()));
+}
+
+// Closed before the answer came, the window waits for it out of sight, so
+// the next logon still gets the password the server holds.
+TEST_F(PasswordPageTest, ClosedBeforeTheAnswerTheWindowWaitsForIt) {
+    ASSERT_NE(Open(3), nullptr);
+    Change(L"1234", L"abcd", L"abcd");
+    AwaitSent(MSG_SET_PWD);
+    Command(Page(), OptionsPage::IDC_CANCEL);
+    window->SendMessage(WM_TIMER, ToolWindow::TIMER_CLOSE);
+    ASSERT_TRUE(IsWindow(windowHandle));
+    EXPECT_FALSE(window->IsWindowVisible());
+    EXPECT_EQ(window->GetActiveTimers(), (std::map<UINT_PTR, UINT>{{CSetSystemDlg::TIMER_PASSWORD_WAIT, 30000}}));
+    EXPECT_EQ(AwaitBox(), CString(L"安全设置：修改成功！"));
+    EXPECT_EQ(LinkPassword(), StoredForm("abcd"));
+    ASSERT_TRUE(EventWait::Until([&] { return !IsWindow(windowHandle); }));
+}
+
+// Opened again while it waits, it stays; without an answer it closes when the wait ends.
+TEST_F(PasswordPageTest, WaitingWindowOpenedAgainStaysOrClosesAfterTheWait) {
+    ASSERT_NE(Open(3), nullptr);
+    Change(L"1234", L"abcd", L"abcd");
+    window->SendMessage(WM_TIMER, ToolWindow::TIMER_CLOSE);
+    EXPECT_EQ(Open(0), window);
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_TRUE(window->GetActiveTimers().empty());
+    window->SendMessage(WM_TIMER, ToolWindow::TIMER_CLOSE);
+    window->SendMessage(WM_TIMER, CSetSystemDlg::TIMER_PASSWORD_WAIT);
+    EXPECT_FALSE(IsWindow(windowHandle));
+    EXPECT_EQ(LogonPassword(), StoredForm("1234"));
 }
 
 TEST_F(PasswordPageTest, WrongOldPasswordKeepsTheOldOneEverywhere) {
