@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "phrases/PersonalPhrases.h"
 #include "WinDefs.h"
 
 class CMenu;
@@ -24,15 +25,9 @@ public:
     std::optional<std::wstring> TextFor(UINT id) const;
 
 private:
-    struct Phrase {
-        std::wstring type;
-        std::wstring name;
-        std::wstring content;
-    };
-    void ReadPersonal();
     void AddPersonal(CMenu& menu) const;
     void AddPublic(CMenu& menu);
 
-    std::vector<Phrase> personal_;
+    std::vector<PersonalPhrase> personal_;
     std::vector<std::wstring> publicTitles_;
 };

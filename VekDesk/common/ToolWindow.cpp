@@ -50,15 +50,28 @@ BOOL ToolWindow::OnInitDialog() {
     return TRUE;
 }
 
+void ToolWindow::PlaceTitleButtons(CDefaultButton& minimize, CDefaultButton& maximize) {
+    CRect client;
+    GetClientRect(&client);
+    minimize.SetSkin(L"butMin");
+    minimize.SetToolTipText(L"最小化");
+    minimize.MoveWindow(client.Width() - 60, 8, 12, 11);
+    maximize.SetSkin(L"butMax");
+    maximize.SetToolTipText(L"最大化");
+    maximize.MoveWindow(client.Width() - 40, 8, 12, 11);
+}
+
 BOOL ToolWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) != closeId_) return CDialog::OnCommand(wParam, lParam);
-    SetTimer(TIMER_CLOSE, kCloseDelayMs);
+    StartClosing();
     return TRUE;
 }
 
+void ToolWindow::StartClosing() { SetTimer(TIMER_CLOSE, kCloseDelayMs); }
+
 LRESULT ToolWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) {
-        SetTimer(TIMER_CLOSE, kCloseDelayMs);
+        StartClosing();
         return 0;
     }
     return CDialog::WindowProc(message, wParam, lParam);

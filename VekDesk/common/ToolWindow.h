@@ -33,6 +33,12 @@ protected:
     virtual void OnOpenAgain(WPARAM, LPARAM) {}
     // Draws over the frame and caption.
     virtual void PaintContent(CDC&) {}
+    // Timer 1 destroys the window on its tick.
+    void StartClosing();
+    CPaint& Painter() { return paint_; }
+    // Skins and places the minimise and maximise buttons left of the close
+    // button; the maximise button stays as its template made it.
+    void PlaceTitleButtons(CDefaultButton& minimize, CDefaultButton& maximize);
 
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -33,7 +33,16 @@ void CComboBox::OnAttached() {
         });
 }
 
-int CComboBox::AddString(LPCTSTR text) { return InsertString(-1, text); }
+// With CBS_SORT the entry goes before the first one that sorts after it,
+// without regard to case, as the system's list does.
+int CComboBox::AddString(LPCTSTR text) {
+    auto* combo = qobject_cast<QComboBox*>(GetWidget());
+    if (!combo || !(GetStyle() & CBS_SORT)) return InsertString(-1, text);
+    const QString entry = QString::fromWCharArray(text ? text : L"");
+    int row = 0;
+    while (row < combo->count() && QString::compare(combo->itemText(row), entry, Qt::CaseInsensitive) <= 0) ++row;
+    return InsertString(row, text);
+}
 
 int CComboBox::InsertString(int index, LPCTSTR text) {
     auto* combo = qobject_cast<QComboBox*>(GetWidget());

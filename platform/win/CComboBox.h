@@ -3,6 +3,7 @@
 
 // A drop-down list, editable with CBS_DROPDOWN. CBN_SELCHANGE and
 // CBN_EDITCHANGE reach the parent for what the user does, not for setters.
+// With CBS_SORT, AddString keeps the list sorted.
 class CComboBox : public CWnd {
 public:
     int AddString(LPCTSTR text);
