@@ -68,8 +68,12 @@ TEST_F(HostStartTest, LinkLossReachesTheMainWindow) {
     CMsgProc::Instance()->LoopReceiver();
     ASSERT_TRUE(StateTextHas(L"1001(在线)"));
     server.Kill();
-    EXPECT_TRUE(EventWait::Until([&] { return StateTextHas(L"1001(离线)"); }))
-        << app->HostWindow().StateText().str();
+    // The host's text may already have moved on to the reconnection notice;
+    // the state it was told stays offline either way.
+    EXPECT_TRUE(EventWait::Until([&] {
+        const strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
+        return me && me->state == 0 && app->HostWindow().State() == 0;
+    })) << app->HostWindow().StateText().str();
 }
 
 }  // namespace
