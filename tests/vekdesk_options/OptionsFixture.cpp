@@ -158,7 +158,7 @@ void OptionsTest::Reply(short code, const std::string& payload) {
 void OptionsTest::Screenshot(const char* name) {
     const QByteArray folder = qgetenv("VEK_SCREENSHOT_DIR");
     if (folder.isEmpty() || !window) return;
-    WindowProbe::ProcessEvents(50);
+    WindowProbe::ProcessEvents();  // pending layout and paints; the grab itself paints at once
     EXPECT_TRUE(WindowProbe::SaveAsPng(window, QString::fromUtf8(folder) + "/" + name + ".png"));
 }
 
