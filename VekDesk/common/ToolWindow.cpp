@@ -2,6 +2,7 @@
 
 #include "CMsgProc.h"
 #include "common/CaptionHitTest.h"
+#include "common/DialogButtons.h"
 #include "CPaintDC.h"
 #include "DialogTemplate.h"
 
@@ -53,12 +54,7 @@ BOOL ToolWindow::OnInitDialog() {
 void ToolWindow::PlaceTitleButtons(CDefaultButton& minimize, CDefaultButton& maximize) {
     CRect client;
     GetClientRect(&client);
-    minimize.SetSkin(L"butMin");
-    minimize.SetToolTipText(L"最小化");
-    minimize.MoveWindow(client.Width() - 60, 8, 12, 11);
-    maximize.SetSkin(L"butMax");
-    maximize.SetToolTipText(L"最大化");
-    maximize.MoveWindow(client.Width() - 40, 8, 12, 11);
+    DialogButtons::LayCaptionButtons(client.Width(), minimize, maximize, closeButton_);
 }
 
 BOOL ToolWindow::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -37,7 +37,7 @@ protected:
     void StartClosing();
     CPaint& Painter() { return paint_; }
     // Skins and places the minimise and maximise buttons left of the close
-    // button; the maximise button stays as its template made it.
+    // button; each stays enabled or not as its template made it.
     void PlaceTitleButtons(CDefaultButton& minimize, CDefaultButton& maximize);
 
     BOOL OnInitDialog() override;

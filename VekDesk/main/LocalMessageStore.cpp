@@ -50,22 +50,24 @@ void LocalMessageStore::AddLeaveWord(const std::vector<std::wstring>& fields) {
     }
 }
 
-void LocalMessageStore::AddStoredBulletin(const std::wstring& senderId, const std::wstring& time,
+bool LocalMessageStore::AddStoredBulletin(const std::wstring& senderId, const std::wstring& time,
                                           const std::wstring& content) {
-    if (HasBulletin(senderId, time, content)) return;
+    if (HasBulletin(senderId, time, content)) return false;
     CUserDatabase& database = *CUserDatabase::Instance();
-    if (!database.PrepareCommand("INSERT INTO Bulletin(Uid,BTime,BContent,BState) VALUES(?,?,?,1)")) return;
+    if (!database.PrepareCommand("INSERT INTO Bulletin(Uid,BTime,BContent,BState) VALUES(?,?,?,1)")) return false;
     database.AddParameter("Uid", senderId, 0, adInteger, adParamInput);
     BindDate("BTime", time);
     BindText("BContent", content);
-    database.ExecuteCommand();
+    return database.ExecuteCommand() == 1;
 }
 
-void LocalMessageStore::AddNewBulletin(int senderId, const std::wstring& content) {
+bool LocalMessageStore::AddNewBulletin(int senderId, const std::wstring& content) {
     CUserDatabase& database = *CUserDatabase::Instance();
-    if (!database.PrepareCommand("INSERT INTO Bulletin(Uid,BTime,BContent,BState) VALUES(%d,Now,?,1)", senderId)) return;
+    if (!database.PrepareCommand("INSERT INTO Bulletin(Uid,BTime,BContent,BState) VALUES(%d,Now,?,1)", senderId)) {
+        return false;
+    }
     BindText("BContent", content);
-    database.ExecuteCommand();
+    return database.ExecuteCommand() == 1;
 }
 
 bool LocalMessageStore::RemoveLeaveWord(const std::vector<std::wstring>& fields) {

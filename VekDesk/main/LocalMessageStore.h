@@ -24,9 +24,10 @@ public:
     static bool RemoveLeaveWord(const std::vector<std::wstring>& fields);
     static bool RemoveAllLeaveWords();
     // A bulletin the server kept: sender id (decimal text), time, content.
-    static void AddStoredBulletin(const std::wstring& senderId, const std::wstring& time, const std::wstring& content);
-    // A bulletin published just now.
-    static void AddNewBulletin(int senderId, const std::wstring& content);
+    // True when it was added (not when it was there already).
+    static bool AddStoredBulletin(const std::wstring& senderId, const std::wstring& time, const std::wstring& content);
+    // A bulletin published just now; true when it was added.
+    static bool AddNewBulletin(int senderId, const std::wstring& content);
 
 private:
     static bool HasLeaveWord(const std::vector<std::wstring>& fields);

@@ -17,7 +17,7 @@ bool ToolWindowOpener::Open(UINT message, WPARAM wParam, LPARAM lParam, CMsg& bu
     switch (message) {
         case WM_OPEN_PHRASE_SET: Make<CPharseSetDlg>(); return true;
         case WM_OPEN_SYSTEM_SET: OpenSystemSet(wParam, lParam, bus); return true;
-        case WM_OPEN_BULLETIN: Make<CBulletinDlg>(); return true;
+        case WM_OPEN_BULLETIN: OpenBulletins(wParam, lParam); return true;
         case WM_OPEN_LEAVE_WORD: Make<CLeavewordDlg>(); return true;
         case WM_OPEN_SMS:
             if (Make<CSmsPlatformDlg>()) bus.Send(MSG_GET_SMS_INFO, nullptr, 0);
@@ -56,4 +56,21 @@ void ToolWindowOpener::OpenChatManager(WPARAM peer) {
         return;
     }
     manager->ShowWindow(SW_SHOW);
+}
+
+// For a notification's bulletin only its viewer shows; the list comes with
+// its "公告列表" button or the next request.
+void ToolWindowOpener::OpenBulletins(WPARAM bulletinId, LPARAM recipient) {
+    auto* list = new CBulletinDlg();
+    if (!list->Create(CBulletinDlg::IDD, nullptr)) {
+        delete list;
+        CUtility::Instance()->WriteToLog("ToolWindowOpener: the bulletin list could not be created");
+        return;
+    }
+    if (recipient) list->OpenNewBulletinFor(reinterpret_cast<const wchar_t*>(recipient));
+    if (bulletinId) {
+        list->ShowBulletinById(static_cast<int>(bulletinId));
+    } else {
+        list->ShowWindow(SW_SHOW);
+    }
 }

@@ -19,6 +19,7 @@ private:
     static Window* Make();
     static void OpenSystemSet(WPARAM page, LPARAM lParam, CMsg& bus);
     static void OpenChatManager(WPARAM peer);
+    static void OpenBulletins(WPARAM bulletinId, LPARAM recipient);
 
     // While the options window's page travels the bus, the message must not
     // make a second window.

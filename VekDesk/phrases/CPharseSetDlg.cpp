@@ -6,11 +6,13 @@
 #include "common/CTextInfo.h"
 #include "common/ShowSkinMessageBox.h"
 #include "CUtility.h"
-#include "DialogTemplate.h"
+#include "common/TemplateControls.h"
 #include "main/VekDeskMessages.h"
 #include "phrases/PhraseTree.h"
 
 namespace {
+
+using T = TemplateControls;
 
 constexpr int kWidth = 562;
 constexpr int kHeight = 390;
@@ -21,36 +23,30 @@ const wchar_t* const kCaption = L"Vekora";
 // The picker's root of the public phrases: no personal type may bear it.
 const wchar_t* const kPublicType = L"公共常用语";
 
-ControlTemplate Control(int id, const wchar_t* className, RECT rect, DWORD style, const wchar_t* text = L"") {
-    return ControlTemplate{id, className, rect, WS_VISIBLE | style, text};
-}
-
 ControlTemplate Button(int id, RECT rect, const wchar_t* text = L"") {
-    return Control(id, L"Button", rect, BS_PUSHBUTTON | WS_TABSTOP, text);
+    return T::Control(id, L"Button", rect, BS_PUSHBUTTON | WS_TABSTOP, text);
 }
-
-RECT At(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
 
 constexpr DWORD kMultiLine = ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_TABSTOP;
 
 const bool registered = DialogTemplates::Register(DialogTemplate{
     CPharseSetDlg::IDD, kWidth, kHeight, WS_POPUP | DS_CENTER, 0, L"常用语设置",
     {
-        Button(CPharseSetDlg::IDC_MINIMIZE, At(kWidth - 60, 8, 12, 11)),
-        Control(CPharseSetDlg::IDC_MAXIMIZE, L"Button", At(kWidth - 40, 8, 12, 11), BS_PUSHBUTTON | WS_DISABLED),
-        Button(ToolWindow::IDC_CLOSE, At(kWidth - 20, 8, 12, 11)),
-        Control(CPharseSetDlg::IDC_TREE, L"SysTreeView32", At(10, 37, 173, 318),
+        Button(CPharseSetDlg::IDC_MINIMIZE, T::At(kWidth - 60, 8, 12, 11)),
+        T::Control(CPharseSetDlg::IDC_MAXIMIZE, L"Button", T::At(kWidth - 40, 8, 12, 11), BS_PUSHBUTTON | WS_DISABLED),
+        Button(ToolWindow::IDC_CLOSE, T::At(kWidth - 20, 8, 12, 11)),
+        T::Control(CPharseSetDlg::IDC_TREE, L"SysTreeView32", T::At(10, 37, 173, 318),
                 TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS),
-        Control(CPharseSetDlg::IDC_TYPE_LABEL, L"Static", At(191, 38, 60, 20), SS_LEFT, L"类型："),
-        Control(CPharseSetDlg::IDC_TITLE_LABEL, L"Static", At(191, 82, 60, 20), SS_LEFT, L"标题："),
-        Control(CPharseSetDlg::IDC_CONTENT_LABEL, L"Static", At(191, 177, 60, 20), SS_LEFT, L"内容："),
-        Control(CPharseSetDlg::IDC_TYPE, L"ComboBox", At(189, 55, 363, 19), CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP),
-        Control(CPharseSetDlg::IDC_TITLE, L"Edit", At(189, 100, 363, 69), kMultiLine),
-        Control(CPharseSetDlg::IDC_CONTENT, L"Edit", At(189, 193, 363, 163), kMultiLine | WS_VSCROLL),
-        Button(CPharseSetDlg::IDC_ADD, At(258, 358, 71, 26), L"新增"),
-        Button(CPharseSetDlg::IDC_DELETE, At(333, 358, 71, 26), L"删除"),
-        Button(CPharseSetDlg::IDC_MODIFY, At(408, 358, 71, 26), L"修改"),
-        Button(CPharseSetDlg::IDC_QUIT, At(483, 358, 71, 26), L"退出"),
+        T::Control(CPharseSetDlg::IDC_TYPE_LABEL, L"Static", T::At(191, 38, 60, 20), SS_LEFT, L"类型："),
+        T::Control(CPharseSetDlg::IDC_TITLE_LABEL, L"Static", T::At(191, 82, 60, 20), SS_LEFT, L"标题："),
+        T::Control(CPharseSetDlg::IDC_CONTENT_LABEL, L"Static", T::At(191, 177, 60, 20), SS_LEFT, L"内容："),
+        T::Control(CPharseSetDlg::IDC_TYPE, L"ComboBox", T::At(189, 55, 363, 19), CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP),
+        T::Control(CPharseSetDlg::IDC_TITLE, L"Edit", T::At(189, 100, 363, 69), kMultiLine),
+        T::Control(CPharseSetDlg::IDC_CONTENT, L"Edit", T::At(189, 193, 363, 163), kMultiLine | WS_VSCROLL),
+        Button(CPharseSetDlg::IDC_ADD, T::At(258, 358, 71, 26), L"新增"),
+        Button(CPharseSetDlg::IDC_DELETE, T::At(333, 358, 71, 26), L"删除"),
+        Button(CPharseSetDlg::IDC_MODIFY, T::At(408, 358, 71, 26), L"修改"),
+        Button(CPharseSetDlg::IDC_QUIT, T::At(483, 358, 71, 26), L"退出"),
     }});
 
 std::wstring TrimmedText(const CWnd& box) {

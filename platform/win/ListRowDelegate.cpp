@@ -7,6 +7,7 @@
 #include "CImageList.h"
 #include "CListCtrl.h"
 #include "HandleTable.h"
+#include "NotifyMessage.h"
 
 namespace {
 
@@ -57,6 +58,21 @@ void ListRowDelegate::PaintOwnerDrawn(CListCtrl& list, QPainter* painter, const 
     painter->drawImage(row.topLeft() - viewportOffset, picture);
 }
 
+// Asked anew for every cell, as the parent's answer may change between paints.
+void ListRowDelegate::AskRowFont(CListCtrl& list, QStyleOptionViewItem* option, const QModelIndex& index) const {
+    NMLVCUSTOMDRAW draw;
+    draw.nmcd.dwDrawStage = CDDS_PREPAINT;
+    if (!(SendNotify(list, draw.nmcd.hdr, NM_CUSTOMDRAW) & CDRF_NOTIFYITEMDRAW) || !HandleTable::IsLive(list_)) return;
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    CDC dc(&scratch);
+    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+    draw.nmcd.hdc = &dc;
+    draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(index.row());
+    draw.nmcd.lItemlParam = static_cast<LPARAM>(list.GetItemData(index.row()));
+    draw.iSubItem = index.column();
+    if ((SendNotify(list, draw.nmcd.hdr, NM_CUSTOMDRAW) & CDRF_NEWFONT) && dc.GetCurrentFont()) option->font = dc.CurrentQtFont();
+}
+
 QSize ListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QSize natural = QStyledItemDelegate::sizeHint(option, index);
     const CListCtrl* list = List();
@@ -67,7 +83,8 @@ QSize ListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
 
 void ListRowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
-    const CListCtrl* list = List();
+    CListCtrl* list = List();
+    if (list) AskRowFont(*list, option, index);
     const CImageList* images = list ? list->Images() : nullptr;
     const QImage* picture = images && index.column() == 0 ? images->Image(index.data(CListCtrl::IMAGE_ROLE).toInt()) : nullptr;
     if (!picture) return;

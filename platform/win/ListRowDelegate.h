@@ -1,7 +1,8 @@
 #pragma once
 // Draws and measures the rows of a report list: owner-drawn rows through the
 // window's DrawItem, others as the style draws them, with the row's picture
-// from the image list and grid lines when asked for.
+// from the image list, grid lines when asked for, and the row font the
+// parent gives through NM_CUSTOMDRAW.
 #include <QStyledItemDelegate>
 
 #include "WinDefs.h"
@@ -21,5 +22,7 @@ private:
     CListCtrl* List() const;
     void PaintOwnerDrawn(CListCtrl& list, QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const;
+    // The font the parent selects for the row through NM_CUSTOMDRAW, if any.
+    void AskRowFont(CListCtrl& list, QStyleOptionViewItem* option, const QModelIndex& index) const;
     HWND list_;
 };

@@ -591,6 +591,7 @@ constexpr UINT NM_CLICK = static_cast<UINT>(-2);
 constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
 constexpr UINT NM_RCLICK = static_cast<UINT>(-5);
 constexpr UINT NM_RDBLCLK = static_cast<UINT>(-6);
+constexpr UINT NM_CUSTOMDRAW = static_cast<UINT>(-12);
 constexpr UINT TVN_SELCHANGED = static_cast<UINT>(-451);
 constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
 
@@ -651,6 +652,34 @@ struct NMITEMACTIVATE {
     UINT uKeyFlags = 0;
 };
 using LPNMITEMACTIVATE = NMITEMACTIVATE*;
+
+// Custom drawing of list rows: a parent that answers the pre-paint stage with
+// CDRF_NOTIFYITEMDRAW hears each row's pre-paint, where a font selected into
+// hdc with the answer CDRF_NEWFONT draws that row.
+constexpr DWORD CDDS_PREPAINT = 0x0001;
+constexpr DWORD CDDS_ITEM = 0x00010000;
+constexpr DWORD CDDS_ITEMPREPAINT = CDDS_ITEM | CDDS_PREPAINT;
+constexpr LRESULT CDRF_DODEFAULT = 0x0000;
+constexpr LRESULT CDRF_NEWFONT = 0x0002;
+constexpr LRESULT CDRF_NOTIFYITEMDRAW = 0x0020;
+
+struct NMCUSTOMDRAW {
+    NMHDR hdr;
+    DWORD dwDrawStage = 0;
+    HDC hdc = nullptr;
+    RECT rc{};
+    DWORD_PTR dwItemSpec = 0;
+    UINT uItemState = 0;
+    LPARAM lItemlParam = 0;
+};
+
+struct NMLVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF clrText = 0;
+    COLORREF clrTextBk = 0;
+    int iSubItem = 0;
+};
+using LPNMLVCUSTOMDRAW = NMLVCUSTOMDRAW*;
 
 struct LVHITTESTINFO {
     POINT pt;

@@ -218,7 +218,7 @@ void VekServer::HandleOperatorFrame(OperatorSession& session, std::int16_t code,
     } else if (code == MSG_TURN_DIALOG) {
         AnswerHandOver(session, payload);
     } else if (!conversations_.Take(session.userId, code, payload) && !options_.Take(session, code, payload) &&
-               !sms_.Take(session, code, payload)) {
+               !sms_.Take(session, code, payload) && !bulletins_.Take(session, code, payload)) {
         AnswerRequest(session, code);
     }
     emit FrameFromOperator(session.userId, code, QByteArray(payload.data(), static_cast<qsizetype>(payload.size())));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AccountBook.h"
+#include "BulletinPost.h"
 #include "ConversationRelay.h"
 #include "OperatorSession.h"
 #include "OptionsRequests.h"
@@ -94,4 +95,5 @@ private:
     ConversationRelay conversations_{*this, visitorRequests_};
     OptionsRequests options_{accounts_};
     SmsDesk sms_{accounts_};
+    BulletinPost bulletins_{*this};
 };
