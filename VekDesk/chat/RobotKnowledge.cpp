@@ -10,6 +10,8 @@
 namespace {
 
 constexpr long kNone = -1;
+// A stored key within the bound text, taken literally.
+#define KEY_WITHIN_BOUND_TEXT "len(ProblemSpell) > 0 AND instr(lower(?), lower(ProblemSpell)) > 0"
 
 void Bind(CUserDatabase& database, const char* name, const std::wstring& value) {
     database.AddParameter(name, value, static_cast<long>(value.size()), adVarChar, adParamInput);
@@ -70,8 +72,8 @@ long RobotKnowledge::MatchingQuestion(const std::wstring& key) {
     const bool prepared =
         pieces ? database.PrepareCommand("SELECT top 1 PId FROM Problem WHERE ProblemSpell IN "
                                          "(SELECT value FROM json_each(?)) ORDER BY len(Problem) desc, PId")
-               : database.PrepareCommand("SELECT top 1 PId FROM Problem WHERE len(ProblemSpell) > 0 AND "
-                                         "instr(lower(?), lower(ProblemSpell)) > 0 ORDER BY len(Problem) desc, PId");
+               : database.PrepareCommand("SELECT top 1 PId FROM Problem WHERE " KEY_WITHIN_BOUND_TEXT
+                                         " ORDER BY len(Problem) desc, PId");
     if (!prepared) return kNone;
     Bind(database, "ProblemSpell", pieces ? *pieces : key);
     _RecordsetPtr match;
@@ -81,6 +83,23 @@ long RobotKnowledge::MatchingQuestion(const std::wstring& key) {
     } catch (const _com_error&) {
         return kNone;
     }
+}
+
+std::optional<std::vector<RobotKnowledge::Question>> RobotKnowledge::QuestionsWithin(const std::wstring& key) {
+    CUserDatabase& database = *CUserDatabase::Instance();
+    if (!database.PrepareCommand("SELECT PId, Problem FROM Problem WHERE " KEY_WITHIN_BOUND_TEXT " ORDER BY PId"))
+        return std::nullopt;
+    Bind(database, "ProblemSpell", key);
+    _RecordsetPtr rows;
+    if (database.ExecuteQuery(rows) == -1) return std::nullopt;
+    std::vector<Question> questions;
+    try {
+        for (; !rows->EndOfFile(); rows->MoveNext())
+            questions.push_back({static_cast<long>(rows->GetCollect(L"PId")), TextOf(rows->GetCollect(L"Problem"))});
+    } catch (const _com_error&) {
+        return std::nullopt;
+    }
+    return questions;
 }
 
 long RobotKnowledge::LongestStoredKey() {
@@ -126,17 +145,41 @@ void RobotKnowledge::Learn(const std::wstring& question, const std::wstring& ans
     long questionId = kNone;
     try {
         if (!known->EndOfFile() && static_cast<long>(known->GetCollect(L"GId")) != LEARNED_GROUP) return;
-        questionId = known->EndOfFile() ? NewQuestion(question, key) : static_cast<long>(known->GetCollect(L"PId"));
+        questionId = known->EndOfFile() ? NewQuestion(question, key, LEARNED_GROUP)
+                                        : static_cast<long>(known->GetCollect(L"PId"));
     } catch (const _com_error&) {
         return;
     }
-    if (questionId != kNone) AddAnswerOnce(questionId, answer);
+    if (questionId != kNone) AddAnswerOnce(questionId, answer, LEARNED_GROUP);
 }
 
-// The new question's PId is the one its own insert made.
-long RobotKnowledge::NewQuestion(const std::wstring& question, const std::wstring& key) {
+RobotKnowledge::Outcome RobotKnowledge::Teach(const std::wstring& question, const std::wstring& answer) {
+    std::optional<Stored> known;
+    if (!QuestionByText(question, known)) return Outcome::Failed;
+    const long questionId = known ? known->id : NewQuestion(question, KeyOf(question), TAUGHT_GROUP);
+    return questionId == kNone ? Outcome::Failed : AddAnswerOnce(questionId, answer, TAUGHT_GROUP);
+}
+
+bool RobotKnowledge::QuestionByText(const std::wstring& text, std::optional<Stored>& found) {
     CUserDatabase& database = *CUserDatabase::Instance();
-    if (!database.PrepareCommand("INSERT INTO Problem(Problem, ProblemSpell, GId) VALUES(?,?,-1)")) return kNone;
+    if (!database.PrepareCommand("SELECT PId, GId FROM Problem WHERE Problem=? ORDER BY PId")) return false;
+    Bind(database, "Problem", text);
+    _RecordsetPtr rows;
+    if (database.ExecuteQuery(rows) == -1) return false;
+    try {
+        found.reset();
+        if (rows->EndOfFile()) return true;
+        const _variant_t group = rows->GetCollect(L"GId");
+        found = Stored{static_cast<long>(rows->GetCollect(L"PId")), group.IsNull() ? kNone : static_cast<long>(group)};
+        return true;
+    } catch (const _com_error&) {
+        return false;
+    }
+}
+
+long RobotKnowledge::NewQuestion(const std::wstring& question, const std::wstring& key, long group) {
+    CUserDatabase& database = *CUserDatabase::Instance();
+    if (!database.PrepareCommand("INSERT INTO Problem(Problem, ProblemSpell, GId) VALUES(?,?,%ld)", group)) return kNone;
     Bind(database, "Problem", question);
     Bind(database, "ProblemSpell", key);
     _RecordsetPtr inserted;
@@ -145,13 +188,16 @@ long RobotKnowledge::NewQuestion(const std::wstring& question, const std::wstrin
     return static_cast<long>(inserted->GetCollect(L"id"));
 }
 
-void RobotKnowledge::AddAnswerOnce(long questionId, const std::wstring& answer) {
+RobotKnowledge::Outcome RobotKnowledge::AddAnswerOnce(long questionId, const std::wstring& answer, long group) {
     CUserDatabase& database = *CUserDatabase::Instance();
-    if (!database.PrepareCommand("SELECT AId FROM Answer WHERE PId=%ld and Answer=?", questionId)) return;
+    if (!database.PrepareCommand("SELECT AId FROM Answer WHERE PId=%ld and Answer=?", questionId))
+        return Outcome::Failed;
     Bind(database, "Answer", answer);
     _RecordsetPtr known;
-    if (database.ExecuteQuery(known) == -1 || !known->EndOfFile()) return;
-    if (!database.PrepareCommand("INSERT INTO Answer(Answer, PId, GId) VALUES(?,%ld,-1)", questionId)) return;
+    if (database.ExecuteQuery(known) == -1) return Outcome::Failed;
+    if (!known->EndOfFile()) return Outcome::Known;
+    if (!database.PrepareCommand("INSERT INTO Answer(Answer, PId, GId) VALUES(?,%ld,%ld)", questionId, group))
+        return Outcome::Failed;
     Bind(database, "Answer", answer);
-    database.ExecuteCommand();
+    return database.ExecuteCommand() == 1 ? Outcome::Added : Outcome::Failed;
 }

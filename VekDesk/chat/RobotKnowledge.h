@@ -11,6 +11,7 @@ public:
     // Shorter keys are neither looked up nor learned.
     static constexpr std::size_t MIN_KEY_LENGTH = 4;
     static constexpr long LEARNED_GROUP = -1;
+    static constexpr long TAUGHT_GROUP = 0;
     // Pieces of a visitor's key the indexed look-up takes at most.
     static constexpr std::size_t MAX_PIECES = 20000;
 
@@ -31,9 +32,32 @@ public:
     // entry holds the question or the answer is known already.
     static void Learn(const std::wstring& question, const std::wstring& answer);
 
+    struct Question {
+        long id;
+        std::wstring text;
+    };
+    // The stored questions whose key occurs in `key`, as the matcher finds
+    // them; none when the database fails.
+    static std::optional<std::vector<Question>> QuestionsWithin(const std::wstring& key);
+
+    enum class Outcome { Added, Known, Failed };
+    // Stores a pair the operator taught (group 0): the question, found by its
+    // text or added with its key, and the answer when that question lacks it.
+    static Outcome Teach(const std::wstring& question, const std::wstring& answer);
+
+    struct Stored {
+        long id;
+        long group;
+    };
+    // The question stored with exactly that text, none when there is none;
+    // false when the database fails.
+    static bool QuestionByText(const std::wstring& text, std::optional<Stored>& found);
+    // The new question's PId, the one its insert made; -1 when it failed.
+    static long NewQuestion(const std::wstring& question, const std::wstring& key, long group);
+    // Adds the answer to the question unless the question has it already.
+    static Outcome AddAnswerOnce(long questionId, const std::wstring& answer, long group);
+
 private:
     static long MatchingQuestion(const std::wstring& key);
     static long LongestStoredKey();
-    static long NewQuestion(const std::wstring& question, const std::wstring& key);
-    static void AddAnswerOnce(long questionId, const std::wstring& answer);
 };

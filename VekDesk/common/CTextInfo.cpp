@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <cwchar>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -399,6 +400,12 @@ bool CTextInfo::GetString(const wchar_t* key, wchar_t* buffer, int capacity) {
 CString CTextInfo::Fill(Key key, const CString& value) const { return FillPlaceholder(Get(key).str(), L"wide text", value.str()); }
 
 CString CTextInfo::Fill(Key key, int value) const { return FillPlaceholder(Get(key).str(), L"int", std::to_wstring(value)); }
+
+CString CTextInfo::FillHexCode(Key key, unsigned value) const {
+    wchar_t hex[16];
+    std::swprintf(hex, 16, L"%6x", value);
+    return FillPlaceholder(Get(key).str(), L"int", hex);
+}
 
 CString CTextInfo::TextFor(Key key) {
     const TextEntry& entry = kEntries[key];

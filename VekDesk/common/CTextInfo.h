@@ -54,6 +54,8 @@ public:
     CString Fill(Key key, const CString& value) const;
     // The same for an entry whose one placeholder is a number (%d).
     CString Fill(Key key, int value) const;
+    // An error code in lower-case hexadecimal, at least 6 wide, blank-padded.
+    CString FillHexCode(Key key, unsigned value) const;
 
     // Empties every text.
     void InstanceStr();

@@ -18,11 +18,17 @@ constexpr size_t kExecuteCharacters = 4096;
 constexpr size_t kPrepareBytes = 1024;
 constexpr const wchar_t* kSource = L"CUserDatabase";
 
-const wchar_t* const kTableDefinitions[] = {
+// The robot's knowledge, the whole of a knowledge file.
+const wchar_t* const kKnowledgeTables[] = {
     L"CREATE TABLE [Answer]([AId]\t\t   COUNTER NOT NULL PRIMARY KEY,[Answer]\t   LONGCHAR,[PId]\t\t   "
     L"INTEGER,[GId]\t\t   INTEGER)",
     L"CREATE TABLE [Problem]([PId]\t\t\tCOUNTER NOT NULL PRIMARY KEY,[Problem]\t\tLONGCHAR,[ProblemSpell]\t"
     L"LONGCHAR,[GId]\t\t\tINTEGER)",
+    // The robot answer groups: read by the knowledge editor, filled by the import.
+    L"CREATE TABLE [Group]([GId]\t\t\tINTEGER NOT NULL PRIMARY KEY,[GName]\t\t\tVARCHAR(255))",
+};
+
+const wchar_t* const kOtherTables[] = {
     L"CREATE TABLE [Phrase]([Pid]\t\t\tCOUNTER NOT NULL PRIMARY KEY,[Ptype]\t\t\tLONGCHAR,[Pname]\t\t\t"
     L"LONGCHAR,[Pcontent]\t\tLONGCHAR)",
     L"CREATE TABLE [Bulletin]([Bid]\t\t\tCOUNTER NOT NULL PRIMARY KEY,[Uid]\t\t\tINTEGER, [BContent]\t\t"
@@ -31,8 +37,6 @@ const wchar_t* const kTableDefinitions[] = {
     L"VARCHAR(255))",
     L"CREATE TABLE [LeaveWord]([Lwname]\t\tVARCHAR(255),[Lwdate]\t\tDATETIME,[Email]\t\t\tVARCHAR(255),"
     L"[Tel]\t\t\tVARCHAR(255),[Content]\t\tLONGCHAR,[State]\t\t\tINTEGER)",
-    // The robot answer groups: read by the knowledge editor, filled by the import.
-    L"CREATE TABLE [Group]([GId]\t\t\tINTEGER NOT NULL PRIMARY KEY,[GName]\t\t\tVARCHAR(255))",
 };
 
 // Formats into a buffer of `capacity` characters; false when the text would
@@ -93,20 +97,31 @@ void CUserDatabase::Close() {
 
 int CUserDatabase::CreateDatabase(const int& userId) {
     const std::string path = CUtility::Instance()->GetFullPath("%d\\userdata.dat", userId);
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    return CreateEmptyFile(path) ? 1 : 0;
+}
+
+bool CUserDatabase::CreateEmptyFile(const std::string& path) {
     try {
-        std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
         ADOX::_CatalogPtr catalog;
         catalog.CreateInstance();
         catalog->Create(L"Provider=Microsoft.JET.OLEDB.4.0;Data source=\"" + WideText::FromUtf8(path) + L"\"");
-        return 1;
+        return true;
     } catch (const _com_error&) {
-        return 0;
+        return false;
     }
 }
 
 void CUserDatabase::CreateTables() {
-    for (const wchar_t* definition : kTableDefinitions) Execute(L"%ls", definition);
+    CreateKnowledgeTables();
+    for (const wchar_t* definition : kOtherTables) Execute(L"%ls", definition);
+}
+
+bool CUserDatabase::CreateKnowledgeTables() {
+    bool made = true;
+    for (const wchar_t* definition : kKnowledgeTables) made = Execute(L"%ls", definition) != -1 && made;
+    return made;
 }
 
 bool CUserDatabase::Query(_RecordsetPtr& recordset, const char* format, ...) {

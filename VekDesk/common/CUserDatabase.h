@@ -21,8 +21,12 @@ public:
     void Close();
     // Makes an empty userdata.dat in the id's folder: 1 made, 0 failed.
     static int CreateDatabase(const int& userId);
+    // Makes an empty database file at the path; false when it failed.
+    static bool CreateEmptyFile(const std::string& path);
     // The table definitions of a new file, in order; results are not tested.
     void CreateTables();
+    // Only the robot's knowledge tables; false when one was not made.
+    bool CreateKnowledgeTables();
 
     // Formats the statement (numbers and fixed words only) and opens it into
     // a new updatable recordset.

@@ -16,6 +16,7 @@
 #include "options/CPerSetDlg.h"
 #include "options/CPwdSetDlg.h"
 #include "options/CReplyDlg.h"
+#include "options/CRobotSetDlg.h"
 #include "options/CSelectLoginDLg.h"
 
 namespace {
@@ -128,7 +129,6 @@ void CSetSystemDlg::SkinControls() {
     m_paint.SetFrameBitmap(L"Skin\\Default\\Bk_Frame.bmp");
 }
 
-// The robot page's tab keeps its place; its page comes with the robot tools.
 void CSetSystemDlg::CreatePages() {
     m_pPerSetDlg = new CPerSetDlg();
     AddPage(m_pPerSetDlg, IDC_TAB_PERSONAL);
@@ -138,6 +138,8 @@ void CSetSystemDlg::CreatePages() {
     AddPage(m_pBasicSetDlg, IDC_TAB_BASIC);
     m_pPwdSetDlg = new CPwdSetDlg();
     AddPage(m_pPwdSetDlg, IDC_TAB_PASSWORD);
+    m_pRobotSetDlg = new CRobotSetDlg();
+    AddPage(m_pRobotSetDlg, IDC_TAB_ROBOT);
     m_pSelectLoginDlg = new CSelectLoginDLg();
     AddPage(m_pSelectLoginDlg, IDC_TAB_GENERAL);
     ShowPage(IDC_TAB_PERSONAL);
@@ -188,6 +190,13 @@ void CSetSystemDlg::OnOpenAgain(WPARAM page, LPARAM) {
     if (page >= static_cast<WPARAM>(PAGE_COUNT)) return;
     for (const Tab& tab : kTabs) CheckDlgButton(tab.id, tab.id == kTabs[page].id ? BST_CHECKED : BST_UNCHECKED);
     ShowPage(kTabs[page].id);
+}
+
+// The robot switch may change in a chat window as well as here.
+bool CSetSystemDlg::OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ROBOT_STATE_CHANGED && m_pRobotSetDlg && m_pRobotSetDlg->GetSafeHwnd())
+        m_pRobotSetDlg->RefreshState();
+    return ToolWindow::OnReadWindowMsg(message, wParam, lParam);
 }
 
 // ---------------------------------------------------------------- replies

@@ -19,6 +19,7 @@ class CPerSetDlg;
 class CReplyDlg;
 class CBasicSetDlg;
 class CPwdSetDlg;
+class CRobotSetDlg;
 class CSelectLoginDLg;
 class OptionsPage;
 
@@ -64,9 +65,11 @@ public:
     CReplyDlg* m_pReplyDlg = nullptr;
     CBasicSetDlg* m_pBasicSetDlg = nullptr;
     CPwdSetDlg* m_pPwdSetDlg = nullptr;
+    CRobotSetDlg* m_pRobotSetDlg = nullptr;
     CSelectLoginDLg* m_pSelectLoginDlg = nullptr;
 
     bool OnRead(const char* frame, const int& length) override;
+    bool OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     BOOL OnInitDialog() override;

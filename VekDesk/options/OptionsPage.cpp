@@ -19,11 +19,13 @@ constexpr int kCancelLeft = 348;
 
 }  // namespace
 
-bool OptionsPage::RegisterTemplate(UINT templateId, std::vector<ControlTemplate> controls) {
-    controls.push_back(Control(IDC_SAVE, L"Button", BS_PUSHBUTTON, {kSaveLeft, kButtonTop, kSaveLeft + kButtonWidth,
-                                                                    kButtonTop + kButtonHeight}));
-    controls.push_back(Control(IDC_CANCEL, L"Button", BS_PUSHBUTTON,
-                               {kCancelLeft, kButtonTop, kCancelLeft + kButtonWidth, kButtonTop + kButtonHeight}));
+bool OptionsPage::RegisterTemplate(UINT templateId, std::vector<ControlTemplate> controls, bool saveAndCancel) {
+    if (saveAndCancel) {
+        controls.push_back(Control(IDC_SAVE, L"Button", BS_PUSHBUTTON,
+                                   {kSaveLeft, kButtonTop, kSaveLeft + kButtonWidth, kButtonTop + kButtonHeight}));
+        controls.push_back(Control(IDC_CANCEL, L"Button", BS_PUSHBUTTON,
+                                   {kCancelLeft, kButtonTop, kCancelLeft + kButtonWidth, kButtonTop + kButtonHeight}));
+    }
     return DialogTemplates::Register(DialogTemplate{templateId, WIDTH, HEIGHT, WS_CHILD, 0, L"", std::move(controls)});
 }
 
@@ -46,8 +48,8 @@ BOOL OptionsPage::OnInitDialog() {
     CDialog::OnInitDialog();
     picture_.Load(CString(L"Skin\\Default\\") + background_);
     SetWindowPos(nullptr, 0, 0, WIDTH, HEIGHT, SWP_NOMOVE | SWP_NOZORDER);
-    SkinButton(m_btnSave, IDC_SAVE, L"确定", kSaveLeft);
-    SkinButton(m_btnCancel, IDC_CANCEL, L"取消", kCancelLeft);
+    if (GetDlgItem(IDC_SAVE)) SkinButton(m_btnSave, IDC_SAVE, L"确定", kSaveLeft);
+    if (GetDlgItem(IDC_CANCEL)) SkinButton(m_btnCancel, IDC_CANCEL, L"取消", kCancelLeft);
     return TRUE;
 }
 

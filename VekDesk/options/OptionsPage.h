@@ -32,8 +32,9 @@ public:
     };
 
     // Registers a page template: a child of the page size with these
-    // controls, then the save and cancel buttons. True, for load time.
-    static bool RegisterTemplate(UINT templateId, std::vector<ControlTemplate> controls);
+    // controls, then, unless the page has its own row of buttons, the save
+    // and cancel buttons. True, for load time.
+    static bool RegisterTemplate(UINT templateId, std::vector<ControlTemplate> controls, bool saveAndCancel = true);
     // A control of a page template at its place.
     static ControlTemplate Control(int id, const wchar_t* className, DWORD style, RECT place,
                                    const wchar_t* text = L"");
@@ -70,13 +71,13 @@ protected:
     bool IsChecked(int id) const { return IsDlgButtonChecked(id) == BST_CHECKED; }
     void Check(int id, bool checked) { CheckDlgButton(id, checked ? BST_CHECKED : BST_UNCHECKED); }
     void Enable(int id, bool enabled);
+    // A button of the bottom row at x.
+    void SkinButton(CDefaultButton& button, int id, const wchar_t* text, int x);
 
     CDefaultButton m_btnSave;
     CDefaultButton m_btnCancel;
 
 private:
-    void SkinButton(CDefaultButton& button, int id, const wchar_t* text, int x);
-
     const wchar_t* background_;
     std::vector<Label> labels_;
     UINT closeDelayMs_;

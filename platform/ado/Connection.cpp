@@ -59,14 +59,14 @@ void Connection::Open(const std::wstring& connectionString, const std::wstring&,
     const ConnectionString parsed(connectionString);
     if (!parsed.NamesJetProvider()) throw _com_error(adErrProviderNotFound, L"Provider cannot be found.", kSource);
     if (parsed.DataSource().empty()) throw _com_error(adErrGeneric, L"No data source is named.", kSource);
-    OpenFile(WideText::ToUtf8(parsed.DataSource()));
+    OpenFile(WideText::ToUtf8(parsed.DataSource()), parsed.ReadOnly());
 }
 
-void Connection::OpenFile(const std::string& path) {
+void Connection::OpenFile(const std::string& path, bool readOnly) {
     if (!std::filesystem::is_regular_file(path))
         throw _com_error(adErrGeneric, L"Could not find file '" + WideText::FromUtf8(path) + L"'.", kSource);
     sqlite3* db = nullptr;
-    const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int code = sqlite3_open_v2(path.c_str(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (code != SQLITE_OK) {
         const std::wstring message = WideText::FromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
         sqlite3_close_v2(db);

@@ -43,7 +43,7 @@ public:
     static void CreateFile(const std::string& path);
 
 private:
-    void OpenFile(const std::string& path);
+    void OpenFile(const std::string& path, bool readOnly);
     void LearnTextColumns();
 
     sqlite3* db_ = nullptr;

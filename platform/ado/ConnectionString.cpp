@@ -39,7 +39,10 @@ ConnectionString::ConnectionString(const std::wstring& text) {
     ForEachPair(text, [this](const std::wstring& key, const std::wstring& value) {
         if (SameKey(key, L"Provider")) provider_ = value;
         if (SameKey(key, L"Data Source")) dataSource_ = value;
+        if (SameKey(key, L"Mode")) mode_ = value;
     });
 }
 
 bool ConnectionString::NamesJetProvider() const { return ::wcscasecmp(provider_.c_str(), L"Microsoft.Jet.OLEDB.4.0") == 0; }
+
+bool ConnectionString::ReadOnly() const { return ::wcscasecmp(mode_.c_str(), L"Read") == 0; }

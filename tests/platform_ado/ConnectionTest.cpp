@@ -63,4 +63,18 @@ TEST(Connection, ExecuteReportsRowsAffectedAndClosedConnectionRaises) {
     EXPECT_THROW(db.Run(L"SELECT a FROM t"), _com_error);
 }
 
+TEST(Connection, ModeReadOpensForReadingOnly) {
+    AdoDatabase db;
+    db.Run(L"CREATE TABLE t(a INTEGER)");
+    db.Run(L"INSERT INTO t(a) VALUES(1)");
+    db.connection->Close();
+    EXPECT_TRUE(ConnectionString(L"Provider=Microsoft.Jet.OLEDB.4.0;Mode=Read").ReadOnly());
+    EXPECT_FALSE(ConnectionString(L"Provider=Microsoft.Jet.OLEDB.4.0;Mode=ReadWrite").ReadOnly());
+    _ConnectionPtr reader;
+    reader.CreateInstance();
+    reader->Open(JetString(db.file) + L";Mode=Read", L"", L"", adOptionUnspecified);
+    EXPECT_EQ(static_cast<long>(reader->Execute(L"SELECT count(*) FROM t", nullptr)->GetCollect(0L)), 1);
+    EXPECT_THROW(reader->Execute(L"INSERT INTO t(a) VALUES(2)", nullptr), _com_error);
+}
+
 }  // namespace

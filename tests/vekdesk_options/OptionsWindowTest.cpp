@@ -40,10 +40,9 @@ TEST_F(OptionsWindowTest, OpensOnThePageAskedForAndTheOpenWindowTakesTheNextRequ
         EXPECT_EQ(Open(page), first);
         EXPECT_EQ(window->ShownTab(), CSetSystemDlg::IDC_TAB_BASIC);
     }
-    // The robot page's tab keeps its place; its page is not here yet.
     Open(4);
     EXPECT_TRUE(Checked(window, CSetSystemDlg::IDC_TAB_ROBOT));
-    EXPECT_EQ(window->ShownTab(), 0);
+    EXPECT_EQ(window->ShownTab(), CSetSystemDlg::IDC_TAB_ROBOT);
 }
 
 TEST_F(OptionsWindowTest, Layout) {
