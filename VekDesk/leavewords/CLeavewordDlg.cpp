@@ -118,12 +118,7 @@ BOOL CLeavewordDlg::OnInitDialog() {
 
 void CLeavewordDlg::SkinControls() {
     for (CWnd* child : GetChildren()) child->SetFont(&CInfoMgr::Instance()->Font);
-    const std::tuple<CDefaultButton*, const wchar_t*, const wchar_t*> titleButtons[] = {
-        {&m_btnMinimize, L"butMin", L"最小化"}, {&m_btnMaximize, L"butMax", L"最大化"}};
-    for (const auto& [button, skin, tip] : titleButtons) {
-        button->SetSkin(skin);
-        button->SetToolTipText(tip);
-    }
+    PlaceTitleButtons(m_btnMinimize, m_btnMaximize);
     for (CDefaultButton* button : {&m_btnMail, &m_btnDelete, &m_btnDeleteChecked, &m_btnExport, &m_btnClear, &m_btnClose}) {
         button->SetSkin(L"butDefault");
         button->SetTextColor(kTextColour);
@@ -143,7 +138,7 @@ bool CLeavewordDlg::OnRead(const char* frame, const int& length) {
 
 BOOL CLeavewordDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
-        case IDC_CLOSE: SetTimer(TIMER_CLOSE, 20); return TRUE;
+        case IDC_CLOSE: StartClosing(); return TRUE;
         case IDC_DELETE: DeleteLeaveWord(); return TRUE;
         case IDC_EXPORT: ExportLeaveWords(); return TRUE;
         case IDC_MINIMIZE: ShowWindow(SW_MINIMIZE); return TRUE;

@@ -50,12 +50,7 @@ BOOL CSmsPlatformDlg::OnInitDialog() {
     ToolWindow::OnInitDialog();
     SetWindowText(L"短信平台");
     SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-    const std::tuple<CDefaultButton*, const wchar_t*, const wchar_t*> titleButtons[] = {
-        {&m_btnMinimize, L"butMin", L"最小化"}, {&m_btnMaximize, L"butMax", L"最大化"}};
-    for (const auto& [button, skin, tip] : titleButtons) {
-        button->SetSkin(skin);
-        button->SetToolTipText(tip);
-    }
+    PlaceTitleButtons(m_btnMinimize, m_btnMaximize);
     for (CDefaultButton* tab : {&m_btnSettingsTab, &m_btnSendTab}) {
         tab->SetFont(&CInfoMgr::Instance()->Font);
         tab->SetSkin(L"butTab");
