@@ -45,5 +45,5 @@ LRESULT CSmsInfoDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CSmsInfoDlg::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
-    return m_closeSpot.ShowHand(*this, window) ? TRUE : CDialog::OnSetCursor(window, hitTest, message);
+    return m_closeSpot.ShowCursor(*this, window) ? TRUE : CDialog::OnSetCursor(window, hitTest, message);
 }

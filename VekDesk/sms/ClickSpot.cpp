@@ -2,11 +2,10 @@
 
 #include "WinApi.h"
 
-bool ClickSpot::ShowHand(CWnd& window, CWnd* under) const {
+bool ClickSpot::ShowCursor(CWnd& window, CWnd* under) const {
     POINT cursor;
     if (under != &window || !GetCursorPos(&cursor)) return false;
     window.ScreenToClient(&cursor);
-    if (!Contains(cursor)) return false;
-    ::SetCursor(LoadCursor(nullptr, IDC_HAND));
+    ::SetCursor(LoadCursor(nullptr, Contains(cursor) ? IDC_HAND : IDC_ARROW));
     return true;
 }

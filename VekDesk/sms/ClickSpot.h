@@ -1,6 +1,6 @@
 #pragma once
 // A marked spot of a window's picture that a left click acts on; the mouse
-// shows the hand over it.
+// shows the hand over it and the arrow elsewhere on the window.
 #include "CRect.h"
 #include "CWnd.h"
 
@@ -9,9 +9,9 @@ public:
     explicit ClickSpot(const CRect& place) : place_(place) {}
 
     bool Contains(CPoint point) const { return place_.PtInRect(point); }
-    // For WM_SETCURSOR of `window`: true, with the hand shown, when the
-    // cursor is over the spot.
-    bool ShowHand(CWnd& window, CWnd* under) const;
+    // For WM_SETCURSOR of `window`: true, with the cursor chosen, when the
+    // cursor is over the window itself rather than one of its controls.
+    bool ShowCursor(CWnd& window, CWnd* under) const;
 
 private:
     CRect place_;

@@ -43,7 +43,7 @@ LRESULT SmsPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL SmsPage::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
-    return m_infoSpot.ShowHand(*this, window) ? TRUE : CDialog::OnSetCursor(window, hitTest, message);
+    return m_infoSpot.ShowCursor(*this, window) ? TRUE : CDialog::OnSetCursor(window, hitTest, message);
 }
 
 void SmsPage::OpenInfo() {

@@ -1,5 +1,6 @@
 // The SMS window and its settings page: opening, the tabs, binding the own
 // number over loopback, the number checks and the information panel.
+#include <QCursor>
 #include <QDir>
 #include <filesystem>
 
@@ -128,6 +129,13 @@ TEST_F(SmsTest, WithoutTheSmsRightNothingIsSaved) {
 
 TEST_F(SmsTest, TheInformationPanelCoversThePageUntilItsCloseSpotIsClicked) {
     Open();
+    auto cursorAt = [](CWnd& window, int x, int y) {
+        QCursor::setPos(window.GetWidget()->mapToGlobal(QPoint(x, y)));
+        WindowProbe::MouseMoveTo(&window, x, y, Qt::NoButton);
+        return window.GetWidget()->cursor().shape();
+    };
+    EXPECT_EQ(cursorAt(Settings(), 50, 118), Qt::PointingHandCursor) << "over the spot";
+    EXPECT_EQ(cursorAt(Settings(), 200, 200), Qt::ArrowCursor);
     WindowProbe::LeftClick(&Settings(), 10, 10);
     EXPECT_FALSE(Settings().Info().IsWindowVisible()) << "a click beside the spot";
     WindowProbe::LeftClick(&Settings(), 50, 118);
@@ -136,6 +144,7 @@ TEST_F(SmsTest, TheInformationPanelCoversThePageUntilItsCloseSpotIsClicked) {
     EXPECT_FALSE(Settings().m_editNumber.IsWindowVisible());
     EXPECT_FALSE(Settings().m_chkAlerts.IsWindowVisible());
     EXPECT_TRUE(Settings().m_btnSave.IsWindowVisible());
+    EXPECT_EQ(cursorAt(Settings().Info(), 530, 15), Qt::PointingHandCursor) << "over the close spot";
     WindowProbe::LeftClick(&Settings().Info(), 300, 150);
     EXPECT_TRUE(Settings().Info().IsWindowVisible());
     WindowProbe::LeftClick(&Settings().Info(), 530, 15);
