@@ -97,12 +97,15 @@ void X11HotKeys::UngrabEachLockState(std::uint8_t keyCode, std::uint16_t keyMask
 
 std::uint8_t X11HotKeys::KeyCodeOf(UINT virtualKey) const {
     const std::uint32_t keySym = KeySymOf(virtualKey);
-    if (keySym == kNoSymbol) return 0;
-    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    return keySym == kNoSymbol ? 0 : FindKeyCode(connection_, keySym);
+}
+
+std::uint8_t X11HotKeys::FindKeyCode(xcb_connection_t* connection, std::uint32_t keySym) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     XcbReply<xcb_get_keyboard_mapping_reply_t> mapping{
         xcb_get_keyboard_mapping_reply(
-            connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, static_cast<std::uint8_t>(count)),
+            connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, static_cast<std::uint8_t>(count)),
             nullptr),
         &std::free};
     if (!mapping) return 0;

@@ -25,6 +25,10 @@ public:
     bool Grab(UINT modifiers, UINT virtualKey);
     void Ungrab(UINT modifiers, UINT virtualKey);
 
+    // The key code that gives the key symbol on the connection's keyboard; 0
+    // for none.
+    static std::uint8_t FindKeyCode(xcb_connection_t* connection, std::uint32_t keySym);
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
