@@ -29,6 +29,8 @@ ListsTestDialog::Notice ListsTestDialog::TreeNotice(const NMHDR& header) {
 
 BOOL ListsTestDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
     const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+    *result = 0;
+    if (header.code == NM_CUSTOMDRAW) return TRUE;  // painting, not what the user did
     if (header.hwndFrom == tree.m_hWnd) notices.push_back(TreeNotice(header));
     if (header.hwndFrom == list.m_hWnd && header.code == LVN_ITEMCHANGED) {
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
@@ -37,7 +39,6 @@ BOOL ListsTestDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
         const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
         notices.push_back({static_cast<int>(header.idFrom), header.code, nullptr, FALSE, activate.iItem, 0, activate.iSubItem});
     }
-    *result = 0;
     return TRUE;
 }
 
