@@ -1,96 +1,40 @@
 #include "main/VekDeskDlg.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <ctime>
-#include <cwchar>
-#include <optional>
-#include <string>
-
-#include "CData.h"
-#include "CInfoMgr.h"
-#include "CMenu.h"
-#include "CMsgProc.h"
-#include "common/CTextInfo.h"
-#include "common/CUserDatabase.h"
-#include "common/MyDetailsReply.h"
-#include "common/PayloadText.h"
-#include "common/ShowSkinMessageBox.h"
-#include "ComRuntime.h"
 #include "conversations/CIntegratedDlg.h"
-#include "CStatic.h"
-#include "CUtility.h"
-#include "IdleTime.h"
-#include "main/BridgeAdvice.h"
-#include "main/IdleAwayRule.h"
-#include "main/GroupRecordMaker.h"
-#include "main/LocalMessageStore.h"
-#include "main/LogonReply.h"
-#include "main/OperatorInfoFile.h"
-#include "main/UserGroupLoader.h"
 #include "main/VekDeskMessages.h"
-#include "main/VisitorRecordMaker.h"
-#include "MsgCodes.h"
 #include "requests/CDivertDlg.h"
-#include "requests/CNotifyDlg.h"
-#include "requests/WaitingTime.h"
 
 namespace {
 
-constexpr UINT kReceiveMs = 200;
-constexpr UINT kListenAwayMs = 30000;
 constexpr UINT kCloseDelayMs = 20;
+constexpr UINT kListenAwayMs = 30000;
 
-constexpr int kChatTextOffset = 41;
-constexpr int kWebDialogStateOffset = 40;
-constexpr int kWebDialogTextOffset = 41;
-constexpr int kFileTextOffset = 44;
-constexpr int kTalkTextOffset = 40;
-constexpr int kBulletinTextOffset = 4;
-constexpr int kSenderIdBytes = 4;
-constexpr int kStateRecordBytes = 5;
-
-constexpr std::size_t kLeaveWordFields = 5;
-constexpr std::size_t kStoredBulletinFields = 3;
-constexpr std::size_t kAutoReplyFields = 5;
-constexpr std::size_t kPhraseFields = 2;
-constexpr std::size_t kOperatorFields = 3;
-constexpr int kNotifyLeaveWord = 0;
-constexpr int kNotifyBulletin = 1;
-
-const wchar_t* const kCaption = L"Vekora";
-const wchar_t* const kStateTexts[] = {L"%d(离线)", L"%d(在线)", L"%d(忙碌)", L"%d(离开)"};
-const wchar_t* const kHeadPictures[] = {L"Skin\\Default\\head_out.bmp", L"Skin\\Default\\head_nor.bmp",
-                                        L"Skin\\Default\\head_busy.bmp", L"Skin\\Default\\head_away.bmp"};
-constexpr int kStateCount = static_cast<int>(std::size(kStateTexts));
-constexpr int kOnline = 1;
-constexpr WPARAM kLinkLost = static_cast<WPARAM>(-1);
-constexpr int kLoadStateLinkLost = 2;
-constexpr int kLoadStateListed = 3;
-
-bool IsKnownState(int state) { return state >= 0 && state < kStateCount; }
-
-constexpr int kVisitorColumnWidth = 215;
-constexpr int kVisitorRowHeight = 23;
-constexpr UINT kVisitorWaitingBitmap = 9097;
-constexpr UINT kVisitorTalkingBitmap = 9098;
-constexpr UINT kWebTimeSortMs = 1000;
-const wchar_t* const kTalkingRow = L"%s\r\n正在对话中...";
-
-struct RequestTimer {
-    UINT_PTR id;
-    UINT elapse;
-};
 // The first requests after a logon reply, and after the other form took over.
-constexpr RequestTimer kLogonTimers[] = {
-    {VekDeskDlg::TIMER_LISTEN_AWAY, kListenAwayMs}, {VekDeskDlg::TIMER_GET_BULLETIN, 5000},
-    {VekDeskDlg::TIMER_GET_LEAVE_WORD, 4000},       {VekDeskDlg::TIMER_GET_PHRASE, 10000},
-    {VekDeskDlg::TIMER_GET_MY_INFO, 1000}};
-constexpr RequestTimer kResumeTimers[] = {
-    {VekDeskDlg::TIMER_LISTEN_AWAY, kListenAwayMs},
-    {VekDeskDlg::TIMER_GET_BULLETIN, 10000},
-    {VekDeskDlg::TIMER_GET_LEAVE_WORD, 20000}};
-constexpr UINT kResumePhraseMs = 10000;
+constexpr MainForm::RequestTimer kLogonTimers[] = {
+    {CMainWindowDlg::TIMER_LISTEN_AWAY, kListenAwayMs}, {CMainWindowDlg::TIMER_GET_BULLETIN, 5000},
+    {CMainWindowDlg::TIMER_GET_LEAVE_WORD, 4000},       {CMainWindowDlg::TIMER_GET_PHRASE, 10000},
+    {CMainWindowDlg::TIMER_GET_MY_INFO, 1000}};
+constexpr MainForm::RequestTimer kResumeTimers[] = {{CMainWindowDlg::TIMER_LISTEN_AWAY, kListenAwayMs},
+                                                    {CMainWindowDlg::TIMER_GET_BULLETIN, 10000},
+                                                    {CMainWindowDlg::TIMER_GET_LEAVE_WORD, 20000}};
+
+const MainForm kTabbedForm{
+    .logName = "VekDeskDlg",
+    .titleId = VekDeskDlg::IDC_TITLE,
+    .ownNameId = VekDeskDlg::IDC_OWN_NAME,
+    .noticeLineId = VekDeskDlg::IDC_NOTICE_LINE,
+    .leaveWordCaption = L"留言(%d)",
+    .bulletinCaption = L"公告(%d)",
+    .visitorColumnWidth = 215,
+    .receiveMs = 200,
+    .logonTimers = kLogonTimers,
+    .resumeTimers = kResumeTimers,
+    .resumePhraseMs = 10000,
+    .phraseTimerReloads = true,
+    .announcesLogonDone = true,
+    .raisedByClosedPopup = true,
+    .listsDialogVisitor = false,
+};
 
 constexpr DWORD kTabStyle = WS_VISIBLE | BS_AUTORADIOBUTTON;
 
@@ -126,71 +70,27 @@ const bool registered = DialogTemplates::Register(DialogTemplate{
 
 }  // namespace
 
-VekDeskDlg::VekDeskDlg(CWnd* parent, CData* link) : CDialog(IDD, parent) {
-    CMsgProc::Instance()->SetMainWnd(this);
-    CMsgProc::Instance()->SetDataObject(link);
-    handCursor_ = LoadCursor(nullptr, IDC_HAND);
-}
+VekDeskDlg::VekDeskDlg(CWnd* parent, CData* link) : CMainWindowDlg(IDD, parent, link, kTabbedForm) {}
 
-// The pump forgets the window as its CMsg part goes. The bridge must not call
-// a window that is gone: withdraw the advice unless another main window has
-// advised since.
-VekDeskDlg::~VekDeskDlg() {
-    // The notifications report to this window; they go with it.
-    notifications_.CloseAll();
-    if (!comm_) return;
-    BridgeAdvice::Withdraw(comm_, this, adviseCookie_);
-    comm_->Release();
-}
-
-void VekDeskDlg::SetMainpWnd(CWnd* host) { host_ = host; }
+VekDeskDlg::~VekDeskDlg() = default;
 
 void VekDeskDlg::SetShowDlgID(UINT tabId) { showDlgId_ = tabId; }
 
-void VekDeskDlg::LoadUserTree() { operatorTree_.Load(*CInfoMgr::Instance()); }
+CWnd* VekDeskDlg::Conversations() const { return integrated_.get(); }
 
-// ---------------------------------------------------------------- start-up
+void VekDeskDlg::ShowNoticeStrip(bool shown) { SetDrawRect(shown); }
 
 void VekDeskDlg::DoDataExchange(CDataExchange* dx) {
-    CDialog::DoDataExchange(dx);
-    DDX_Control(dx, IDC_TREE, tree_);
-    DDX_Control(dx, IDC_VISITORS, visitors_);
-    DDX_Control(dx, IDC_AUTO_ACCEPT, autoAccept_);
-    DDX_Control(dx, IDC_TITLE, title_);
-    DDX_Control(dx, IDC_OWN_NAME, ownName_);
+    CMainWindowDlg::DoDataExchange(dx);
     BindSkinnedButtons(dx);
 }
 
 BOOL VekDeskDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
-    CreateBridge();
+    CMainWindowDlg::OnInitDialog();
     CreateDlg();
     SetSkin();
     SetTabUI();
-    ModifyStyleEx(GetExStyle(), WS_EX_TOOLWINDOW);
-    SetTimer(TIMER_RECEIVE, kReceiveMs);
     return TRUE;
-}
-
-void VekDeskDlg::CreateBridge() {
-    if (comm_) comm_->Release();
-    comm_ = nullptr;
-    IUnknown* unknown = nullptr;
-    IComm* comm = nullptr;
-    HRESULT result = CoCreateInstance(CLSID_Comm, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&unknown));
-    if (SUCCEEDED(result)) {
-        result = unknown->QueryInterface(IID_IComm, reinterpret_cast<void**>(&comm));
-        unknown->Release();
-    }
-    if (SUCCEEDED(result)) {
-        result = BridgeAdvice::Advise(comm, this, &adviseCookie_);
-        if (FAILED(result)) comm->Release();
-    }
-    if (FAILED(result)) {
-        ShowBox(L"COM初始化失败", MB_ICONEXCLAMATION);
-        return;
-    }
-    comm_ = comm;
 }
 
 void VekDeskDlg::CreateDlg() {
@@ -206,745 +106,100 @@ void VekDeskDlg::CreateDlg() {
     CreateBrowserPanes(Layout());
     PlaceControls();
     ShowFirstTab();
-    visitors_.InsertColumn(0, L"", LVCFMT_LEFT, kVisitorColumnWidth);
-    visitors_.SetRowHeigt(kVisitorRowHeight);
-    visitors_.LoadBitmapW(kVisitorWaitingBitmap, kVisitorTalkingBitmap);
 }
 
-// ------------------------------------------------------------ page bridge
-
-HRESULT VekDeskDlg::QueryInterface(REFIID iid, void** object) {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ICallBack) {
-        *object = static_cast<ICallBack*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+HRESULT VekDeskDlg::Fire_ChangeTab(LONG tabIndex, LONG, LONG) {
+    constexpr LONG kDataTabIndex = 3;
+    if (tabIndex != kDataTabIndex) return S_OK;
+    PressTabButton(IDC_TAB_DATA);
+    ShowDlg(IDC_TAB_DATA);
+    return S_OK;
 }
 
-ULONG VekDeskDlg::AddRef() { return 1; }
-
-ULONG VekDeskDlg::Release() { return 1; }
-
-
-// ------------------------------------------------------------------ logon
-
-void VekDeskDlg::HandleMsgLogon(const CFrameReader& frame) {
-    if (frame.ByteAt(0) != 'Y') return;
-    LogonSucceed(frame.BytesFrom(1));
+HRESULT VekDeskDlg::Fire_ShowKBDetail(BSTR title, BSTR content, LONG left, LONG top) {
+    if (integrated_) integrated_->ShowKBDetail(CString(title ? title : L""), CString(content ? content : L""), left, top);
+    return S_OK;
 }
 
-void VekDeskDlg::LogonSucceed(std::string_view text) {
-    CInfoMgr& store = *CInfoMgr::Instance();
-    const LogonReply reply(text);
-    if (const std::optional<std::uint32_t> rights = reply.Rights()) store.Function = *rights;
-    LoadUserInfo();
-    if (store.State3 == 0) StartRequestTimers();
-    SaveUserList(reply);
-    SetState(chosenState_);
-    OpenLocalDatabase();
-}
-
-void VekDeskDlg::LoadUserInfo() {
-    CInfoMgr& store = *CInfoMgr::Instance();
-    const OperatorInfoFile file(OwnUserId());
-    if (!file.Prepare()) {
-        ShowBox(L"Error code:0x0001", MB_ICONERROR);
-        OnCancel();
-        return;
-    }
-    file.LoadInto(store);
-    SetDlgItemText(IDC_TITLE, store.GetTitle().c_str());
-    CheckDlgButton(IDC_AUTO_ACCEPT, static_cast<UINT>(store.RequestState));
-}
-
-void VekDeskDlg::StartRequestTimers() {
-    for (const RequestTimer& timer : kLogonTimers) SetTimer(timer.id, timer.elapse);
-}
-
-void VekDeskDlg::SaveUserList(const LogonReply& reply) {
-    if (CInfoMgr::Instance()->State3 == 0) {
-        ReplaceOperators(reply);
-    } else {
-        UpdateOperators(reply);
-    }
-    const strUserInfo* me = MakeOwnRecordWhenMissing();
-    CString stateText;
-    stateText.Format(L"Vek %d(在线)", OwnUserId());
-    if (host_) host_->SendMessage(WM_STATE_TEXT, static_cast<WPARAM>(me->state), reinterpret_cast<LPARAM>(&stateText));
-    ShowOwnName(L"%s(%d)");
-}
-
-void VekDeskDlg::ReplaceOperators(const LogonReply& reply) {
-    CInfoMgr& store = *CInfoMgr::Instance();
-    store.ClearUser();
-    for (const LogonReply::Record& fields : reply.Operators()) {
-        if (fields.size() != kOperatorFields) continue;
-        auto* record = new strUserInfo();
-        record->userId = PayloadText::Decimal(fields[0]);
-        record->name = PayloadText::Wide(fields[1]);
-        record->state = static_cast<std::int16_t>(PayloadText::Decimal(fields[2]));
-        if (record->userId == OwnUserId()) {
-            store.SetMyInfo(record);
-        } else {
-            store.InsertUser(record);
-        }
-    }
-}
-
-// After a lost link: only the states change. A record without its state
-// field changes nothing.
-void VekDeskDlg::UpdateOperators(const LogonReply& reply) {
-    for (const LogonReply::Record& fields : reply.Operators()) {
-        if (fields.size() < kOperatorFields) continue;
-        CInfoMgr::Instance()->UpdateUser(PayloadText::Decimal(fields[0]), PayloadText::Decimal(fields[2]), L"");
-    }
-}
-
-// A list that leaves the operator out would leave the window without its own
-// record; the operator is online, since the server accepted the logon.
-strUserInfo* VekDeskDlg::MakeOwnRecordWhenMissing() {
-    CInfoMgr& store = *CInfoMgr::Instance();
-    if (strUserInfo* me = store.GetMyInfo()) return me;
-    CUtility::Instance()->WriteToLog("VekDeskDlg: the logon reply does not list the operator; using the user id as the name");
-    auto* me = new strUserInfo();
-    me->userId = OwnUserId();
-    me->name = std::to_wstring(OwnUserId());
-    me->state = 1;
-    store.SetMyInfo(me);
-    return me;
-}
-
-void VekDeskDlg::ShowOwnName(const wchar_t* format) {
-    const strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
-    if (!me) return;
-    CString text;
-    text.Format(format, me->name.c_str(), OwnUserId());
-    SetDlgItemText(IDC_OWN_NAME, text);
-}
-
-void VekDeskDlg::OpenLocalDatabase() {
-    if (!LocalMessageStore::OpenForOperator(OwnUserId())) ReportDatabaseFailure();
-}
-
-// Hiding the window without a word would leave the operator with no client
-// and no reason; the window stays, without chat records and stored messages.
-void VekDeskDlg::ReportDatabaseFailure() {
-    const std::wstring text = L"本地数据库无法创建或打开：" + LocalMessageStore::DatabasePath(OwnUserId());
-    CUtility::Instance()->WriteToLog(text);
-    ShowBox(text.c_str(), MB_ICONERROR);
-}
-
-void VekDeskDlg::OnResumeLogon() {
-    CInfoMgr& store = *CInfoMgr::Instance();
-    LoadUserTree();
-    LoadUserList();
-    ShowOwnName(L"%s (%d)");
-    SetDlgItemText(IDC_TITLE, store.GetTitle().c_str());
-    if (const strUserInfo* me = store.GetMyInfo()) chosenState_ = me->state;
-    SetState(chosenState_);
-    CheckDlgButton(IDC_AUTO_ACCEPT, static_cast<UINT>(store.RequestState));
-    if (store.GetPharseCount() == 0) SetTimer(TIMER_GET_PHRASE, kResumePhraseMs);
-    for (const RequestTimer& timer : kResumeTimers) SetTimer(timer.id, timer.elapse);
-}
-
-void VekDeskDlg::OnSetState(WPARAM state) {
-    if (!IsKnownState(static_cast<int>(state))) return;
-    chosenState_ = static_cast<int>(state);
-    SetState(chosenState_);
-}
-
-void VekDeskDlg::SetState(int state) {
-    strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
-    if (!me || state == shownState_ || !IsKnownState(state)) return;
-    const char digit = static_cast<char>('0' + state);
-    if (state != 0 && !Send(MSG_CHANGE_STATE, &digit, 1)) return;
-    me->state = static_cast<std::int16_t>(state);
-    shownState_ = state;
-    ShowHeadPicture(state);
-    operatorTree_.ShowOwnState(state);
-    CString text;
-    text.Format(kStateTexts[state], OwnUserId());
-    if (host_) host_->SendMessage(WM_STATE_TEXT, static_cast<WPARAM>(state), reinterpret_cast<LPARAM>(&text));
-}
-
-void VekDeskDlg::ShowHeadPicture(int state) {
-    auto* head = static_cast<CStatic*>(GetDlgItem(IDC_HEAD));
-    head->ShowWindow(SW_SHOW);
-    headPicture_.LoadFromFile(kHeadPictures[state]);
-    head->SetBitmap(headPicture_);
-}
-
-// ---------------------------------------------------------------- presence
-
-void VekDeskDlg::OnListenAway() {
-    const CInfoMgr& store = *CInfoMgr::Instance();
-    const IdleAwayRule::Settings settings{store.Away, store.AwayTime, store.AwayState};
-    if (const std::optional<int> next =
-            IdleAwayRule::NextState(settings, shownState_, chosenState_, sys::IdleTime::Idle())) {
-        SetState(*next);
-    }
-}
-
-// Only an online operator goes offline with the link; the own state shows
-// offline whatever was chosen, and nothing is sent over the lost link.
-void VekDeskDlg::OnLinkState(WPARAM state) {
-    const strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
-    if (state != kLinkLost || !me || me->state != kOnline) return;
-    SetState(0);
-    LinkInterrupted();
-}
-
-void VekDeskDlg::LinkInterrupted() {
-    CInfoMgr& store = *CInfoMgr::Instance();
-    std::vector<int> colleagues;
-    for (const strUserInfo* user = store.GetUserList(); user; user = user->next) colleagues.push_back(user->userId);
-    for (const int userId : colleagues) store.UpdateUser(userId, 0, L"");
-    LoadUserTree();
-    store.State3 = kLoadStateLinkLost;
-}
-
-// ----------------------------------------------------------------- frames
-
-bool VekDeskDlg::OnRead(const char* frame, const int& length) {
-    const CFrameReader reader(frame, length);
-    switch (reader.Code()) {
-    case MSG_CHAT_USER:
-    case MSG_CHAT_WEB:
-    case MSG_CHAT_GROUP: HandleMsgChat(reader); return true;
-    case MSG_SEND_FILE_USER:
-    case MSG_SEND_FILE_WEB: HandleMsgSendFile(reader); return true;
-    case MSG_VIDEO_USER:
-    case MSG_VIDEO_WEB:
-    case MSG_AUDIO_USER:
-    case MSG_AUDIO_WEB:
-    case MSG_STRL_USER:
-    case MSG_STRL_WEB: HandleMsgVideo(reader); return true;
-    case MSG_LOGON:
-        HandleMsgLogon(reader);
-        SendWindowMsg(WM_LOGON_DONE, 0, 0);
-        return true;
-    case MSG_CHANGE_STATE: HandleMsgChangeState(reader); return true;
-    case MSG_GET_LEAVE_WORD: HandleMsgGetLeaveWord(reader); return true;
-    case MSG_MY_INFO: HandleMsgMyInfo(reader); return true;
-    case MSG_BULLETIN:
-        SetDrawRect(true);
-        HandleMsgBulletin(reader);
-        return true;
-    case MSG_GET_BULLETIN:
-        SetDrawRect(true);
-        HandleMsgGetBulletin(reader);
-        return true;
-    case MSG_GET_PHRASE: HandleMsgGetPhrase(reader); return true;
-    case MSG_GET_AUTO_REPLY: HandleMsgGetAutoReply(reader); return true;
-    case MSG_LOGON_ELSEWHERE: PostMessage(WM_FORCED_LOGOUT, 0, MB_ICONEXCLAMATION); return true;
-    case MSG_USER_STATE_LIST: HandleMsgUserStateList(reader); return true;
-    case MSG_WEB_DIALOG: HandleMsgWebDialog(reader); return true;
-    case MSG_CHAT_REQ: HandleMsgChatReq(reader); return true;
-    case MSG_USER_GROUP: HandleUserGroup(reader); return true;
-    default: return false;
-    }
-}
-
-void VekDeskDlg::HandleMsgChat(const CFrameReader& frame) {
-    PlayRequestSound();
-    if (frame.Code() == MSG_CHAT_USER) {
-        HandOnColleagueFrame(frame);
-    } else if (frame.Code() == MSG_CHAT_WEB) {
-        strWebInfo* visitor = VisitorOf(frame, kChatTextOffset, &VisitorRecordMaker::FillFromChatLine);
-        if (!visitor) return DropShortFrame(frame, "HandleMsgChat");
-        AddVisitorRowIfMissing(visitor);
-        HandOn(visitor, frame);
-    } else if (strGroupInfo* group = GroupRecordMaker::FromLine(frame, *CInfoMgr::Instance())) {
-        HandOn(group, frame);
-    } else {
-        DropShortFrame(frame, "HandleMsgChat");
-    }
-}
-
-void VekDeskDlg::HandleMsgSendFile(const CFrameReader& frame) {
-    if (frame.Code() == MSG_SEND_FILE_USER) return HandOnColleagueFrame(frame);
-    strWebInfo* visitor = VisitorOf(frame, kFileTextOffset, &VisitorRecordMaker::FillFromFileText);
-    if (!visitor) return DropShortFrame(frame, "HandleMsgSendFile");
-    HandOn(visitor, frame);
-}
-
-void VekDeskDlg::HandleMsgVideo(const CFrameReader& frame) {
-    const short code = frame.Code();
-    if (code == MSG_VIDEO_USER || code == MSG_AUDIO_USER || code == MSG_STRL_USER) return HandOnColleagueFrame(frame);
-    strWebInfo* visitor = VisitorOf(frame, kTalkTextOffset, &VisitorRecordMaker::FillFromTalkText);
-    if (!visitor) return DropShortFrame(frame, "HandleMsgVideo");
-    HandOn(visitor, frame);
-}
-
-void VekDeskDlg::HandleMsgWebDialog(const CFrameReader& frame) {
-    const std::optional<char> digit = frame.ByteAt(kWebDialogStateOffset);
-    if (!digit || *digit < '0' || *digit > '9') return DropShortFrame(frame, "HandleMsgWebDialog");
-    const int state = *digit - '0';
-    CInfoMgr& store = *CInfoMgr::Instance();
-    char key[VISITOR_KEY_SIZE];
-    frame.KeyAt(VisitorRecordMaker::KEY_OFFSET, key);
-    strWebInfo* visitor = store.FindWeb(key);
-    if (visitor) {
-        store.UpdateWeb(key, state, *frame.Int32At(0), 0);
-        visitor->state = static_cast<std::int16_t>(state);
-        const std::vector<std::string_view> fields = PayloadText::Fields(frame.TextFrom(kWebDialogTextOffset));
-        if (fields.size() > 1) visitor->requestField2 = PayloadText::Wide(fields[1]);
-    } else {
-        if (state != 1) return;
-        visitor = VisitorOf(frame, kWebDialogTextOffset, &VisitorRecordMaker::FillFromDialogText);
-    }
-    if (visitor->state == 1) {
-        HandOn(visitor, frame);
-        PlayRequestSound();
-    }
-    SendWindowMsg(WM_WEB_STATE_CHANGED, reinterpret_cast<WPARAM>(visitor), 0);
-}
-
-void VekDeskDlg::HandleMsgGetLeaveWord(const CFrameReader& frame) {
-    CountLeaveWord();
-    const std::vector<RecordText> fields = PayloadText::WideFields(frame.TextFrom(0));
-    if (fields.size() != kLeaveWordFields) return;
-    OpenNotify(frame, kNotifyLeaveWord);
-    LocalMessageStore::AddLeaveWord(fields);
-}
-
-void VekDeskDlg::HandleMsgGetBulletin(const CFrameReader& frame) {
-    const std::vector<RecordText> fields = PayloadText::WideFields(frame.TextFrom(0));
-    if (fields.size() != kStoredBulletinFields) return;
-    ShowNotice(fields[1]);
-    LocalMessageStore::AddStoredBulletin(fields[0], fields[2], fields[1]);
-    OpenNotify(frame, kNotifyBulletin);
-}
-
-void VekDeskDlg::HandleMsgBulletin(const CFrameReader& frame) {
-    const std::optional<std::int32_t> senderId = frame.SenderId();
-    if (!senderId) return DropShortFrame(frame, "HandleMsgBulletin");
-    CountBulletin();
-    const RecordText content = PayloadText::Wide(PayloadText::Fields(frame.TextFrom(kBulletinTextOffset))[0]);
-    ShowNotice(content);
-    LocalMessageStore::AddNewBulletin(*senderId, content);
-    OpenNotify(frame, CNotifyDlg::KIND_NEW_BULLETIN);
-}
-
-void VekDeskDlg::HandleMsgMyInfo(const CFrameReader& frame) { MyDetailsReply::Store(frame.TextFrom(0)); }
-
-void VekDeskDlg::HandleMsgGetPhrase(const CFrameReader& frame) {
-    const std::vector<RecordText> fields = PayloadText::WideFields(frame.TextFrom(0));
-    if (fields.size() < kPhraseFields) return DropShortFrame(frame, "HandleMsgGetPhrase");
-    auto* phrase = new strPublicPhraseInfo();
-    phrase->title = fields[0];
-    phrase->content = fields[1];
-    CInfoMgr::Instance()->InsertPublicPharse(phrase);
-}
-
-void VekDeskDlg::HandleMsgGetAutoReply(const CFrameReader& frame) {
-    const std::vector<std::string_view> fields = PayloadText::Fields(frame.TextFrom(0));
-    if (fields.size() != kAutoReplyFields) return;
-    CInfoMgr::Instance()->SetAutoReply(PayloadText::Decimal(fields[0]), PayloadText::Decimal(fields[1]),
-                                       PayloadText::Wide(fields[2]), PayloadText::Decimal(fields[3]),
-                                       PayloadText::Wide(fields[4]));
-}
-
-// A colleague's new state; a state the client does not know changes nothing.
-void VekDeskDlg::HandleMsgChangeState(const CFrameReader& frame) {
-    const std::optional<std::int32_t> userId = frame.SenderId();
-    if (!userId) return DropShortFrame(frame, "HandleMsgChangeState");
-    if (*userId == OwnUserId()) return;
-    const int state = PayloadText::Decimal(frame.TextFrom(kSenderIdBytes));
-    if (!IsKnownState(state)) return;
-    if (CInfoMgr::Instance()->UpdateUser(*userId, state, L"")) OnChangeTreeUser(*userId);
-}
-
-// The states after a reconnection: int32 user id and one state digit each.
-// Every whole record counts, the last one too; a record whose digit is no
-// known state is skipped.
-void VekDeskDlg::HandleMsgUserStateList(const CFrameReader& frame) {
-    CInfoMgr& store = *CInfoMgr::Instance();
-    for (int at = 0; frame.HasPayload(at + kStateRecordBytes); at += kStateRecordBytes) {
-        const int state = *frame.ByteAt(at + kSenderIdBytes) - '0';
-        if (IsKnownState(state)) store.UpdateUser(*frame.Int32At(at), state, L"");
-    }
-    store.State3 = kLoadStateListed;
-    SetState(chosenState_);
-    LoadUserTree();
-}
-
-// An auto-accept that the link refuses leaves the request waiting, as if
-// auto-accept were off.
-void VekDeskDlg::HandleMsgChatReq(const CFrameReader& frame) {
-    const std::optional<ChatRequestPayload::Request> request = ChatRequestPayload::Read(frame);
-    if (!request) return DropShortFrame(frame, "HandleMsgChatReq");
-    strWebInfo* visitor = RecordRequest(*request);
-    if (VisitorRow(visitor) < 0) {
-        visitors_.InsertItem(0, visitor->displayName.c_str());
-        visitors_.SetItemData(0, reinterpret_cast<DWORD_PTR>(visitor));
-    }
-    if (CInfoMgr::Instance()->RequestState == 1) {
-        KillTimer(TIMER_WEB_TIME_SORT);
-        PlayRequestSound();
-        if (SetWebRequest(visitor)) return;
-    }
-    OnWebRequest(visitor);
-    SetTimer(TIMER_WEB_TIME_SORT, kWebTimeSortMs);
-}
-
-// The visitor is named as the server named it, without the number that
-// visitor frames put before their names, so the accept carries the name the
-// server sent. A visitor the store knows keeps its third request text.
-strWebInfo* VekDeskDlg::RecordRequest(const ChatRequestPayload::Request& request) {
-    CInfoMgr& store = *CInfoMgr::Instance();
-    const std::int64_t now = std::time(nullptr);
-    if (strWebInfo* known = store.FindWeb(request.visitorId)) {
-        store.UpdateWeb(request.visitorId, 1, request.siteId, now, request.secondId,
-                        PayloadText::Wide(request.firstText));
-        known->displayName = PayloadText::Wide(request.name);
-        return known;
-    }
-    auto* visitor = new strWebInfo();
-    visitor->requestTime = now;
-    visitor->siteId = request.siteId;
-    std::copy(std::begin(request.visitorId), std::end(request.visitorId), visitor->visitorId);
-    std::copy(std::begin(request.secondId), std::end(request.secondId), visitor->secondId);
-    visitor->state = 1;
-    visitor->requestField0 = PayloadText::Wide(request.firstText);
-    visitor->displayName = PayloadText::Wide(request.name);
-    visitor->requestField2 = PayloadText::Wide(request.thirdText);
-    store.InsertWeb(visitor);
-    return visitor;
-}
-
-void VekDeskDlg::HandleUserGroup(const CFrameReader& frame) {
-    UserGroupLoader::Apply(frame.TextFrom(0), *CInfoMgr::Instance());
-    LoadUserTree();
-}
-
-void VekDeskDlg::HandOnColleagueFrame(const CFrameReader& frame) {
-    const std::optional<std::int32_t> senderId = frame.SenderId();
-    if (!senderId) return DropShortFrame(frame, "a colleague's frame");
-    HandOn(CInfoMgr::Instance()->FindUser(*senderId), frame);
-}
-
-strWebInfo* VekDeskDlg::VisitorOf(const CFrameReader& frame, int textOffset,
-                                  void (*fill)(strWebInfo&, std::string_view)) {
-    std::unique_ptr<strWebInfo> record = VisitorRecordMaker::FromHead(frame);
-    if (!record) return nullptr;
-    CInfoMgr& store = *CInfoMgr::Instance();
-    if (strWebInfo* known = store.FindWeb(record->visitorId)) return known;
-    fill(*record, frame.TextFrom(textOffset));
-    strWebInfo* visitor = record.release();
-    store.InsertWeb(visitor);
-    return visitor;
-}
-
-void VekDeskDlg::HandOn(const strPeerInfo* peer, const CFrameReader& frame) {
-    if (!integrated_ || !integrated_->GetSafeHwnd()) return;
-    constexpr int kCodeBytes = CFrameReader::PAYLOAD_OFFSET - CFrameReader::CODE_OFFSET;
-    const strPeerFrame handed{frame.Payload() - kCodeBytes, frame.PayloadLength() + kCodeBytes};
-    integrated_->SendMessage(WM_PEER_MESSAGE, reinterpret_cast<WPARAM>(peer), reinterpret_cast<LPARAM>(&handed));
-}
-
-void VekDeskDlg::AddVisitorRowIfMissing(strWebInfo* visitor) {
-    if (VisitorRow(visitor) >= 0) return;
-    CString text;
-    text.Format(kTalkingRow, visitor->displayName.c_str());
-    visitors_.InsertItem(0, text);
-    visitors_.SetItemData(0, reinterpret_cast<DWORD_PTR>(visitor));
-}
-
-void VekDeskDlg::PlayRequestSound() {
-    if (OperatorInfoFile(OwnUserId()).SoundOn()) CUtility::Instance()->MyPlaySound("vocality\\Alarm3.wav");
-}
-
-void VekDeskDlg::ShowNotice(const RecordText& content) { SetDlgItemText(IDC_NOTICE_LINE, content.c_str()); }
-
-void VekDeskDlg::CountLeaveWord() {
-    CString caption;
-    caption.Format(L"留言(%d)", ++leaveWordCount_);
-    SetDlgItemText(IDC_LEAVE_WORD, caption);
-}
-
-void VekDeskDlg::CountBulletin() {
-    CString caption;
-    caption.Format(L"公告(%d)", ++bulletinCount_);
-    SetDlgItemText(IDC_BULLETIN, caption);
-}
-
-// The payload goes with its length: a bulletin's int32 sender id may hold
-// zero bytes.
-void VekDeskDlg::OpenNotify(const CFrameReader& frame, int kind) {
-    const std::string_view payload(frame.Payload(), static_cast<std::size_t>(frame.PayloadLength()));
-    SendMessage(WM_OPEN_NOTIFY, reinterpret_cast<WPARAM>(&payload), kind);
-}
-
-void VekDeskDlg::OpenNotifyDlg(int kind, std::string_view payload) {
-    if (CNotifyDlg* toast = notifications_.Open(nullptr)) toast->SetContent(kind, payload);
-}
-
-void VekDeskDlg::OnWebRequest(strWebInfo* visitor) {
-    CNotifyDlg* toast = notifications_.Open(nullptr);
-    if (!toast) return;
-    toast->ShowCallButtons();
-    toast->SetCallRequest(visitor);
-}
-
-// A peer with a notification shown gets the line there.
-void VekDeskDlg::OpenPulicMsg(strPeerInfo* peer, const char* text) {
-    if (!peer || !text) return;
-    CNotifyDlg* toast = notifications_.FindFor(peer);
-    if (!toast) toast = notifications_.Open(peer);
-    if (toast) toast->SetNewMessage(peer, text);
-}
-
-void VekDeskDlg::DropShortFrame(const CFrameReader& frame, const char* handler) {
-    char line[160];
-    std::snprintf(line, sizeof line, "VekDeskDlg: %s dropped frame 0x%04x: %d payload bytes do not fit its layout",
-                  handler, static_cast<unsigned>(static_cast<unsigned short>(frame.Code())), frame.PayloadLength());
-    CUtility::Instance()->WriteToLog(line);
-}
-
-// ------------------------------------------------------- tree and list
-
-void VekDeskDlg::OnChangeTreeUser(int userId) {
-    if (const HTREEITEM item = operatorTree_.FindUser(userId)) operatorTree_.ShowUserState(item);
-}
-
-BOOL VekDeskDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
-    if (header.idFrom == IDC_TREE && header.code == NM_CLICK) {
-        OnTreeClick();
-    } else if (header.idFrom == IDC_TREE && header.code == NM_RCLICK) {
-        OnTreeRightClick();
-    } else if (header.idFrom == IDC_VISITORS && header.code == NM_RCLICK) {
-        OnListRightClick(reinterpret_cast<const NMITEMACTIVATE&>(header).iItem);
-    } else if (header.idFrom == IDC_VISITORS && header.code == NM_DBLCLK) {
-        OnListDoubleClick(reinterpret_cast<const NMITEMACTIVATE&>(header).iItem);
-    } else {
-        return CDialog::OnNotify(wParam, lParam, result);
-    }
-    return TRUE;
-}
-
-HTREEITEM VekDeskDlg::TreeItemAtCursor() const {
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    tree_.ScreenToClient(&cursor);
-    return tree_.HitTest(CPoint(cursor.x, cursor.y));
-}
-
-void VekDeskDlg::OnTreeClick() { operatorTree_.ToggleGroup(TreeItemAtCursor()); }
-
-void VekDeskDlg::OnTreeRightClick() {
-    const HTREEITEM item = TreeItemAtCursor();
-    if (!item) return;
-    tree_.SelectItem(item);
-    if (tree_.ItemHasChildren(item)) PopUpMenu(IDR_GROUP_MENU);
-    strUserInfo* record = operatorTree_.RecordOf(item);
-    if (record && record != CInfoMgr::Instance()->GetMyInfo()) {
-        menuPeer_ = record;
-        PopUpMenu(IDR_OPERATOR_MENU);
-    }
-}
-
-void VekDeskDlg::OnTreeDoubleClick(CPoint point) {
-    strUserInfo* record = operatorTree_.RecordOf(tree_.HitTest(point));
-    if (!record) return;
-    if (record == CInfoMgr::Instance()->GetMyInfo()) {
-        SendWindowMsg(WM_OPEN_SYSTEM_SET, 0, 0);
-    } else if (integrated_) {
-        integrated_->SendMessage(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(static_cast<strPeerInfo*>(record)));
-    }
-}
-
-void VekDeskDlg::OnListRightClick(int row) {
-    auto* visitor = row < 0 ? nullptr : reinterpret_cast<strWebInfo*>(visitors_.GetItemData(row));
-    if (!visitor) return;
-    menuPeer_ = visitor;
-    PopUpMenu(IDR_OPERATOR_MENU);
-}
-
-void VekDeskDlg::OnListDoubleClick(int row) {
-    if (auto* visitor = row < 0 ? nullptr : reinterpret_cast<strWebInfo*>(visitors_.GetItemData(row))) {
-        SetWebRequest(visitor);
-    }
-}
-
-bool VekDeskDlg::SetWebRequest(strWebInfo* visitor) {
-    if (!visitor) return false;
-    if (integrated_) integrated_->SendMessage(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(static_cast<strPeerInfo*>(visitor)));
-    if (!OnSendReq(*visitor)) {
-        CUtility::Instance()->WriteToLog("VekDeskDlg: the link refused a visitor's accept; the request still waits");
-        return false;
-    }
-    CInfoMgr::Instance()->UpdateWeb(visitor->visitorId, visitor->state, visitor->siteId, 0);
-    ShowTalkingRow(visitor);
+bool VekDeskDlg::OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_SIDE_PANEL_CHANGED) return CMainWindowDlg::OnReadWindowMsg(message, wParam, lParam);
+    if (integrated_) integrated_->SendMessage(message, wParam);
     return true;
 }
 
-bool VekDeskDlg::OnSendReq(const strWebInfo& visitor) {
-    const std::string payload = ChatRequestPayload::Accept(visitor);
-    return Send(MSG_CHAT_REQ, payload.data(), static_cast<short>(payload.size()));
+// The operator sees the news where it is: on the conversations tab of the
+// window in front, only another pane's tab is marked.
+void VekDeskDlg::OnPeerActivity(const strPeerInfo* peer) {
+    if (!integrated_) return;
+    integrated_->SetNewMessage(peer);
+    const bool seen = ::GetForegroundWindow() == m_hWnd && currentTab_ == IDC_TAB_TALK &&
+                      !integrated_->IsCurrentPeer(peer);
+    if (!seen && host_) host_->SendMessage(WM_PEER_ACTIVITY, reinterpret_cast<WPARAM>(peer));
 }
 
-void VekDeskDlg::ShowTalkingRow(const strWebInfo* visitor) {
-    const int row = VisitorRow(visitor);
-    if (row < 0) return;
-    CString text;
-    text.Format(kTalkingRow, visitor->displayName.c_str());
-    visitors_.SetItemText(row, 0, text);
-}
+// ----------------------------------------------------------------- commands
 
-int VekDeskDlg::VisitorRow(const strWebInfo* visitor) const {
-    for (int row = 0; row < visitors_.GetItemCount(); ++row) {
-        if (visitors_.GetItemData(row) == reinterpret_cast<DWORD_PTR>(visitor)) return row;
-    }
-    return -1;
-}
-
-// Rows of accepted visitors (request time 0) keep their text.
-void VekDeskDlg::OnWebTimeSort() {
-    const std::int64_t now = std::time(nullptr);
-    for (int row = 0; row < visitors_.GetItemCount(); ++row) {
-        const auto* visitor = reinterpret_cast<const strWebInfo*>(visitors_.GetItemData(row));
-        if (!visitor || visitor->requestTime == 0) continue;
-        CString text(visitor->displayName.c_str());
-        text += L"\r\n";
-        text += WaitingTime::Text(now - visitor->requestTime);
-        visitors_.SetItemText(row, 0, text);
-    }
-}
-
-void VekDeskDlg::OnAutoAcceptClicked() {
-    CInfoMgr& store = *CInfoMgr::Instance();
-    store.RequestState = IsDlgButtonChecked(IDC_AUTO_ACCEPT) == BST_CHECKED ? 1 : 0;
-    CUtility::Instance()->WriteIniInt("Request", "State", store.RequestState,
-                                      OperatorInfoFile(OwnUserId()).File().c_str());
-}
-
-// The hand-over the dialog was opened for; one already sent goes no more.
-void VekDeskDlg::OnDivert(int targetUserId, LPARAM tag) {
-    const std::optional<std::string> payload = handOvers_.Take(tag, targetUserId);
-    if (payload) Send(MSG_TURN_DIALOG, payload->data(), static_cast<short>(payload->size()));
-}
-
-void VekDeskDlg::PopUpMenu(UINT menuId) {
-    CMenu menu;
-    if (!menu.LoadMenu(menuId)) return;
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, this);
-}
-
-// The operator menu acts on the operator or visitor it was opened for, the
-// group menu on the selected tree item.
-void VekDeskDlg::OnMenuItem(UINT id) {
-    switch (id) {
-    case ID_SEND_MESSAGE:
-        if (menuPeer_ && integrated_) integrated_->SendMessage(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(menuPeer_));
-        break;
-    case ID_CHAT_RECORDS:
-        if (menuPeer_) SendWindowMsg(WM_OPEN_CHAT_MANAGER, reinterpret_cast<WPARAM>(menuPeer_), 0);
-        break;
-    case ID_GROUP_BULLETIN: {
-        const CString recipient = tree_.GetItemText(tree_.GetSelectedItem());
-        SendWindowMsg(WM_OPEN_BULLETIN, 0, reinterpret_cast<LPARAM>(recipient.GetString()));
-        break;
-    }
-    default: OnGroupChat(); break;
+BOOL VekDeskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    switch (LOWORD(wParam)) {
+        case IDOK:
+        case IDCANCEL: return TRUE;  // Enter and Escape never close the main window.
+        case IDC_CLOSE: SetTimer(TIMER_BUT_CLOSE, kCloseDelayMs); return TRUE;
+        case IDC_AUTO_ACCEPT: OnAutoAcceptClicked(); return TRUE;
+        case IDC_MIN: ShowWindow(SW_HIDE); return TRUE;
+        case IDC_TAB_TALK:
+        case IDC_TAB_CRM:
+        case IDC_TAB_DATA:
+        case IDC_TAB_SEAT:
+        case IDC_TAB_SYS_SET:
+        case IDC_TAB_TEL:
+        case IDC_TAB_SMS: OnTabCommand(LOWORD(wParam)); return TRUE;
+        case IDC_LEAVE_WORD: OnLeaveWordButton(); return TRUE;
+        case IDC_NOTICE_LINE: SetDrawRect(false); [[fallthrough]];
+        case IDC_BULLETIN: OnBulletinButton(); return TRUE;
+        case IDC_HELP: SendWindowMsg(WM_OPEN_HELP, 0, 0); return TRUE;
+        case IDC_MENU:
+            if (host_) host_->SendMessage(WM_MENU_COMMAND);
+            return TRUE;
+        case IDC_HEAD:
+        case IDC_OPTIONS: SendWindowMsg(WM_OPEN_SYSTEM_SET, 0, 0); return TRUE;
+        case IDC_CHANGE: SwitchToClassic(); return TRUE;
+        case ID_SEND_MESSAGE:
+        case ID_CHAT_RECORDS:
+        case ID_GROUP_BULLETIN:
+        case ID_GROUP_CHAT: OnMenuItem(LOWORD(wParam)); return TRUE;
+        default: return CDialog::OnCommand(wParam, lParam);
     }
 }
 
-void VekDeskDlg::OnGroupChat() {
-    CInfoMgr& store = *CInfoMgr::Instance();
-    strGroupInfo* group = store.InsertGroup();
-    group->memberIds = operatorTree_.GroupChatMembers(tree_.GetSelectedItem(), store);
-    if (integrated_) integrated_->SendMessage(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(static_cast<strPeerInfo*>(group)));
+void VekDeskDlg::SwitchToClassic() {
+    if (ShowBox(L"您是否想转换到经典模式", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (integrated_) integrated_->GetTabStrip().RemoveAll();
+    if (host_) host_->SendMessage(WM_SWITCH_TO_CLASSIC);
 }
 
-// Rows of the visitors the store holds as present, up to the first one gone.
-void VekDeskDlg::LoadUserList() {
-    CInfoMgr& store = *CInfoMgr::Instance();
-    visitors_.DeleteAllItems();
-    const bool autoAccept = store.RequestState == 1;
-    for (strWebInfo* visitor = store.GetWebList(); visitor && visitor->state == 1; visitor = visitor->next) {
-        CString text(visitor->displayName.c_str());
-        if (autoAccept || visitor->requestTime == 0) text.Format(kTalkingRow, visitor->displayName.c_str());
-        visitors_.InsertItem(0, text);
-        visitors_.SetItemData(0, reinterpret_cast<DWORD_PTR>(visitor));
+
+LRESULT VekDeskDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CLOSE: SetTimer(TIMER_DESTROY, kCloseDelayMs); return 0;
+        case WM_DIVERT_TARGET: OnDivert(static_cast<int>(wParam), lParam); return 0;
+        case WM_SHOW_TAB:
+            PressTabButton(static_cast<UINT>(wParam));
+            ShowDlg(static_cast<UINT>(wParam));
+            return 0;
+        case WM_SPLITTER_MOVED:
+            if (wParam == IDC_DIVIDER && lParam) DoResize(reinterpret_cast<const NMDIVIDERMOVE*>(lParam)->delta);
+            return 0;
+        default: return CMainWindowDlg::WindowProc(message, wParam, lParam);
     }
-    if (!autoAccept) SetTimer(TIMER_WEB_TIME_SORT, kWebTimeSortMs);
 }
-
-// ---------------------------------------------------------------- timers
 
 void VekDeskDlg::OnTimer(UINT_PTR id) {
     switch (id) {
-    case TIMER_GET_LEAVE_WORD:
-        KillTimer(id);
-        SendEmptyRequest(MSG_GET_LEAVE_WORD);
-        break;
-    case TIMER_GET_BULLETIN:
-        KillTimer(id);
-        SendEmptyRequest(MSG_GET_BULLETIN);
-        SendEmptyRequest(MSG_GET_AUTO_REPLY);
-        break;
-    case TIMER_LISTEN_AWAY: OnListenAway(); break;
-    case TIMER_WEB_TIME_SORT: OnWebTimeSort(); break;
-    case TIMER_BUT_CLOSE:
-        KillTimer(id);
-        OnButClose();
-        break;
-    case TIMER_GET_PHRASE:
-        KillTimer(id);
-        SendWindowMsg(WM_PHRASE_RELOAD, 0, 0);
-        SendEmptyRequest(MSG_GET_PHRASE);
-        break;
-    case TIMER_RECEIVE: CMsgProc::Instance()->LoopReceiver(); break;
-    case TIMER_GET_MY_INFO:
-        KillTimer(id);
-        SendEmptyRequest(MSG_MY_INFO);
-        break;
     case TIMER_NOTHING: break;
     case TIMER_DESTROY:
         KillTimer(id);
         DestroyWindow();
         break;
-    default: CDialog::OnTimer(id);
+    default: CMainWindowDlg::OnTimer(id);
     }
 }
-
-void VekDeskDlg::SendEmptyRequest(short code) { Send(code, nullptr, 0); }
-
-void VekDeskDlg::PostNcDestroy() { delete this; }
-
-// ---------------------------------------------------------------- ending
-
-void VekDeskDlg::OnButClose() {
-    if (OperatorInfoFile(OwnUserId()).ExitMode() != 1) {
-        ShowWindow(SW_HIDE);
-        return;
-    }
-    SendWindowMsg(WM_END_ALL_DIALOG, 0, 0);
-    KillTimer(TIMER_RECEIVE);
-    CUserDatabase::Release();
-    CMsgProc::Release();
-    CloseHost();
-}
-
-void VekDeskDlg::OnForcedLogout(UINT flags) {
-    ShowBox(CTextInfo::Instance()->Get(CTextInfo::MT0002), flags);
-    KillTimer(TIMER_RECEIVE);
-    CloseHost();
-}
-
-void VekDeskDlg::CloseHost() {
-    if (host_) host_->SendMessage(WM_CLOSE);
-}
-
-int VekDeskDlg::ShowBox(const wchar_t* text, UINT flags) {
-    return ShowSkinMessageBox(GetSafeHwnd(), text, kCaption, flags, 0);
-}
-
-int VekDeskDlg::OwnUserId() const { return CInfoMgr::Instance()->GetUserId(); }
-

@@ -5,7 +5,6 @@
 
 #include "CBrush.h"
 #include "CInfoMgr.h"
-#include "common/CaptionHitTest.h"
 #include "common/CDataDlg.h"
 #include "common/CTextInfo.h"
 #include "common/GradientLine.h"
@@ -272,8 +271,6 @@ void VekDeskDlg::DoResize(int delta) {
     Invalidate(FALSE);
 }
 
-BOOL VekDeskDlg::OnEraseBkgnd(CDC*) { return TRUE; }
-
 void VekDeskDlg::OnPaint() {
     CPaintDC dc(this);
     CRect client;
@@ -300,10 +297,6 @@ void VekDeskDlg::PaintHeaderBox(CDC& dc, const CRect& box, const CRect& header, 
     dc.SetTextColor(kHeaderText);
     dc.DrawText(text, &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     dc.SelectObject(previous);
-}
-
-LRESULT VekDeskDlg::OnNcHitTest(CPoint point) {
-    return CaptionHitTest::IsInCaption(*this, point) ? HTCAPTION : CDialog::OnNcHitTest(point);
 }
 
 BOOL VekDeskDlg::PreTranslateMessage(MSG* msg) {

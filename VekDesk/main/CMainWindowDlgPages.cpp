@@ -1,4 +1,4 @@
-// VekDeskDlg: the page callbacks. Scripts of the server's pages reach the
+// CMainWindowDlg: the page callbacks. Scripts of the server's pages reach the
 // main window through the bridge; their texts are outside input.
 #include <cstdlib>
 #include <cwchar>
@@ -7,11 +7,10 @@
 #include "CInfoMgr.h"
 #include "common/CHtmlDlg.h"
 #include "common/PageNumber.h"
-#include "conversations/CIntegratedDlg.h"
 #include "CUtility.h"
 #include "Gbk.h"
 #include "main/PageCallPayloads.h"
-#include "main/VekDeskDlg.h"
+#include "main/CMainWindowDlg.h"
 #include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
 #include "requests/CDivertDlg.h"
@@ -19,7 +18,6 @@
 
 namespace {
 
-constexpr LONG kDataTabIndex = 3;
 constexpr int kModeSupervise = 0;
 constexpr int kModeJoin = 1;
 constexpr UINT kPopupCloseMs = 20;
@@ -37,33 +35,25 @@ std::string VisitorKey(BSTR visitorId) {
 
 }  // namespace
 
-HRESULT VekDeskDlg::Fire_ChangeTab(LONG tabIndex, LONG, LONG) {
-    if (tabIndex != kDataTabIndex) return S_OK;
-    PressTabButton(IDC_TAB_DATA);
-    ShowDlg(IDC_TAB_DATA);
-    return S_OK;
-}
+HRESULT CMainWindowDlg::Fire_ChangeTab(LONG, LONG, LONG) { return S_OK; }
 
-HRESULT VekDeskDlg::Fire_ShowKBDetail(BSTR title, BSTR content, LONG left, LONG top) {
-    if (integrated_) integrated_->ShowKBDetail(CString(Text(title)), CString(Text(content)), left, top);
-    return S_OK;
-}
+HRESULT CMainWindowDlg::Fire_ShowKBDetail(BSTR, BSTR, LONG, LONG) { return S_OK; }
 
-HRESULT VekDeskDlg::Fire_CallVisitor(BSTR, BSTR, BSTR, BSTR, BSTR) { return S_OK; }
+HRESULT CMainWindowDlg::Fire_CallVisitor(BSTR, BSTR, BSTR, BSTR, BSTR) { return S_OK; }
 
 // ------------------------------------------------------ supervise and join
 
-HRESULT VekDeskDlg::Fire_SuperviseUser(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId) {
+HRESULT CMainWindowDlg::Fire_SuperviseUser(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId) {
     return Supervise(visitorId, userId, managerId, chatId, webId, kModeSupervise);
 }
 
-HRESULT VekDeskDlg::Fire_InsertDialog(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId) {
+HRESULT CMainWindowDlg::Fire_InsertDialog(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId) {
     return Supervise(visitorId, userId, managerId, chatId, webId, kModeJoin);
 }
 
 // A page may only make the operator himself the manager: one that names
 // another manager is refused.
-HRESULT VekDeskDlg::Supervise(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId, int mode) {
+HRESULT CMainWindowDlg::Supervise(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId, int mode) {
     if (std::wcscmp(Text(userId), Text(managerId)) == 0) return S_FALSE;
     const std::optional<std::int32_t> user = PageNumber::Parse(userId, "the user id");
     const std::optional<std::int32_t> manager = PageNumber::Parse(managerId, "the manager id");
@@ -84,11 +74,11 @@ HRESULT VekDeskDlg::Supervise(BSTR visitorId, BSTR userId, BSTR managerId, BSTR 
         store.UpdateSupUser(chat, kModeJoin);
         SendSupervise(*record);
     }
-    if (integrated_) integrated_->SendMessage(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(static_cast<strPeerInfo*>(record)));
+    OpenChat(record);
     return S_OK;
 }
 
-supUser* VekDeskDlg::MakeSupervision(BSTR visitorId, BSTR chatId, std::int32_t userId, std::int32_t managerId,
+supUser* CMainWindowDlg::MakeSupervision(BSTR visitorId, BSTR chatId, std::int32_t userId, std::int32_t managerId,
                                      std::int32_t webId, int mode) {
     auto* record = new supUser();
     const std::string key = VisitorKey(visitorId);
@@ -103,7 +93,7 @@ supUser* VekDeskDlg::MakeSupervision(BSTR visitorId, BSTR chatId, std::int32_t u
 }
 
 // The served operator's client first, then the visitor's side.
-void VekDeskDlg::SendSupervise(const supUser& record) {
+void CMainWindowDlg::SendSupervise(const supUser& record) {
     const std::string chatId = CUtility::Instance()->WToC(record.chatId);
     for (const std::int32_t addressee : {record.userId, record.webId}) {
         const std::string payload = PageCallPayloads::Supervise(addressee, record.visitorId, chatId, record.mode);
@@ -111,7 +101,7 @@ void VekDeskDlg::SendSupervise(const supUser& record) {
     }
 }
 
-HRESULT VekDeskDlg::Fire_InterruptDialog(BSTR visitorId, BSTR userId, BSTR, BSTR chatId, BSTR webId) {
+HRESULT CMainWindowDlg::Fire_InterruptDialog(BSTR visitorId, BSTR userId, BSTR, BSTR chatId, BSTR webId) {
     const std::optional<std::int32_t> web = PageNumber::Parse(webId, "the web id");
     if (!web) return S_FALSE;
     CUtility& utility = *CUtility::Instance();
@@ -123,7 +113,7 @@ HRESULT VekDeskDlg::Fire_InterruptDialog(BSTR visitorId, BSTR userId, BSTR, BSTR
 }
 
 // The page passes the conversation's number as its user-id argument.
-HRESULT VekDeskDlg::Fire_TurnDialog(BSTR visitorId, BSTR userId, BSTR, BSTR, BSTR) {
+HRESULT CMainWindowDlg::Fire_TurnDialog(BSTR visitorId, BSTR userId, BSTR, BSTR, BSTR) {
     const std::optional<std::int32_t> number = PageNumber::Parse(userId, "the conversation number");
     if (!number) return S_FALSE;
     const LPARAM tag = handOvers_.Keep(CUtility::Instance()->WToC(Text(visitorId)), *number);
@@ -132,14 +122,14 @@ HRESULT VekDeskDlg::Fire_TurnDialog(BSTR visitorId, BSTR userId, BSTR, BSTR, BST
     return S_OK;
 }
 
-HRESULT VekDeskDlg::Fire_MessageBoxEx(BSTR text, BSTR caption, LONG type) {
+HRESULT CMainWindowDlg::Fire_MessageBoxEx(BSTR text, BSTR caption, LONG type) {
     MessageBox(Text(text), Text(caption), static_cast<UINT>(type));
     return S_OK;
 }
 
 // ------------------------------------------------------- visitor details
 
-HRESULT VekDeskDlg::Fire_ReviseVisitorInfo(BSTR webId) {
+HRESULT CMainWindowDlg::Fire_ReviseVisitorInfo(BSTR webId) {
     if (::IsWindow(revisePopup_)) {
         RaisePopup(revisePopup_);
         return S_OK;
@@ -151,15 +141,15 @@ HRESULT VekDeskDlg::Fire_ReviseVisitorInfo(BSTR webId) {
 }
 
 // A web id the store does not know renames nothing and tells nobody.
-HRESULT VekDeskDlg::Fire_RevisedVisitorInfo(BSTR webId, BSTR webName) {
+HRESULT CMainWindowDlg::Fire_RevisedVisitorInfo(BSTR webId, BSTR webName) {
     if (*Text(webName) != L'\0') {
         strWebInfo* visitor = CInfoMgr::Instance()->FindWeb(VisitorKey(webId).c_str());
         if (visitor) {
             visitor->displayName = Text(webName);
             SendWindowMsg(WM_WEB_INFO_REVISED, reinterpret_cast<WPARAM>(visitor), 0);
             SetShowInfo(visitor);
-            if (integrated_)
-                integrated_->SendMessage(WM_PEER_UPDATED, reinterpret_cast<WPARAM>(static_cast<strPeerInfo*>(visitor)));
+            if (CWnd* conversations = Conversations())
+                conversations->SendMessage(WM_PEER_UPDATED, reinterpret_cast<WPARAM>(static_cast<strPeerInfo*>(visitor)));
         } else {
             CUtility::Instance()->WriteToLog("page call: a revised name for a visitor the client does not know");
         }
@@ -168,14 +158,14 @@ HRESULT VekDeskDlg::Fire_RevisedVisitorInfo(BSTR webId, BSTR webName) {
     return S_OK;
 }
 
-void VekDeskDlg::CloseRevisePopup() {
+void CMainWindowDlg::CloseRevisePopup() {
     if (CWnd* popup = ::IsWindow(revisePopup_) ? CWnd::FromHandle(revisePopup_) : nullptr)
         popup->SetTimer(CHtmlDlg::TIMER_OWNER_CLOSE, kPopupCloseMs);
 }
 
 // ---------------------------------------------------------- knowledge base
 
-HRESULT VekDeskDlg::Chat2KnowBase(LONG* userId, BSTR* fromName, BSTR* toName, BSTR* content) {
+HRESULT CMainWindowDlg::Chat2KnowBase(LONG* userId, BSTR* fromName, BSTR* toName, BSTR* content) {
     if (!userId || !fromName || !toName || !content) return E_POINTER;
     knowledgeHandOff_.TakePending();
     *userId = knowledgeHandOff_.UserId();
@@ -185,7 +175,7 @@ HRESULT VekDeskDlg::Chat2KnowBase(LONG* userId, BSTR* fromName, BSTR* toName, BS
     return S_OK;
 }
 
-HRESULT VekDeskDlg::OpenChat2KnowBaseWin(LONG userId, BSTR fromName, BSTR toName, BSTR content) {
+HRESULT CMainWindowDlg::OpenChat2KnowBaseWin(LONG userId, BSTR fromName, BSTR toName, BSTR content) {
     knowledgeHandOff_.Keep(userId, CString(Text(fromName)), CString(Text(toName)), CString(Text(content)));
     if (::IsWindow(editorPopup_)) return S_OK;
     const CString address = WebAddress::FromClientIni("CreateTerm", {OwnUserId(), StoredPassword()});
@@ -193,7 +183,7 @@ HRESULT VekDeskDlg::OpenChat2KnowBaseWin(LONG userId, BSTR fromName, BSTR toName
     return S_OK;
 }
 
-HRESULT VekDeskDlg::OpenViewChat2KnowBaseWin(LONG knowledgeId) {
+HRESULT CMainWindowDlg::OpenViewChat2KnowBaseWin(LONG knowledgeId) {
     if (::IsWindow(viewPopup_)) return S_OK;
     const CString address =
         WebAddress::FromClientIni("SeeTerm", {OwnUserId(), StoredPassword(), static_cast<int>(knowledgeId)});
@@ -203,7 +193,7 @@ HRESULT VekDeskDlg::OpenViewChat2KnowBaseWin(LONG knowledgeId) {
 
 // The page that asks is in the pop-up in front; a window in front that is
 // not one of the knowledge pop-ups is left alone.
-HRESULT VekDeskDlg::CloseChat2KnowBaseWin() {
+HRESULT CMainWindowDlg::CloseChat2KnowBaseWin() {
     const HWND front = ::GetForegroundWindow();
     if (front && (front == editorPopup_ || front == viewPopup_)) ::SendMessage(front, WM_CLOSE, 0, 0);
     return S_OK;
@@ -211,7 +201,7 @@ HRESULT VekDeskDlg::CloseChat2KnowBaseWin() {
 
 // ------------------------------------------------------------------ pop-ups
 
-HWND VekDeskDlg::OpenPagePopup(int width, int height, const wchar_t* caption, const CString& address) {
+HWND CMainWindowDlg::OpenPagePopup(int width, int height, const wchar_t* caption, const CString& address) {
     if (address.IsEmpty()) return nullptr;
     auto* popup = new CHtmlDlg(this);
     popup->SetWindowInfo(width, height, caption);
@@ -225,19 +215,19 @@ HWND VekDeskDlg::OpenPagePopup(int width, int height, const wchar_t* caption, co
     return popup->GetSafeHwnd();
 }
 
-void VekDeskDlg::RaisePopup(HWND popup) {
+void CMainWindowDlg::RaisePopup(HWND popup) {
     ::ShowWindow(popup, SW_SHOW);
     ::SetForegroundWindow(popup);
 }
 
-void VekDeskDlg::OnPopupClosed() {
+void CMainWindowDlg::OnPopupClosed() {
     revisePopup_ = nullptr;
     editorPopup_ = nullptr;
     viewPopup_ = nullptr;
-    SetForegroundWindow();
+    if (form_.raisedByClosedPopup) SetForegroundWindow();
 }
 
-CString VekDeskDlg::StoredPassword() const {
+CString CMainWindowDlg::StoredPassword() const {
     const strLogonInfo* logon = CInfoMgr::Instance()->GetLogonInfo();
     return logon ? CString(CUtility::Instance()->CToW(logon->password).c_str()) : CString();
 }
