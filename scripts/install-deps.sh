@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the client and the tests need, and the
 # font alias that makes the Chinese UI fonts resolve. Safe to run again.
+#   bash scripts/install-deps.sh         what the build, the client and the tests need
+#   bash scripts/install-deps.sh fuzz    that, and clang with libFuzzer for scripts/fuzz.sh
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,9 @@ packages=(
   fonts-wqy-microhei fontconfig
   xvfb xauth
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

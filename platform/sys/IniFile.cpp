@@ -74,9 +74,8 @@ struct Document {
     void Split() {
         lines.clear();
         std::size_t pos = bodyStart;
-        const std::size_t limit = raw.size() - (raw.size() - bodyStart) % unit;
         std::size_t begin = pos;
-        while (pos < limit) {
+        while (pos < raw.size()) {
             if (IsNewline(pos, '\n')) {
                 std::size_t contentEnd = pos;
                 if (contentEnd >= begin + unit && IsNewline(contentEnd - unit, '\r')) contentEnd -= unit;
@@ -85,7 +84,7 @@ struct Document {
             }
             pos += unit;
         }
-        if (begin < raw.size()) lines.push_back({begin, limit, raw.size()});
+        if (begin < raw.size()) lines.push_back({begin, raw.size(), raw.size()});
     }
 
     std::wstring Decode(std::size_t begin, std::size_t end) const {
@@ -165,6 +164,9 @@ bool Load(const std::filesystem::path& path, Document& doc, bool& exists) {
         doc.encoding = IniFile::Encoding::Utf16LeBom;
         doc.bodyStart = 2;
         doc.unit = 2;
+        // A byte left over after the last whole code unit is no text; kept, it
+        // would shift every unit a write appends after it.
+        if (r.size() % 2 != 0) doc.raw.pop_back();
     }
     doc.Split();
     return true;

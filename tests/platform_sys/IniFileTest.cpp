@@ -280,6 +280,19 @@ TEST(IniFile, ByteOrderMarkOnlyFile) {
     }
 }
 
+// A UTF-16 file that ends in half a code unit: what a write adds stays in
+// step with the units before it, and the stray byte goes.
+TEST(IniFile, Utf16FileWithAnOddByteCount) {
+    for (const char* text : {"[S]\nk=1", "[S]\nk=1\n", "[T]\n"}) {
+        auto path = TestProgramFolder::Path() / "odd.ini";
+        WriteBytes(path, FileBytes(text, Encoding::Utf16LeBom) + "K");
+        IniFile ini(path);
+        ASSERT_TRUE(ini.Write(L"S", L"k", L"值"));
+        EXPECT_EQ(ini.Read(L"S", L"k"), std::optional<std::wstring>(L"值")) << text;
+        EXPECT_EQ(ReadBytes(path).size() % 2, 0u) << text;
+    }
+}
+
 TEST(IniFile, UnmappableTextInAnEightBitFile) {
     auto path = TestProgramFolder::Path() / "a.ini";
     IniFile ini(path);

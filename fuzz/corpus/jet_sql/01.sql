@@ -1,0 +1,1 @@
+CREATE TABLE [Chat]([UId]			VARCHAR(255),[Content]		LONGCHAR,[Time]			DATETIME,[UName]			VARCHAR(255))

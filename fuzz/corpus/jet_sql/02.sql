@@ -1,0 +1,1 @@
+CREATE TABLE [Bulletin]([Bid]			COUNTER NOT NULL PRIMARY KEY,[Uid]			INTEGER, [BContent]		LONGCHAR,[BTime]			DATETIME,[BState]        INTEGER )

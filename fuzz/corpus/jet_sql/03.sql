@@ -1,0 +1,1 @@
+CREATE INDEX IF NOT EXISTS ProblemSpellLength ON Problem(len(ProblemSpell))

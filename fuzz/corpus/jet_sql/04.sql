@@ -1,0 +1,1 @@
+DELETE FROM Chat WHERE [Time] < #2024-03-09 12:30:05#

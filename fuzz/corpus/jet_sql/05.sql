@@ -1,0 +1,1 @@
+INSERT INTO Bulletin(Uid,BTime,BContent,BState) VALUES(1002,Now,?,1)

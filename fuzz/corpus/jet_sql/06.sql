@@ -1,0 +1,1 @@
+INSERT INTO Chat(UId,[Content],[Time],[UName]) VALUES(?,?,Now,?)

@@ -1,0 +1,1 @@
+INSERT INTO [Group](GId,GName) VALUES(3,"组" + 'x')

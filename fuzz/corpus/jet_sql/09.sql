@@ -1,0 +1,1 @@
+SELECT Answer FROM Answer WHERE PId=7 ORDER BY GId desc, AId desc

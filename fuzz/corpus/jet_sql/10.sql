@@ -1,0 +1,1 @@
+SELECT DISTINCT c.UId AS UId, c.UName AS UName, Format(c.[Time],'yyyy-mm-dd hh:nn:ss') AS PeerTime, last(c.Content) AS Last FROM Chat c GROUP BY c.UId, c.UName

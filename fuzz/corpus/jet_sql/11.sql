@@ -1,0 +1,1 @@
+SELECT TOP 20 [Content],[Time],[UName] FROM Chat WHERE UId=? AND [Time] >= #2024/03/09# ORDER BY [Time] DESC

@@ -1,0 +1,1 @@
+SELECT UId, UName FROM (SELECT UId, UName FROM Chat) WHERE len(UId) > 10 AND UName LIKE ? ORDER BY UName

@@ -1,0 +1,1 @@
+SELECT UName, Format([Time],'yyyy/mm/dd HH:MM:SS') AS ChatTime, Content FROM Chat WHERE UId='V1' ORDER BY [Time]

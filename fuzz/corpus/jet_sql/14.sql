@@ -1,0 +1,1 @@
+SELECT Problem,ProblemSpell,p.GId AS QG,Answer FROM Problem p,Answer a WHERE p.PId=a.PId and ProblemSpell + ' ' + Problem LIKE ?

@@ -1,0 +1,1 @@
+SELECT count(*) AS Records FROM Chat WHERE UName = "a""b" + [UName]

@@ -1,0 +1,1 @@
+UPDATE LeaveWord SET State=1 WHERE Lwname=? AND Lwdate=? AND Email=? AND Tel=? AND Content=?

@@ -1,0 +1,1 @@
+SELECT Bid,Uid,BContent,BTime,BState FROM Bulletin
