@@ -27,5 +27,6 @@ cmake --build build-fuzz -j"${FUZZ_BUILD_JOBS:-$(nproc)}" --target "fuzz_$target
 
 mkdir -p "build-fuzz/corpus/$target" "build-fuzz/findings/$target"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-new_delete_type_mismatch=0}"
+export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 exec "build-fuzz/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
   -artifact_prefix="build-fuzz/findings/$target/" "$@" "build-fuzz/corpus/$target" "fuzz/corpus/$target"

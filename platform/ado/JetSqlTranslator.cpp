@@ -131,6 +131,10 @@ bool SolidIs(const Tokens& tokens, size_t i, const char* symbol) {
     return i < tokens.size() && IsSymbol(tokens[i], symbol);
 }
 
+bool SolidWordIs(const Tokens& tokens, size_t i, const char* upper) {
+    return i < tokens.size() && IsWord(tokens[i], upper);
+}
+
 size_t MatchingClose(const Tokens& tokens, size_t open) {
     int depth = 0;
     for (size_t i = open; i < tokens.size(); ++i) {
@@ -199,7 +203,7 @@ bool IsTextType(const std::string& upper) {
 void TranslateCounter(Tokens& tokens, size_t type, size_t end) {
     tokens[type].text = "INTEGER";
     for (size_t i = type; i < end; ++i) {
-        if (IsWord(tokens[i], "PRIMARY") && IsWord(tokens[NextSolid(tokens, i)], "KEY")) {
+        if (IsWord(tokens[i], "PRIMARY") && SolidWordIs(tokens, NextSolid(tokens, i), "KEY")) {
             tokens[NextSolid(tokens, i)].text += " AUTOINCREMENT";
             return;
         }
@@ -300,8 +304,7 @@ std::string JetSqlTranslator::Translate(const std::string& jetSql) const {
 
 void JetSqlTranslator::TranslateColumnTypes(Tokens& tokens) const {
     const size_t create = NextSolid(tokens, kNone);
-    if (create >= tokens.size() || !IsWord(tokens[create], "CREATE") || !IsWord(tokens[NextSolid(tokens, create)], "TABLE"))
-        return;
+    if (!SolidWordIs(tokens, create, "CREATE") || !SolidWordIs(tokens, NextSolid(tokens, create), "TABLE")) return;
     size_t i = 0;
     while (i < tokens.size() && !IsSymbol(tokens[i], "(")) ++i;
     while (i < tokens.size()) {

@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "SELECT UId, last(\"time\") as lasttime FROM chat WHERE UName<>'' group by uid"},
         Translation{"SELECT t.len, len(x), '[Now] + 1' FROM t", "SELECT t.len, length(x), '[Now] + 1' FROM t"},
         Translation{"SELECT @@IDENTITY AS id, '@@IDENTITY'", "SELECT last_insert_rowid() AS id, '@@IDENTITY'"},
-        Translation{"SELECT '?' + [a b] FROM t", "SELECT '?' || \"a b\" FROM t"}));
+        Translation{"SELECT '?' + [a b] FROM t", "SELECT '?' || \"a b\" FROM t"},
+        // Statements cut short are read no further than they go.
+        Translation{"CREATE ", "CREATE "},
+        Translation{"CREATE TABLE t(a COUNTER PRIMARY", "CREATE TABLE t(a INTEGER PRIMARY KEY AUTOINCREMENT PRIMARY"}));
 
 class JetSqlRefusal : public testing::TestWithParam<const char*> {};
 
