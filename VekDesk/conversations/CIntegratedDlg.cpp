@@ -1,6 +1,5 @@
 #include "conversations/CIntegratedDlg.h"
 
-#include "chat/CChatDlg.h"
 #include "chat/ChatPane.h"
 #include "CInfoMgr.h"
 #include "CMsg.h"
@@ -56,16 +55,9 @@ std::unique_ptr<CDataDlg> MakePage(CWnd* area, const CRect& place, const CString
     return page;
 }
 
-CWnd* MakeChatDlg(CWnd& strip, strPeerInfo* peer, const CRect& place) {
-    auto* chat = new CChatDlg();
-    chat->SetPlacement(place);
-    chat->SetPeer(peer);
-    return chat->Create(CChatDlg::IDD, &strip) ? chat : nullptr;
-}
-
 }  // namespace
 
-CIntegratedDlg::CIntegratedDlg(CWnd* parent) : CDialog(IDD, parent), m_paneMaker(MakeChatDlg) {}
+CIntegratedDlg::CIntegratedDlg(CWnd* parent) : CDialog(IDD, parent), m_paneMaker(ChatPaneMaker::MakeChatDlg) {}
 
 CIntegratedDlg::~CIntegratedDlg() = default;
 

@@ -5,13 +5,13 @@
 // borders. The main window hands it the frames of the conversations
 // (WM_PEER_MESSAGE) and the requests to open one (WM_OPEN_CHAT); the area
 // makes a peer's chat window when it has none.
-#include <functional>
 #include <map>
 #include <memory>
 
 #include "CBitmap.h"
 #include "CDialog.h"
 #include "common/CDragDivider.h"
+#include "conversations/ChatPaneMaker.h"
 #include "conversations/CMyTabCtrl.h"
 #include "StoreRecords.h"
 
@@ -29,9 +29,7 @@ public:
     static constexpr int IDC_TAB_STRIP = 9242;
     static constexpr int IDC_CHAT_TAB = 9001;  // the main window's tab that shows the area
 
-    // Makes and creates the chat window of `peer` inside the strip at
-    // `place`; null when it could not. A CChatDlg unless a test says otherwise.
-    using PaneMaker = std::function<CWnd*(CWnd& strip, strPeerInfo* peer, const CRect& place)>;
+    using PaneMaker = ChatPaneMaker::Maker;
 
     explicit CIntegratedDlg(CWnd* parent = nullptr);
     ~CIntegratedDlg() override;

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 
 #include "AreaOwner.h"
 #include "CMsgProc.h"
-#include "EventWait.h"
 #include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
 #include "TestOperator.h"
 #include "VekServerProcess.h"
+#include "VisitorCardRequests.h"
 
 namespace {
 
@@ -30,25 +29,6 @@ protected:
         const strPeerFrame handed{frame.data(), static_cast<int>(frame.size())};
         owner.area->SendMessage(WM_PEER_MESSAGE, reinterpret_cast<WPARAM>(peer), reinterpret_cast<LPARAM>(&handed));
     }
-    // Every card request the server has had so far (it hands each frame out once).
-    const std::vector<std::string>& CardRequests() {
-        for (const auto& frame : server.Received(1001))
-            if (frame.code == MSG_WEB_INFO) requests.push_back(frame.payload);
-        return requests;
-    }
-    // Sends a marker through the link and waits for it, so everything sent
-    // before it has reached the server.
-    void Flush() {
-        ASSERT_TRUE(link.Send(MSG_WEB_INFO, std::string(32, 'z')));
-        ASSERT_TRUE(EventWait::Until([&] {
-            const auto& keys = CardRequests();
-            return std::find(keys.begin(), keys.end(), std::string(32, 'z')) != keys.end();
-        }));
-    }
-    size_t CountFor(const std::string& key) {
-        const auto& keys = CardRequests();
-        return static_cast<size_t>(std::count(keys.begin(), keys.end(), key));
-    }
 
     VekServerProcess server;
     TestOperator link{1001};
@@ -56,7 +36,7 @@ protected:
     AreaOwner owner;
     strWebInfo visitor;
     strUserInfo colleague;
-    std::vector<std::string> requests;
+    VisitorCardRequests cards{server, link};
 };
 
 TEST_F(IntegratedAreaLoopbackTest, AsksForAVisitorsCardOncePerChatWindow) {
@@ -64,9 +44,9 @@ TEST_F(IntegratedAreaLoopbackTest, AsksForAVisitorsCardOncePerChatWindow) {
     Deliver(&visitor);
     Deliver(&visitor);
     Deliver(&colleague);
-    Flush();
-    EXPECT_EQ(CountFor(key), 1u);
-    EXPECT_EQ(CardRequests().size(), 2u);  // the visitor's and the marker
+    ASSERT_TRUE(cards.Flush());
+    EXPECT_EQ(cards.CountFor(key), 1u);
+    EXPECT_EQ(cards.Keys().size(), 2u);  // the visitor's and the marker
 
     // A new window for the same visitor asks again; once the card came, none does.
     owner.area->GetTabStrip().SelectPane(owner.area->GetTabStrip().GetPane(&visitor));
@@ -77,9 +57,9 @@ TEST_F(IntegratedAreaLoopbackTest, AsksForAVisitorsCardOncePerChatWindow) {
     Deliver(&visitor);
     visitor.shownFlag = true;
     Deliver(&visitor);
-    Flush();
-    EXPECT_EQ(CountFor(key), 2u);
-    EXPECT_EQ(CountFor(std::string(32, 'z')), 2u);
+    ASSERT_TRUE(cards.Flush());
+    EXPECT_EQ(cards.CountFor(key), 2u);
+    EXPECT_EQ(cards.CountFor(VisitorCardRequests::Marker()), 2u);
 }
 
 }  // namespace
