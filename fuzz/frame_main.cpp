@@ -149,6 +149,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     desk.window->SetMainpWnd(&desk.host);
     if (!desk.window->Create(VekDeskDlg::IDD)) std::abort();
     OpenPages(desk);
+    // Hidden, as its close button leaves it, so that it is not painted again
+    // after every frame.
+    desk.window->ShowWindow(SW_HIDE);
     return 0;
 }
 

@@ -26,6 +26,8 @@ CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build build-fuzz -j"${FUZZ_BUILD_JOBS:-$(nproc)}" --target "fuzz_$target"
 
 mkdir -p "build-fuzz/corpus/$target" "build-fuzz/findings/$target"
+# Some targets write files for every input: in memory where the machine has it.
+[ -z "${TMPDIR:-}" ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 export ASAN_OPTIONS="${ASAN_OPTIONS:-new_delete_type_mismatch=0}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 exec "build-fuzz/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
