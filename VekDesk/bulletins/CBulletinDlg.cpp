@@ -8,6 +8,7 @@
 #include "CDC.h"
 #include "CFrameReader.h"
 #include "CInfoMgr.h"
+#include "common/CScrollSkinHost.h"
 #include "common/CTextInfo.h"
 #include "common/PayloadText.h"
 #include "common/ShowSkinMessageBox.h"
@@ -74,6 +75,7 @@ BOOL CBulletinDlg::OnInitDialog() {
     m_list.InsertColumn(2, L"接收时间", LVCFMT_LEFT, 170);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     LoadBulletin();
+    if (m_scrollSkin.LoadBitmap(IDB_SCROLL_SKIN)) AttachSkinScroll(&m_list, m_scrollSkin);
     return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bulletins/BulletinTable.h"
+#include "CBitmap.h"
 #include "CDefaultButton.h"
 #include "CFont.h"
 #include "CListCtrl.h"
@@ -31,6 +32,7 @@ public:
         IDC_MAXIMIZE = 9145,
         IDC_LIST = 9202,
     };
+    static constexpr UINT IDB_SCROLL_SKIN = 9103;
     static constexpr int WIDE_CONTENT = 350;
     static constexpr int NARROW_CONTENT = 333;  // from ROWS_FOR_SCROLL rows on
     static constexpr int ROWS_FOR_SCROLL = 18;
@@ -82,6 +84,7 @@ private:
     CDefaultButton m_btnDelete;
     CDefaultButton m_btnClose;
     CListCtrl m_list;
+    CBitmap m_scrollSkin;  // the list's skinned scroll bars
     CFont m_boldFont;
     std::vector<StoredBulletin> m_rows;  // the last load, in list order
     bool m_bForOneBulletin = false;

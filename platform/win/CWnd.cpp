@@ -14,9 +14,11 @@
 #include "CDC.h"
 #include "CFont.h"
 #include "CRgn.h"
+#include "CScrollBar.h"
 #include "HandleTable.h"
 #include "MessageLoop.h"
 #include "PostedMessages.h"
+#include "ScrollArea.h"
 #include "SystemMessageBox.h"
 #include "WndWidget.h"
 
@@ -37,6 +39,20 @@ std::vector<MessageFrame>& Frames() {
 }
 
 constexpr char kHandleProperty[] = "vek_hwnd";
+
+// The scroll bar control that sent a scroll request, if any.
+CScrollBar* ScrollBarOf(LPARAM lParam) {
+    return dynamic_cast<CScrollBar*>(HandleTable::Find(reinterpret_cast<HWND>(lParam)));
+}
+
+// A scroll request that its parent leaves alone goes back to the scroll bar
+// control that sent it; true when the control took it.
+bool ReflectScroll(CWnd& parent, UINT message, UINT code, UINT pos, CScrollBar* bar) {
+    if (!bar || bar->GetParent() != &parent) return false;
+    LRESULT ignored = 0;
+    const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(pos));
+    return bar->OnChildNotify(message, wParam, reinterpret_cast<LPARAM>(bar->m_hWnd), &ignored);
+}
 
 }  // namespace
 
@@ -262,8 +278,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         case WM_KEYUP: OnKeyUp(flags, LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam))); break;
         case WM_CHAR: OnChar(flags, LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam))); break;
         case WM_SYSCOMMAND: OnSysCommand(flags, lParam); break;
-        case WM_HSCROLL: OnHScroll(LOWORD(wParam), HIWORD(wParam), nullptr); break;
-        case WM_VSCROLL: OnVScroll(LOWORD(wParam), HIWORD(wParam), nullptr); break;
+        case WM_HSCROLL: OnHScroll(LOWORD(wParam), HIWORD(wParam), ScrollBarOf(lParam)); break;
+        case WM_VSCROLL: OnVScroll(LOWORD(wParam), HIWORD(wParam), ScrollBarOf(lParam)); break;
         default: return FALSE;
     }
     if (result) *result = r;
@@ -299,6 +315,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             SetWindowText(reinterpret_cast<LPCTSTR>(lParam));
             return TRUE;
         case WM_GETTEXT: return GetWindowText(reinterpret_cast<LPTSTR>(lParam), static_cast<int>(wParam));
+        case WM_HSCROLL:
+        case WM_VSCROLL: ScrollArea::Scroll(widget_, message, wParam); return 0;
         default: return 0;
     }
 }
@@ -360,8 +378,12 @@ void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
 void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
 void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
 void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
-void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
-void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
+void CWnd::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
+    if (!ReflectScroll(*this, WM_HSCROLL, code, pos, bar)) Default();
+}
+void CWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+    if (!ReflectScroll(*this, WM_VSCROLL, code, pos, bar)) Default();
+}
 
 // ---------------------------------------------------------------- timers
 

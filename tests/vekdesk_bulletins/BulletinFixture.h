@@ -46,7 +46,10 @@ protected:
     // Opens the list on the desktop, shown.
     void OpenList();
     void Command(CWnd* window, int id) { window->SendMessage(WM_COMMAND, static_cast<WPARAM>(id)); }
-    CListCtrl& List() const { return *static_cast<CListCtrl*>(list->GetDlgItem(CBulletinDlg::IDC_LIST)); }
+    // The list sits in its scroll-bar host, which took its place and its id.
+    CListCtrl& List() const {
+        return *static_cast<CListCtrl*>(list->GetDlgItem(CBulletinDlg::IDC_LIST)->GetDlgItem(CBulletinDlg::IDC_LIST));
+    }
     std::vector<std::wstring> ListContents() const;
     void DoubleClickRow(int row);
     static void SaveScreenshot(CWnd* window, const char* name);

@@ -5,10 +5,12 @@
 #include "CDC.h"
 #include "CFont.h"
 #include "common/CMsgDlg.h"
+#include "common/CScrollSkinHost.h"
 #include "EventWait.h"
 #include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
 #include "requests/CNotifyDlg.h"
+#include "WindowProbe.h"
 
 namespace {
 
@@ -64,6 +66,20 @@ TEST_F(BulletinListTest, TheContentColumnNarrowsFromTheEighteenthRow) {
     Deliver(MSG_GET_BULLETIN, Gbk(L"1002\x02第十八\x02" L"2024-05-02 09:00:00"));
     EXPECT_EQ(List().GetItemCount(), 18);
     EXPECT_EQ(List().GetColumnWidth(1), CBulletinDlg::NARROW_CONTENT);
+}
+
+TEST_F(BulletinListTest, ALongListScrollsWithTheSkinnedBar) {
+    for (int i = 0; i < 40; ++i) AddBulletin(1002, L"第" + std::to_wstring(i) + L"条公告", L"2024-05-01 09:00:00");
+    OpenList();
+    auto* host = dynamic_cast<CScrollSkinHost*>(list->GetDlgItem(CBulletinDlg::IDC_LIST));
+    ASSERT_NE(host, nullptr);
+    CBitmapScrollBar& bar = host->GetVerticalBar();
+    ASSERT_TRUE(EventWait::Until([&] { return bar.IsWindowVisible() && bar.Info().nMax == 39; }));
+    EXPECT_EQ(bar.Cell(), 15);
+    const CPoint page = bar.PartRect(CBitmapScrollBar::PART_PAGE_AFTER).CenterPoint();
+    WindowProbe::LeftClick(&bar, page.x, page.y);
+    EXPECT_EQ(bar.Info().nPos, static_cast<int>(bar.Info().nPage));
+    SaveScreenshot(list, "bulletin-list-long.png");
 }
 
 // Rows go by their key: checking rows 1 and 3 of five deletes exactly those.
