@@ -16,3 +16,10 @@ constexpr UINT WM_MENU_COMMAND = 0x53C;
 constexpr UINT WM_PEER_ACTIVITY = 0x54B;
 // wParam: the peer record whose input box got the focus; posted.
 constexpr UINT WM_PEER_FOCUSED = 0x54C;
+// The classic form asks for the tabbed one; posted, wParam 1, lParam 0. The
+// classic form destroys itself next.
+constexpr UINT WM_SWITCH_TO_INTEGRATED = 0x538;
+// The classic form's mode button; wParam 0, lParam 0.
+constexpr UINT WM_INTEGRATED_MODE = 0x53D;
+// The classic form refused WM_CLOSE while conversations are open; 0, 0.
+constexpr UINT WM_CLOSE_REFUSED = 0x540;

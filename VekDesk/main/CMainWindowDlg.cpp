@@ -422,6 +422,8 @@ void CMainWindowDlg::HandleMsgWebDialog(const CFrameReader& frame) {
     } else {
         if (state != 1) return;
         visitor = VisitorOf(frame, kWebDialogTextOffset, &VisitorRecordMaker::FillFromDialogText);
+        if (!visitor) return DropShortFrame(frame, "HandleMsgWebDialog");
+        if (form_.listsDialogVisitor) AddVisitorRowIfMissing(visitor);
     }
     if (visitor->state == 1) {
         HandOn(visitor, frame);

@@ -45,6 +45,16 @@ void CEdit::OnAttached() {
     }
 }
 
+void CEdit::OnSetFocus(CWnd* old) {
+    CWnd::OnSetFocus(old);
+    NotifyParent(EN_SETFOCUS);
+}
+
+void CEdit::OnKillFocus(CWnd* next) {
+    CWnd::OnKillFocus(next);
+    NotifyParent(EN_KILLFOCUS);
+}
+
 void CEdit::ShowAsLabel(COLORREF textColour) {
     QWidget* widget = GetWidget();
     if (!widget) return;

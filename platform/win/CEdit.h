@@ -2,7 +2,8 @@
 #include "CWnd.h"
 
 // A single-line edit, or a multi-line one with ES_MULTILINE. EN_CHANGE goes
-// to the parent whenever the text changes, as SetWindowText changes it too.
+// to the parent whenever the text changes, as SetWindowText changes it too;
+// EN_SETFOCUS and EN_KILLFOCUS as the focus comes and goes.
 class CEdit : public CWnd {
 public:
     void SetWindowText(LPCTSTR text) override;
@@ -25,4 +26,6 @@ protected:
     QWidget* CreateWidget(QWidget* parent, DWORD style) override;
     void OnAttached() override;
     bool ErasesBackground() const override { return false; }
+    void OnSetFocus(CWnd* old) override;
+    void OnKillFocus(CWnd* next) override;
 };

@@ -53,7 +53,7 @@ void MainWindowTest::CloseToolWindows() {
 
 void MainWindowTest::TearDown() {
     CloseToolWindows();
-    if (windowHandle && IsWindow(windowHandle)) window->DestroyWindow();
+    if (CWnd* open = windowHandle ? CWnd::FromHandlePermanent(windowHandle) : nullptr) open->DestroyWindow();
     CMsgProc::Release();
     CUserDatabase::Release();
     CInfoMgr::Release();
