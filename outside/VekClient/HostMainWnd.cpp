@@ -41,15 +41,24 @@ LRESULT HostMainWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PEER_FOCUSED: StopBlinking(); return 0;
         case WM_MENU_COMMAND: ShowMenu(); return 0;
         case WM_TRAY_NOTIFY: OnTrayNotify(lParam); return 0;
-        case WM_SWITCH_TO_CLASSIC:
-            // The classic form comes with its own window; until then the tabbed one stays.
-            HostTrace::Line("the main window asked for the classic form; the tabbed form stays");
+        case WM_SWITCH_TO_CLASSIC: SwitchFormLater(true, 0); return 0;
+        case WM_SWITCH_TO_INTEGRATED:
+        case WM_INTEGRATED_MODE: SwitchFormLater(false, 0); return 0;
+        // The classic form asks for one of the tabbed form's pages.
+        case WM_SHOW_TAB: SwitchFormLater(false, static_cast<UINT>(wParam)); return 0;
+        case WM_SWITCH_FORM_NOW:
+            if (formSwitch_) formSwitch_(wParam == 1, static_cast<UINT>(lParam));
             return 0;
+        case WM_CLOSE_REFUSED: HostTrace::Line("the main window refused to close"); return 0;
         // The main window has already let go of everything; windows left open
         // are destroyed as the program unwinds, so none may refuse the close.
         case WM_CLOSE: QCoreApplication::exit(0); return 0;
         default: return CWnd::WindowProc(message, wParam, lParam);
     }
+}
+
+void HostMainWnd::SwitchFormLater(bool classic, UINT tab) {
+    PostMessage(WM_SWITCH_FORM_NOW, classic ? 1 : 0, static_cast<LPARAM>(tab));
 }
 
 void HostMainWnd::OnStateText(int state, const CString& text) {

@@ -4,6 +4,8 @@
 // program by closing it. It keeps the program's tray icon: the own state's
 // picture and text, blinking while a conversation has news the operator has
 // not seen, and the host's menu (the four states, the main window, quit).
+#include <functional>
+
 #include "CBitmap.h"
 #include "CWnd.h"
 #include "TrayIcon.h"
@@ -11,6 +13,10 @@
 class HostMainWnd : public CWnd {
 public:
     static constexpr UINT WM_TRAY_NOTIFY = WM_USER + 0x700;
+    // Posted to itself: the switch of form runs once the asking window's
+    // message is over. wParam: 1 for the classic form; lParam: a tab of the
+    // tabbed form to show, or 0.
+    static constexpr UINT WM_SWITCH_FORM_NOW = WM_USER + 0x701;
     static constexpr UINT_PTR TIMER_BLINK = 1;
     static constexpr UINT BLINK_MS = 500;
     enum MenuItem : UINT {
@@ -25,6 +31,10 @@ public:
     BOOL CreateHidden();
     // The main window the tray shows and whose state the menu sets.
     void SetMainWindow(HWND mainWindow) { mainWindow_ = mainWindow; }
+    // Makes the other form of the main window: classic or tabbed, and the
+    // tabbed form's tab to show (0 for none).
+    using FormSwitch = std::function<void(bool classic, UINT tab)>;
+    void SetFormSwitch(FormSwitch formSwitch) { formSwitch_ = std::move(formSwitch); }
     // The state text last reported (what the tray icon shows).
     const CString& StateText() const { return stateText_; }
     int State() const { return state_; }
@@ -46,10 +56,12 @@ private:
     void OnMenuItem(UINT id);
     void ShowMainWindow();
     bool MainWindowInFront() const;
+    void SwitchFormLater(bool classic, UINT tab);
 
     CString stateText_;
     int state_ = 0;
     HWND mainWindow_ = nullptr;
+    FormSwitch formSwitch_;
     TrayIcon tray_;
     CBitmap statePicture_;
     CBitmap noPicture_;

@@ -15,7 +15,9 @@
 #include "HostMessages.h"
 #include "HostTrace.h"
 #include "LogonFailure.h"
+#include "classic/CClassicDlg.h"
 #include "main/VekDeskDlg.h"
+#include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
 
 namespace {
@@ -27,6 +29,9 @@ void RegisterPageBridge() {
         CUtility::Instance()->WriteToLog("VekClient: the page bridge could not be registered");
     }
 }
+
+const char* const kFormSection = "MainWindow";
+const char* const kClassicKey = "Classic";
 
 }  // namespace
 
@@ -60,9 +65,11 @@ bool VekClientApp::Start() {
     return true;
 }
 
-VekDeskDlg* VekClientApp::MainWindow() const {
-    return dynamic_cast<VekDeskDlg*>(CWnd::FromHandlePermanent(mainWnd_));
+CMainWindowDlg* VekClientApp::MainWindow() const {
+    return dynamic_cast<CMainWindowDlg*>(CWnd::FromHandlePermanent(mainWnd_));
 }
+
+std::string VekClientApp::FormSettingFile(int userId) { return std::to_string(userId) + "\\VekClient.ini"; }
 
 bool VekClientApp::LogOn() { return options_.password.empty() ? LogOnWithDialogs() : LogOnFromCommandLine(); }
 
@@ -120,19 +127,53 @@ void VekClientApp::ShowFailure(HostLogon::Outcome outcome) {
 }
 
 // The main window makes itself the pump's main receiver and pumps the link;
-// it deletes itself once destroyed.
+// it deletes itself once destroyed. It opens in the operator's last form.
 bool VekClientApp::OpenMainWindow() {
     RegisterPageBridge();
-    auto* mainWnd = new VekDeskDlg(nullptr, &link_);
-    mainWnd->SetMainpWnd(&hostWnd_);
-    if (!mainWnd->Create(VekDeskDlg::IDD)) {
-        delete mainWnd;
-        return false;
+    hostWnd_.SetFormSwitch([this](bool classic, UINT tab) { SwitchForm(classic, tab); });
+    const std::string setting = FormSettingFile(link_.GetUserId());
+    return CreateForm(CUtility::Instance()->ReadIniInt(kFormSection, kClassicKey, setting.c_str()) == 1) != nullptr;
+}
+
+CMainWindowDlg* VekClientApp::CreateForm(bool classic) {
+    CMainWindowDlg* form = classic ? static_cast<CMainWindowDlg*>(new CClassicDlg(nullptr, &link_))
+                                   : static_cast<CMainWindowDlg*>(new VekDeskDlg(nullptr, &link_));
+    form->SetMainpWnd(&hostWnd_);
+    const UINT templateId = classic ? static_cast<UINT>(CClassicDlg::IDD) : static_cast<UINT>(VekDeskDlg::IDD);
+    if (!form->Create(templateId)) {
+        delete form;
+        return nullptr;
     }
-    mainWnd_ = mainWnd->GetSafeHwnd();
+    form->ShowWindow(SW_SHOW);
+    mainWnd_ = form->GetSafeHwnd();
     hostWnd_.SetMainWindow(mainWnd_);
     link_.SetNotifyWindow(mainWnd_);
-    return true;
+    return form;
+}
+
+// A form that cannot be made leaves the old one in place. The classic form
+// has destroyed itself already when it asks for the tabbed one.
+void VekClientApp::SwitchForm(bool classic, UINT tab) {
+    const HWND old = mainWnd_;
+    CMainWindowDlg* form = MainWindow();
+    const bool alreadyThere = form && (dynamic_cast<CClassicDlg*>(form) != nullptr) == classic;
+    if (!alreadyThere) {
+        form = CreateForm(classic);
+        if (!form) {
+            CUtility::Instance()->WriteToLog("VekClient: the other form of the main window could not be made");
+            return;
+        }
+        form->SendMessage(WM_RESUME_LOGON);
+        if (CWnd* oldForm = CWnd::FromHandlePermanent(old)) oldForm->DestroyWindow();
+        RememberForm(classic);
+        HostTrace::Line(classic ? "switched to the classic form" : "switched to the tabbed form");
+    }
+    if (tab != 0) form->SendMessage(WM_SHOW_TAB, tab);
+}
+
+void VekClientApp::RememberForm(bool classic) {
+    const std::string setting = FormSettingFile(link_.GetUserId());
+    CUtility::Instance()->WriteIniInt(kFormSection, kClassicKey, classic ? 1 : 0, setting.c_str());
 }
 
 // Watches without taking anything: frames as the pump hands them out, and

@@ -2,12 +2,14 @@
 // The host program's course: log on (from the command line when it gives a
 // password, through the login windows otherwise), then open the main window
 // and run until it closes the host window.
+#include <string>
+
 #include "CData.h"
 #include "HostCommandLine.h"
 #include "HostLogon.h"
 #include "HostMainWnd.h"
 
-class VekDeskDlg;
+class CMainWindowDlg;
 
 class VekClientApp {
 public:
@@ -25,8 +27,10 @@ public:
     bool Start();
 
     const HostMainWnd& HostWindow() const { return hostWnd_; }
-    // The main window while it exists.
-    VekDeskDlg* MainWindow() const;
+    // The main window while it exists: the tabbed or the classic form.
+    CMainWindowDlg* MainWindow() const;
+    // Where the host remembers the operator's last form.
+    static std::string FormSettingFile(int userId);
 
 private:
     bool LogOn();
@@ -36,6 +40,11 @@ private:
     INT_PTR RunLoginDialog(bool afterFailedLogon);
     INT_PTR RunLoadingDialog();
     bool OpenMainWindow();
+    CMainWindowDlg* CreateForm(bool classic);
+    // The other form takes over the pump and the link from the logged-on
+    // store; the old one goes.
+    void SwitchForm(bool classic, UINT tab);
+    void RememberForm(bool classic);
     void TraceFramesAndLinkLoss();
     void OnReconnectEvent(CData::ReconnectEvent event);
     void SendTestLine();

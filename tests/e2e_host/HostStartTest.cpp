@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(HostStartTest, MainWindowTakesTheLogonReplyFromThePumpAndReportsToTheHostWindow) {
-    VekDeskDlg* mainWnd = app->MainWindow();
+    CMainWindowDlg* mainWnd = app->MainWindow();
     ASSERT_NE(mainWnd, nullptr);
     EXPECT_TRUE(startupBoxes.empty()) << "the page bridge was not available";
     EXPECT_TRUE(mainWnd->IsWindowVisible());
