@@ -25,11 +25,11 @@ fi
 if [ "$(id -u)" = 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 
 ports=$(mktemp)
-# The client ini's page addresses name HTTP port 18080, its file relay port 18081.
-"$bin/vekserver" --demo --http-port 18080 --file-port 18081 >"$ports" &
+# The client ini's page addresses name HTTP port 18080, its file relay port 18081, its talk relay 18082.
+"$bin/vekserver" --demo --http-port 18080 --file-port 18081 --talk-port 18082 >"$ports" &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; rm -f "$ports"' EXIT
-# Its first stdout line names the ports: "vekserver tcp=P http=Q file=R visitors=A".
+# Its first stdout line names the ports: "vekserver tcp=P http=Q file=R talk=T visitors=A".
 for _ in $(seq 100); do
   line=$(head -n1 "$ports")
   [ -n "$line" ] || ! kill -0 "$server" 2>/dev/null && break

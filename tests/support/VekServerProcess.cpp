@@ -59,12 +59,13 @@ bool VekServerProcess::ReadPorts() {
         process_.waitForReadyRead(100);
     }
     const QString line = QString::fromUtf8(process_.readLine());
-    const auto match = QRegularExpression("tcp=(\\d+) http=(\\d+) file=(\\d+) visitors=(\\S+)").match(line);
+    const auto match = QRegularExpression("tcp=(\\d+) http=(\\d+) file=(\\d+) talk=(\\d+) visitors=(\\S+)").match(line);
     if (!match.hasMatch()) return false;
     tcpPort_ = static_cast<std::uint16_t>(match.captured(1).toUInt());
     httpPort_ = static_cast<std::uint16_t>(match.captured(2).toUInt());
     filePort_ = static_cast<std::uint16_t>(match.captured(3).toUInt());
-    visitorAddress_ = match.captured(4).toStdString();
+    talkPort_ = static_cast<std::uint16_t>(match.captured(4).toUInt());
+    visitorAddress_ = match.captured(5).toStdString();
     return true;
 }
 
@@ -192,9 +193,17 @@ bool VekServerProcess::StageVisitorFile(const std::string& key, const File& file
 }
 
 bool VekServerProcess::SetVisitorAccepting(const std::string& key, bool accepting) {
+    return PostVisitorSwitch("/control/visitor-answer", key, accepting);
+}
+
+bool VekServerProcess::SetVisitorTalking(const std::string& key, bool accepting) {
+    return PostVisitorSwitch("/control/visitor-talk", key, accepting);
+}
+
+bool VekServerProcess::PostVisitorSwitch(const std::string& route, const std::string& key, bool accepting) {
     httplib::Client client("127.0.0.1", httpPort_);
-    const std::string path = "/control/visitor-answer?key=" + httplib::detail::encode_query_param(key) +
-                             (accepting ? "&accept=1" : "&accept=0");
+    const std::string path =
+        route + "?key=" + httplib::detail::encode_query_param(key) + (accepting ? "&accept=1" : "&accept=0");
     const auto result = client.Post(path.c_str(), "", "text/plain");
     return result && result->status == 200;
 }

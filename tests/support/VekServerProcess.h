@@ -40,6 +40,8 @@ public:
     // The file relay's query port, and the address where played visitors take files.
     std::uint16_t FilePort() const { return filePort_; }
     const std::string& VisitorAddress() const { return visitorAddress_; }
+    // The talk relay's port for calls (remote assistance meets at FilePort).
+    std::uint16_t TalkPort() const { return talkPort_; }
 
     // Control interface. Inject is false when the user is not logged on.
     bool Inject(int userId, std::int16_t code, const std::string& payload);
@@ -67,6 +69,8 @@ public:
     bool SetVisitorAccepting(const std::string& key, bool accepting);
     // The last file that visitor received, once; nullopt when none arrived.
     std::optional<File> VisitorReceived(const std::string& key);
+    // Whether the visitor of that key accepts calls and remote assistance.
+    bool SetVisitorTalking(const std::string& key, bool accepting);
 
     // The update site. The description is sent as given (8-bit); a file put
     // at `path` is served at FileUrl(path), as `mode` says once it is given:
@@ -81,6 +85,8 @@ public:
 private:
     bool Launch(const QStringList& arguments);
     bool ReadPorts();
+    // A visitor's accept switch at a control route.
+    bool PostVisitorSwitch(const std::string& route, const std::string& key, bool accepting);
     // The lines of a control page; none when it did not answer 200.
     std::vector<std::string> GetLines(const std::string& path, const std::multimap<std::string, std::string>& params);
 
@@ -89,5 +95,6 @@ private:
     std::uint16_t tcpPort_ = 0;
     std::uint16_t httpPort_ = 0;
     std::uint16_t filePort_ = 0;
+    std::uint16_t talkPort_ = 0;
     std::string visitorAddress_;
 };

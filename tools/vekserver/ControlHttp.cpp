@@ -14,6 +14,7 @@
 #include "ServerText.h"
 #include "SmsDesk.h"
 #include "VekServer.h"
+#include "VisitorTalk.h"
 #include "WireFrame.h"
 
 namespace {
@@ -96,6 +97,17 @@ void ControlHttp::Stop() {
 
 void ControlHttp::AddFileRoutes(FileRelay& relay, VisitorFiles& visitors) {
     FileControlRoutes::Add(http_, relay, visitors, [this](const std::function<void()>& work) { return OnServerThread(work); });
+}
+
+void ControlHttp::AddTalkRoutes(VisitorTalk& visitors) {
+    http_.Post("/control/visitor-talk", [this, &visitors](const httplib::Request& request, httplib::Response& response) {
+        const std::string key = request.get_param_value("key");
+        const std::string accept = request.get_param_value("accept");
+        if (key.empty() || (accept != "0" && accept != "1")) return Reply(response, 400, "give key=KEY and accept=0 or 1\n");
+        if (!OnServerThread([&] { visitors.SetAccepting(key, accept == "1"); }))
+            return Reply(response, 503, "server busy\n");
+        Reply(response, 200, "ok\n");
+    });
 }
 
 void ControlHttp::AddControlRoutes() {

@@ -16,6 +16,7 @@
 class FileRelay;
 class VekServer;
 class VisitorFiles;
+class VisitorTalk;
 
 class ControlHttp {
 public:
@@ -30,6 +31,8 @@ public:
     void Stop();
     // The file transfer routes; before Start.
     void AddFileRoutes(FileRelay& relay, VisitorFiles& visitors);
+    // Whether a played visitor accepts calls and remote assistance; before Start.
+    void AddTalkRoutes(VisitorTalk& visitors);
 
 private:
     void AddControlRoutes();

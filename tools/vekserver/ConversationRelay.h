@@ -33,6 +33,7 @@ public:
     void Passing(int userId, std::int16_t code, std::string_view payload);
     // What the visitor with that key heard, oldest first.
     std::vector<std::string> Heard(const std::string& key) const { return visitors_.Heard(key); }
+    void Hear(const std::string& key, const std::string& event) { visitors_.Hear(key, event); }
 
 private:
     struct Supervision {

@@ -58,8 +58,16 @@ bool FileRelay::Listen(std::uint16_t queryPort) {
 void FileRelay::AnswerQuery(QTcpSocket* socket) {
     socket->setParent(this);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(kQueryWaitMs, socket, [socket] { socket->abort(); });
-    connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+    auto* timeout = new QTimer(socket);
+    connect(timeout, &QTimer::timeout, socket, [socket] { socket->abort(); });
+    timeout->start(kQueryWaitMs);
+    connect(socket, &QTcpSocket::readyRead, socket, [this, socket, timeout] {
+        const QByteArray first = socket->peek(1);
+        if (otherStreams_ && !first.isEmpty() && static_cast<unsigned char>(first[0]) != 0x80) {
+            socket->disconnect(socket);
+            delete timeout;
+            return otherStreams_(socket);
+        }
         if (socket->bytesAvailable() < kQueryBytes) return;
         const QByteArray request = socket->read(kQueryBytes);
         if (!IsRelayQuery(request)) {

@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     // Off: receivers are offered no direct way, as if the sender sat behind a
     // firewall, and so go through the relay.
     void SetDirectAllowed(bool allowed) { directAllowed_ = allowed; }
+    // Streams on the query port that do not start with a query go to `take`,
+    // unread.
+    void SetOtherStreams(std::function<void(QTcpSocket*)> take) { otherStreams_ = std::move(take); }
 
 private:
     struct Offer {
@@ -58,6 +62,7 @@ private:
     QTcpServer rendezvous_;
     QTcpServer relay_;
     bool directAllowed_ = true;
+    std::function<void(QTcpSocket*)> otherStreams_;
     // By "sender id/receiver id".
     std::map<std::string, Offer> offers_;
     std::vector<WaitingReceiver> waiting_;

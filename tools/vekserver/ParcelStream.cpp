@@ -1,12 +1,15 @@
 #include "ParcelStream.h"
 
 #include <QHostAddress>
+#include <QTimer>
 
 ParcelStream::ParcelStream(QTcpSocket* socket, OnUnit onUnit) : socket_(socket), onUnit_(std::move(onUnit)) {
     socket_->setParent(this);
     connect(socket_, &QTcpSocket::readyRead, this, &ParcelStream::Read);
     // Queued, so that no handler runs on a stream that is going.
     connect(socket_, &QTcpSocket::disconnected, this, &ParcelStream::OnDisconnected, Qt::QueuedConnection);
+    // A socket handed over from another listener may hold bytes already.
+    if (socket_->bytesAvailable() > 0) QTimer::singleShot(0, this, &ParcelStream::Read);
 }
 
 void ParcelStream::Send(char kind, std::string_view body) {

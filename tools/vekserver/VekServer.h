@@ -47,6 +47,7 @@ public:
     std::vector<int> OnlineUsers() const;
     // What the visitor with that key heard from operators, oldest first.
     std::vector<std::string> VisitorHeard(const std::string& key) const { return conversations_.Heard(key); }
+    void VisitorHears(const std::string& key, const std::string& event) { conversations_.Hear(key, event); }
     // A colleague the server plays itself (demo): shown with this state and
     // announced to the operators logged on.
     void SetSimulatedState(int userId, int state);

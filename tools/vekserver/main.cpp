@@ -10,8 +10,10 @@
 #include "ControlHttp.h"
 #include "DemoCast.h"
 #include "FileRelay.h"
+#include "TalkRelay.h"
 #include "VekServer.h"
 #include "VisitorFiles.h"
+#include "VisitorTalk.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ struct Options {
     std::uint16_t tcpPort = 0;
     std::uint16_t httpPort = 0;
     std::uint16_t filePort = 0;
+    std::uint16_t talkPort = 0;
     bool demo = true;
     int demoPeriodMs = 8000;
     std::string wwwDir;
@@ -31,6 +34,13 @@ std::optional<std::uint16_t> ParsePort(const QString& text) {
     return static_cast<std::uint16_t>(port);
 }
 
+std::uint16_t& PortOption(Options& options, const QString& name) {
+    if (name == "--port") return options.tcpPort;
+    if (name == "--http-port") return options.httpPort;
+    if (name == "--file-port") return options.filePort;
+    return options.talkPort;
+}
+
 std::optional<Options> ParseOptions(const QStringList& arguments) {
     Options options;
     for (qsizetype at = 1; at < arguments.size(); ++at) {
@@ -40,11 +50,12 @@ std::optional<Options> ParseOptions(const QStringList& arguments) {
             options.demo = false;
         } else if (argument == "--demo") {
             options.demo = true;
-        } else if ((argument == "--port" || argument == "--http-port" || argument == "--file-port") && hasValue) {
+        } else if ((argument == "--port" || argument == "--http-port" || argument == "--file-port" ||
+                    argument == "--talk-port") &&
+                   hasValue) {
             const auto port = ParsePort(arguments[++at]);
             if (!port) return std::nullopt;
-            (argument == "--port" ? options.tcpPort : argument == "--http-port" ? options.httpPort : options.filePort) =
-                *port;
+            PortOption(options, argument) = *port;
         } else if (argument == "--demo-period" && hasValue) {
             options.demoPeriodMs = arguments[++at].toInt();
             if (options.demoPeriodMs <= 0) return std::nullopt;
@@ -64,8 +75,8 @@ int main(int argc, char** argv) {
     const auto options = ParseOptions(app.arguments());
     if (!options) {
         std::fprintf(stderr,
-                     "usage: vekserver [--port N] [--http-port N] [--file-port N] [--demo | --no-demo] [--demo-period MS] "
-                     "[--www DIR]\n");
+                     "usage: vekserver [--port N] [--http-port N] [--file-port N] [--talk-port N] [--demo | --no-demo] "
+                     "[--demo-period MS] [--www DIR]\n");
         return 2;
     }
     VekServer server(AccountBook::Demo());
@@ -78,6 +89,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vekserver: cannot relay files on port %u\n", unsigned{options->filePort});
         return 1;
     }
+    TalkRelay talk([&server](const std::string& key, const std::string& event) { server.VisitorHears(key, event); });
+    if (!talk.Listen(options->talkPort)) {
+        std::fprintf(stderr, "vekserver: cannot relay talks on port %u\n", unsigned{options->talkPort});
+        return 1;
+    }
+    relay.SetOtherStreams([&talk](QTcpSocket* socket) { talk.Take(socket); });
+    VisitorTalk visitorTalk(server, talk);
     VisitorFiles visitorFiles;
     if (!visitorFiles.Listen()) {
         std::fprintf(stderr, "vekserver: no loopback address for the visitors' files\n");
@@ -85,6 +103,7 @@ int main(int argc, char** argv) {
     }
     ControlHttp control(server);
     control.AddFileRoutes(relay, visitorFiles);
+    control.AddTalkRoutes(visitorTalk);
     const auto httpPort = control.Start(options->httpPort, options->wwwDir);
     if (!httpPort) {
         std::fprintf(stderr, "vekserver: cannot serve HTTP on port %u\n", unsigned{options->httpPort});
@@ -92,8 +111,8 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<DemoCast> demo;
     if (options->demo) demo = std::make_unique<DemoCast>(server, options->demoPeriodMs);
-    std::printf("vekserver tcp=%u http=%u file=%u visitors=%s\n", unsigned{server.Port()}, unsigned{*httpPort},
-                unsigned{relay.QueryPort()}, visitorFiles.Address().c_str());
+    std::printf("vekserver tcp=%u http=%u file=%u talk=%u visitors=%s\n", unsigned{server.Port()}, unsigned{*httpPort},
+                unsigned{relay.QueryPort()}, unsigned{talk.Port()}, visitorFiles.Address().c_str());
     std::fflush(stdout);
     const int result = app.exec();
     control.Stop();
