@@ -88,11 +88,13 @@ CChatDlg::CChatDlg(CWnd* parent) : CDialog(IDD, parent) {
     m_tLastSend = ChatClock::Now();
 }
 
-// The file and group panels delete themselves with their windows.
+// The file and group panels delete themselves with their windows. A talk
+// component left over from no call goes too.
 CChatDlg::~CChatDlg() {
     delete m_pRobotDlg;
     delete m_pRemoteDlg;
     delete m_pVideoDlg;
+    ReleaseTalk();
     if (m_pPopup) m_pPopup->m_pOwner = nullptr;
     CMsgProc::ForgetReceiver(this);
 }
@@ -141,6 +143,7 @@ BOOL CChatDlg::OnInitDialog() {
     PlaceFixedControls();
     InitMemberList();
     InitRichEdits();
+    CreateTalk();
     m_htmlInfo.CreateFromStatic(IDC_INFO_BROWSER, this);
     CreatePanels();
     RegisterCaptureHotKey();
@@ -285,6 +288,12 @@ bool CChatDlg::OnRead(const char* frame, const int& length) {
     case MSG_SUPERVISE_CHAT: return OnSuperviseChat(reader);
     case MSG_SEND_FILE_USER: return OnUserFile(reader);
     case MSG_SEND_FILE_WEB: return OnWebFile(reader);
+    case MSG_STRL_USER:
+    case MSG_STRL_WEB:
+    case MSG_STRL_CANCEL_USER:
+    case MSG_STRL_CANCEL_WEB:
+    case MSG_STRL_REFUSE_USER:
+    case MSG_STRL_REFUSE_WEB: return OnStrl(reader);
     default: return false;
     }
 }
@@ -300,6 +309,12 @@ void CChatDlg::HandleForwardedMsg(const char* item, int length) {
     case MSG_WEB_DIALOG: taken = OnWebDialog(frame); break;
     case MSG_SEND_FILE_USER: taken = OnUserFile(frame); break;
     case MSG_SEND_FILE_WEB: taken = OnWebFile(frame); break;
+    case MSG_VIDEO_USER:
+    case MSG_VIDEO_WEB:
+    case MSG_AUDIO_USER:
+    case MSG_AUDIO_WEB: OnTalkInvite(frame); break;
+    case MSG_STRL_USER:
+    case MSG_STRL_WEB: OnStrl(frame); break;
     default: break;
     }
     // The container hands a page only its own peer's frames: one it cannot
@@ -343,6 +358,14 @@ LRESULT CChatDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_pPeer) OnFileControl(*reinterpret_cast<const CFrameReader*>(wParam));
         return 0;
     case WM_FILE_PANEL: ShowFileStrip(wParam == 1); return 0;
+    case WM_TALK_INVITE: AcceptTalk(static_cast<int>(wParam)); return 0;
+    case WM_STRL_START:
+        if (m_pPeer) OnStrlStart();
+        return 0;
+    case WM_STRL_PANEL:
+        if (m_pPeer) OnStrlPanel(wParam != 0, static_cast<int>(lParam));
+        return 0;
+    case WM_STRL_SEND: SendStrlCode(static_cast<int>(wParam)); return 0;
     case WM_HOTKEY:
         if (wParam == CAPTURE_HOT_KEY && m_pPeer) SendScreenShot();
         return 0;
@@ -403,6 +426,10 @@ bool CChatDlg::OnCommandByControl(UINT id, UINT code) {
     case IDC_ROBOT: SetRobotState(m_btnRobot.GetCheck() == BST_CHECKED ? 1 : 0); return true;
     case IDC_SEND_FILE: SendFile(); return true;
     case IDC_CAPTURE: SendScreenShot(); return true;
+    case IDC_VIDEO: ShowVideoMenu(); return true;
+    case ID_VIDEO: StartVideo(); return true;
+    case ID_AUDIO: StartAudio(); return true;
+    case IDC_REMOTE: OnRemoteButton(); return true;
     case IDC_SIDE_TAB_1:
     case IDC_SIDE_TAB_2:
     case IDC_SIDE_TAB_3: {
@@ -482,6 +509,7 @@ bool CChatDlg::CloseChat() { return Close(true); }
 void CChatDlg::CloseChatNow() { Close(false); }
 
 bool CChatDlg::Close(bool ask) {
+    EndTalkOnClose();
     if (m_bFileStripShown && !m_pFileDlg->Cancel() && ask) return false;
     if (const strWebInfo* visitor = Visitor(); visitor && visitor->state == 0)
         CInfoMgr::Instance()->DeleteWeb(visitor->visitorId);

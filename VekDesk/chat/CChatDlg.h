@@ -33,6 +33,7 @@ class CHtmlDlg;
 class CRobotDlg;
 class CSCtrlDlg;
 class CVideoDlg;
+struct IVekTalk;
 struct strReceivedLine;
 
 class CChatDlg : public CDialog, public CMsg, public ChatPane {
@@ -91,6 +92,11 @@ public:
     static constexpr UINT IDR_SEND_KEY_MENU = 9108;
     static constexpr UINT ID_SEND_KEY_ENTER = 32794;
     static constexpr UINT ID_SEND_KEY_CTRL_ENTER = 32796;
+    // The video button's menu.
+    static constexpr UINT IDR_VIDEO_MENU = 9073;
+    static constexpr UINT ID_VIDEO = 32775;
+    static constexpr UINT ID_AUDIO = 32777;
+    static constexpr UINT ID_VIDEO_SET = 32779;
 
     explicit CChatDlg(CWnd* parent = nullptr);
     ~CChatDlg() override;
@@ -106,6 +112,11 @@ public:
     CRobotDlg* GetRobotPanel() const { return m_pRobotDlg; }
     // The strip where files move.
     CFileDlg* GetFilePanel() const { return m_pFileDlg; }
+    // Where calls show and report; the remote-assistance panel.
+    CVideoDlg* GetVideoPanel() const { return m_pVideoDlg; }
+    CSCtrlDlg* GetRemotePanel() const { return m_pRemoteDlg; }
+    // The page's talk component; null when VekTalk could not be made.
+    IVekTalk* GetTalk() const { return m_pTalk; }
     // The input box, where the containers insert phrases.
     HWND GetInputWindow() const override { return m_editInput.GetSafeHwnd(); }
 
@@ -154,6 +165,10 @@ public:
     void OnPictureGone();
     // Kind 1 the operator's own picture, 2 the peer's.
     void AppendPicture(int kind, const wchar_t* path);
+
+    // --- Calls and remote assistance (CChatDlgTalk.cpp) ---
+    // From the video panel: a call shows with that width, or (0) ended.
+    void OnVideoPanel(int width);
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -302,6 +317,26 @@ private:
     void SendCapturedPicture(const CString& bmp);
     void NotifyVisitorOfFile(const CString& name);
 
+    // --- Calls and remote assistance (CChatDlgTalk.cpp) ---
+    int CreateTalk();
+    void ReleaseTalk();
+    void SetTalkServer();
+    void OnTalkInvite(const CFrameReader& frame);
+    void AcceptTalk(int code);
+    void ShowVideoMenu();
+    void StartVideo();
+    void StartAudio();
+    void StartCall(bool video);
+    CString CallRefusal(bool video) const;
+    void TakeSidePanel(int width);
+    void OnRemoteButton();
+    CString RemoteRefusal() const;
+    void OnStrlStart();
+    void OnStrlPanel(bool shown, int width);
+    void SendStrlCode(int code);
+    bool OnStrl(const CFrameReader& frame);
+    void EndTalkOnClose();
+
     // --- Look (CChatDlgLayout.cpp) ---
     void SkinControls();
     void PlaceFixedControls();
@@ -375,6 +410,7 @@ private:
     BYTE m_bFileStripShown = 0;
     CVideoDlg* m_pVideoDlg = nullptr;
     CSCtrlDlg* m_pRemoteDlg = nullptr;
+    IVekTalk* m_pTalk = nullptr;
     CRobotDlg* m_pRobotDlg = nullptr;
     CGroupDlg* m_pGroupDlg = nullptr;
     CHtmlDlg* m_pPopup = nullptr;  // the upload editor while it is open

@@ -68,7 +68,7 @@ int Port16(const std::string& reply, std::size_t at) {
 }  // namespace
 
 CFileDlg::CFileDlg(CChatDlg* page)
-    : ChatPanelDlg(IDD, page), m_sink([this](DISPID event, long long value) { OnParcelEvent(event, value); }),
+    : ChatPanelDlg(IDD, page), m_sink(DIID_IVekParcelEvents, [this](DISPID event, long long value) { OnParcelEvent(event, value); }),
       m_pPage(page) {
     ReadRelaySetting();
 }

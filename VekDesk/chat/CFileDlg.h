@@ -16,7 +16,7 @@
 #include "CDefaultButton.h"
 #include "CMyProgressCtrl.h"
 #include "CTransparentStatic.h"
-#include "chat/CFileEventSink.h"
+#include "chat/PanelEventSink.h"
 #include "chat/ChatPanelDlg.h"
 #include "StoreRecords.h"
 
@@ -119,7 +119,7 @@ private:
     CMyProgressCtrl m_progress;
     CTransparentStatic m_stcName;
     CDefaultButton m_btnFile;
-    CFileEventSink m_sink;
+    PanelEventSink m_sink;
     IVekParcel* m_pParcel = nullptr;
     CTransparentStatic m_stcStatus;
     DWORD m_dwCookie = 0;

@@ -28,3 +28,16 @@ struct strReceivedLine {
     std::int32_t senderId = 0;
     std::string_view text;
 };
+
+// Calls and remote assistance.
+// To the page: accept the talk invitation of that code (wParam 18-21).
+constexpr UINT WM_TALK_INVITE = 0x4D9;
+// Posted by the page to itself: the peer invites to remote assistance.
+constexpr UINT WM_STRL_START = 0x4E7;
+// From the remote panel: wParam 1 shown / 0 hidden, lParam its width.
+constexpr UINT WM_STRL_PANEL = 0x4E8;
+// From the remote panel: send the remote-assistance code in wParam.
+constexpr UINT WM_STRL_SEND = 0x4E9;
+// To the remote panel: the assistance ended, or the peer refused it.
+constexpr UINT WM_STRL_STOP = 0x4EA;
+constexpr UINT WM_STRL_REFUSED = 0x4EB;

@@ -1,16 +1,19 @@
 #pragma once
-// The file panel's sink for VekParcel's events. It lives inside the panel and
-// counts no references; each event goes to the panel with its DISPID and
-// its argument as a 64-bit value.
+// A chat panel's sink for the events of its outside component (VekParcel's
+// for the file panel, VekTalk's for the remote panel). It lives inside the
+// panel and counts no references (AddRef 1, Release 0); QueryInterface
+// answers IUnknown, IDispatch and the component's event interface. Each event
+// goes to the panel with its DISPID and its first argument as a 64-bit value
+// (0 without one), and is answered with 0.
 #include <functional>
 
 #include "ComInterfaces.h"
 
-class CFileEventSink final : public IDispatch {
+class PanelEventSink final : public IDispatch {
 public:
     using Handler = std::function<void(DISPID event, long long value)>;
 
-    explicit CFileEventSink(Handler handler) : handler_(std::move(handler)) {}
+    PanelEventSink(REFIID events, Handler handler) : events_(events), handler_(std::move(handler)) {}
 
     HRESULT QueryInterface(REFIID iid, void** object) override;
     ULONG AddRef() override { return 1; }
@@ -22,5 +25,6 @@ public:
                    EXCEPINFO* exception, UINT* argumentError) override;
 
 private:
+    const IID events_;
     Handler handler_;
 };

@@ -1,9 +1,8 @@
-#include "chat/CFileEventSink.h"
+#include "chat/PanelEventSink.h"
 
 #include <exception>
 
 #include "CUtility.h"
-#include "VekParcel.h"
 
 namespace {
 
@@ -19,9 +18,9 @@ long long FirstArgument(const DISPPARAMS* params) {
 
 }  // namespace
 
-HRESULT CFileEventSink::QueryInterface(REFIID iid, void** object) {
+HRESULT PanelEventSink::QueryInterface(REFIID iid, void** object) {
     if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == DIID_IVekParcelEvents) {
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == events_) {
         *object = static_cast<IDispatch*>(this);
         return S_OK;
     }
@@ -29,13 +28,12 @@ HRESULT CFileEventSink::QueryInterface(REFIID iid, void** object) {
     return E_NOINTERFACE;
 }
 
-HRESULT CFileEventSink::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
-    if (member < PARCEL_OFFERED || member > PARCEL_NOTICE) return S_FALSE;
+// What the panel does not know it ignores.
+HRESULT PanelEventSink::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
     try {
         handler_(member, FirstArgument(params));
-        return S_OK;
     } catch (const std::exception& error) {
-        CUtility::Instance()->WriteToLog((std::string("CFileEventSink::Invoke: ") + error.what()).c_str());
-        return E_FAIL;
+        CUtility::Instance()->WriteToLog((std::string("PanelEventSink::Invoke: ") + error.what()).c_str());
     }
+    return S_OK;
 }
