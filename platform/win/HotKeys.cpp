@@ -44,10 +44,24 @@ void ReleaseWithWindow(HWND window, int id) {
     if (widget) QObject::connect(widget, &QObject::destroyed, [window, id] { UnregisterHotKey(window, id); });
 }
 
+std::vector<HotKey>::iterator GiveBack(std::vector<HotKey>::iterator hot) {
+    if (X11HotKeys* grabber = X11HotKeys::Instance()) grabber->Ungrab(hot->modifiers, hot->key);
+    return Registered().erase(hot);
+}
+
+// A window's widget goes only once the event loop runs again; until then the
+// keys of a window already destroyed are given back here, so they can be
+// registered again at once.
+void ReleaseKeysOfDestroyedWindows() {
+    std::vector<HotKey>& keys = Registered();
+    for (auto hot = keys.begin(); hot != keys.end();) hot = IsWindow(hot->window) ? hot + 1 : GiveBack(hot);
+}
+
 }  // namespace
 
 BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey) {
     if (!IsWindow(window)) return FALSE;
+    ReleaseKeysOfDestroyedWindows();
     std::vector<HotKey>& keys = Registered();
     const bool taken = std::any_of(keys.begin(), keys.end(), [&](const HotKey& k) {
         return (k.modifiers == modifiers && k.key == virtualKey) || (k.window == window && k.id == id);
@@ -63,7 +77,6 @@ BOOL UnregisterHotKey(HWND window, int id) {
     std::vector<HotKey>& keys = Registered();
     const auto found = std::find_if(keys.begin(), keys.end(), [&](const HotKey& k) { return k.window == window && k.id == id; });
     if (found == keys.end()) return FALSE;
-    if (X11HotKeys* grabber = X11HotKeys::Instance()) grabber->Ungrab(found->modifiers, found->key);
-    keys.erase(found);
+    GiveBack(found);
     return TRUE;
 }

@@ -62,6 +62,8 @@ TEST_P(HotKeyLockTest, APressAnywhereReachesTheRegisteringWindow) {
     ASSERT_EQ(other.Modifiers() & (XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2), GetParam().lockMask);
     other.Chord({kControlL, kAltL, 'b'});
     for (std::uint32_t lock : GetParam().locks) other.Chord({lock});
+    // Asked on the same connection, so the locks are off before the next case's client starts.
+    ASSERT_EQ(other.Modifiers() & (XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2), 0);
     ASSERT_TRUE(Delivered(1));
     EXPECT_EQ(window.hotKeys[0], (std::pair<WPARAM, LPARAM>(7, MAKELPARAM(kCtrlAlt, 'B'))));
 }
@@ -71,6 +73,16 @@ INSTANTIATE_TEST_SUITE_P(Locks, HotKeyLockTest,
                                          LockCase{"NumLock", {kNumLock}, XCB_MOD_MASK_2},
                                          LockCase{"Both", {kCapsLock, kNumLock}, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Before the event loop has run again, as when a window closes and another opens in one handler.
+TEST_F(HotKeyX11Test, TheKeyOfAClosedWindowCanBeRegisteredAgainAtOnce) {
+    ASSERT_TRUE(RegisterHotKey(window.m_hWnd, 3, kCtrlAlt, 'R'));
+    window.DestroyWindow();
+    HotKeyWnd next;
+    ASSERT_TRUE(next.CreateEx(0, L"", L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    EXPECT_TRUE(RegisterHotKey(next.m_hWnd, 3, kCtrlAlt, 'R'));
+    next.DestroyWindow();
+}
 
 TEST_F(HotKeyX11Test, TheGrabHoldsTheKeyForTheDesktopUntilTheWindowCloses) {
     ASSERT_TRUE(RegisterHotKey(window.m_hWnd, 1, kCtrlAlt, 'Q'));
