@@ -42,6 +42,7 @@ UINT OperatorTree::StateBitmap(int state) {
 void OperatorTree::Load(const CInfoMgr& store) {
     tree_.DeleteAllItems();
     tree_.DeleteItemMsg();
+    itemOfUser_.clear();
     own_ = store.GetMyInfo();
     const GroupIndex index(store);
     std::unordered_set<std::int32_t> placed;
@@ -90,6 +91,7 @@ HTREEITEM OperatorTree::InsertGroup(HTREEITEM parent, const strCompanyGroupInfo&
 void OperatorTree::InsertOperator(HTREEITEM parent, strUserInfo* record) {
     const HTREEITEM item = tree_.InsertItemEx(parent, record->name.c_str(), StateBitmap(record->state), ITEM_COLOUR);
     tree_.SetItemData(item, reinterpret_cast<DWORD_PTR>(record));
+    itemOfUser_.emplace(record->userId, item);
 }
 
 strUserInfo* OperatorTree::RecordOf(HTREEITEM item) const {
@@ -113,7 +115,8 @@ HTREEITEM OperatorTree::FindFirst(Match match) const {
 }
 
 HTREEITEM OperatorTree::FindUser(int userId) const {
-    return FindFirst([userId](const strUserInfo& record) { return record.userId == userId; });
+    const auto found = itemOfUser_.find(userId);
+    return found == itemOfUser_.end() ? nullptr : found->second;
 }
 
 HTREEITEM OperatorTree::FindRecord(const strUserInfo* record) const {
@@ -169,6 +172,16 @@ void OperatorTree::SwapContents(HTREEITEM first, HTREEITEM second) {
     tree_.SetItemText(second, firstText);
     tree_.SetItemData(second, firstData);
     tree_.SetItemBitmap(second, firstBitmap);
+    FollowSwap(first, second);
+    FollowSwap(second, first);
+}
+
+// An operator shown twice keeps its first item when the other one moves.
+void OperatorTree::FollowSwap(HTREEITEM from, HTREEITEM to) {
+    if (const strUserInfo* record = RecordOf(to)) {
+        const auto entry = itemOfUser_.find(record->userId);
+        if (entry != itemOfUser_.end() && entry->second == from) entry->second = to;
+    }
 }
 
 void OperatorTree::ShowOwnState(int state) {

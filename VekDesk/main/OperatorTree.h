@@ -11,6 +11,7 @@
 // whose parent is unknown, is never reached from a top group and is left
 // out, as are its operators; a group id shows once.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "CTreeCtrlBT.h"
@@ -41,7 +42,7 @@ public:
 
     // The operator record an item holds; null for a group or no item.
     strUserInfo* RecordOf(HTREEITEM item) const;
-    // Depth-first from the first top item.
+    // The first item of the operator in depth-first order from the first top item.
     HTREEITEM FindUser(int userId) const;
     HTREEITEM FindRecord(const strUserInfo* record) const;
 
@@ -76,6 +77,13 @@ private:
     void MoveOfflineDown(HTREEITEM item);
     void MoveOnlineUp(HTREEITEM item);
 
+    // Keeps an operator's entry on the item that now holds its record.
+    void FollowSwap(HTREEITEM from, HTREEITEM to);
+
     CTreeCtrlBT& tree_;
     strUserInfo* own_ = nullptr;
+    // Each operator's first item, so a state change finds it without walking
+    // the tree: a walk asks the tree for every sibling, each costing a search
+    // among its parent's children.
+    std::unordered_map<std::int32_t, HTREEITEM> itemOfUser_;
 };

@@ -4,6 +4,7 @@
 // transaction.
 // The last line gives the two ratios (ours / plain sqlite3, CPU time).
 #include "common/CUserDatabase.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 
 namespace {
@@ -146,22 +146,6 @@ BENCHMARK(WriteThroughUserDatabase)->Unit(benchmark::kMillisecond)->Iterations(3
 BENCHMARK(WriteThroughPlainSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadThroughUserDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadThroughPlainSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Shows the runs as usual and keeps each one's CPU time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) cpu_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-    }
-    double Ratio(const std::string& ours, const std::string& plain) const {
-        const auto a = cpu_.find(ours), b = cpu_.find(plain);
-        return a == cpu_.end() || b == cpu_.end() || b->second <= 0 ? 0 : a->second / b->second;
-    }
-
-private:
-    std::map<std::string, double> cpu_;
-};
 
 }  // namespace
 
