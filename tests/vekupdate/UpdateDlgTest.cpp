@@ -276,9 +276,13 @@ TEST_F(UpdateDlgTest, ShowsProgressWhileDownloadingAndTheCloseBoxLeavesAtOnce) {
     Open(false);
     ClickUpdate();
 
-    ASSERT_TRUE(EventWait::Until([&] { return Text(CUpdateDlg::IDC_PERCENT) == CString(L"50%"); }));
+    // The percentage and the sizes are shown one after the other.
+    const CString sizes(L"当前下载文件大小96kb/总文件大小195kb");
+    EXPECT_TRUE(EventWait::Until(
+        [&] { return Text(CUpdateDlg::IDC_PERCENT) == CString(L"50%") && Text(CUpdateDlg::IDC_SIZES) == sizes; }));
+    EXPECT_EQ(Text(CUpdateDlg::IDC_PERCENT), CString(L"50%"));
+    EXPECT_EQ(Text(CUpdateDlg::IDC_SIZES), sizes);
     EXPECT_TRUE(dialog.GetDlgItem(CUpdateDlg::IDC_PROGRESS)->IsWindowVisible());
-    EXPECT_EQ(Text(CUpdateDlg::IDC_SIZES), CString(L"当前下载文件大小96kb/总文件大小195kb"));
     EXPECT_EQ(Text(CUpdateDlg::IDC_STATUS),
               CString(L"正在下载文件到本地目录下：" + (Folder() / "data" / "big.dat").wstring()));
     EXPECT_TRUE(WindowProbe::SaveAsPng(&dialog, "vekupdate-downloading.png"));
