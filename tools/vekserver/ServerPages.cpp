@@ -106,8 +106,9 @@ std::string PageHtml(const Page& page, const httplib::Request& request) {
 // keeps what came back in window.results, and the knowledge-base excerpt
 // that reached its function in window.excerpt.
 std::string BridgePageHtml() {
-    return std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>桥接测试</title>\n") +
-           kBridgeScript + R"(
+    std::string html = "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>桥接测试</title>\n";
+    html += kBridgeScript;
+    html += R"(
 <script>
 window.results = {};
 window.excerpt = null;
@@ -123,6 +124,7 @@ if (window.Comm) {
 <h1>桥接测试</h1>
 </body></html>
 )";
+    return html;
 }
 
 }  // namespace
