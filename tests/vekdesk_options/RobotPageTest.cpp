@@ -285,7 +285,7 @@ TEST_F(RobotEditorTest, Screenshots) {
     ClickRow(editor->m_listProblems, 1);
     const QByteArray folder = qgetenv("VEK_SCREENSHOT_DIR");
     if (folder.isEmpty()) return;
-    WindowProbe::ProcessEvents(50);
+    WindowProbe::ProcessEvents();  // pending layout and paints; the grab itself paints at once
     EXPECT_TRUE(WindowProbe::SaveAsPng(editor, QString::fromUtf8(folder) + "/robot-editor.png"));
 }
 

@@ -121,8 +121,7 @@ TEST_F(BitmapScrollBarTest, OnePressSendsOneRequestAndTheBarMovesItself) {
         const Part pressed = bar().HitTest(CPoint(7, press.y));
         PressAt(press.y);
         EXPECT_EQ(bar().PressedPart(), pressed);
-        // Held: no repeat may follow.
-        WindowProbe::ProcessEvents(300);
+        WindowProbe::ProcessEvents(300);  // held this long, no repeat may follow
         ReleaseAt(press.y);
         ASSERT_EQ(dialog.requests.size(), 1u) << press.y;
         EXPECT_EQ(dialog.requests[0].message, static_cast<UINT>(WM_VSCROLL));
