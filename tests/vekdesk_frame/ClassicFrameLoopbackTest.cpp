@@ -1,46 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
 
-#include "CMsgProc.h"
+#include "ContainerLoopbackFixture.h"
 #include "FrameOwner.h"
-#include "main/VekDeskMessages.h"
-#include "MsgCodes.h"
-#include "TestOperator.h"
-#include "VekServerProcess.h"
-#include "VisitorCardRequests.h"
 
 namespace {
 
 // The frame asks for a visitor's details through the classic window's link
 // each time the visitor's page opens or gets a line, until they have come.
-class ClassicFrameLoopbackTest : public testing::Test {
+class ClassicFrameLoopbackTest : public ContainerLoopbackFixture<FrameOwner> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.Start());
-        ASSERT_TRUE(link.LogOn(server.TcpPort()));
-        CMsgProc::Instance()->SetDataObject(&link.Link());
-        ASSERT_TRUE(owner.Open(journal));
-        std::strcpy(visitor.visitorId, "0123456789abcdef0123456789abcdef");
-    }
     void TearDown() override {
         owner.CloseFrame();
-        CMsgProc::Release();
+        ContainerLoopbackFixture::TearDown();
     }
-    void Deliver(strPeerInfo* peer) {
-        const std::string frame("\x02\x00" "line", 6);
-        const strPeerFrame handed{frame.data(), static_cast<int>(frame.size())};
-        owner.frame->SendMessage(WM_PEER_MESSAGE, reinterpret_cast<WPARAM>(peer), reinterpret_cast<LPARAM>(&handed));
-    }
-    void Open(strPeerInfo* peer) { owner.frame->SendMessage(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(peer)); }
-
-    VekServerProcess server;
-    TestOperator link{1001};
-    PaneJournal journal;
-    FrameOwner owner;
-    strWebInfo visitor;
-    strUserInfo colleague;
-    VisitorCardRequests cards{server, link};
+    void Deliver(strPeerInfo* peer) { ContainerLoopbackFixture::Deliver(peer, std::string("\x02\x00" "line", 6)); }
 };
 
 TEST_F(ClassicFrameLoopbackTest, AsksForAVisitorsDetailsUntilTheyHaveCome) {

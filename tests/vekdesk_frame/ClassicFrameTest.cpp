@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CDefaultButton.h"
+#include "ContainerFixture.h"
 #include "FrameOwner.h"
 #include "HandleTable.h"
 #include "main/VekDeskMessages.h"
@@ -12,22 +13,13 @@
 
 namespace {
 
-class ClassicFrameTest : public testing::Test {
+class ClassicFrameTest : public ContainerFixture<FrameOwner> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(owner.Open(journal));
-        colleague.name = L"李四";
-        visitor.displayName = L"7_访客";
+        ContainerFixture::SetUp();
         second.displayName = L"12_上海访客";
     }
-    CClassicFrameDlg& frame() { return *owner.frame; }
-    CMyTabCtrl& strip() { return frame().GetTabStrip(); }
-    void Deliver(strPeerInfo* peer, const std::string& bytes) {
-        const strPeerFrame handed{bytes.data(), static_cast<int>(bytes.size())};
-        frame().SendMessage(WM_PEER_MESSAGE, reinterpret_cast<WPARAM>(peer), reinterpret_cast<LPARAM>(&handed));
-    }
-    void Open(strPeerInfo* peer) { frame().SendMessage(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(peer)); }
-    TestChatPane* PaneOf(const strPeerInfo* peer) { return dynamic_cast<TestChatPane*>(strip().GetPane(peer)); }
+    CClassicFrameDlg& frame() { return container(); }
     CString Caption() {
         CString text;
         frame().GetWindowText(text);
@@ -43,17 +35,7 @@ protected:
         WindowProbe::LeftClick(&strip(), middle.x, middle.y);
     }
     void PressCloseButton() { frame().SendMessage(WM_COMMAND, CClassicFrameDlg::IDC_CLOSE); }
-    CRect InFrame(CWnd* window) {
-        CRect rect;
-        window->GetWindowRect(&rect);
-        frame().ScreenToClient(&rect);
-        return rect;
-    }
 
-    PaneJournal journal;
-    FrameOwner owner;
-    strUserInfo colleague;
-    strWebInfo visitor;
     strWebInfo second;
 };
 
@@ -75,7 +57,7 @@ TEST_F(ClassicFrameTest, StartsHiddenWithItsSkinLaidOut) {
     for (const auto& part : parts) {
         CWnd* control = frame().GetDlgItem(part.id);
         ASSERT_NE(control, nullptr) << part.id;
-        EXPECT_EQ(InFrame(control), part.place) << part.id;
+        EXPECT_EQ(InContainer(control), part.place) << part.id;
         EXPECT_EQ(control->IsWindowEnabled() != FALSE, part.enabled) << part.id;
     }
     EXPECT_NE(dynamic_cast<CDefaultButton*>(frame().GetDlgItem(CClassicFrameDlg::IDC_CLOSE)), nullptr);
@@ -88,17 +70,11 @@ TEST_F(ClassicFrameTest, AForwardedFrameOpensThePageShowsTheFrameAndReusesThePag
     Deliver(&colleague, first);
 
     EXPECT_TRUE(frame().IsWindowVisible());
-    ASSERT_EQ(journal.made, 1);
-    ASSERT_EQ(journal.frames.size(), 1u);
-    EXPECT_EQ(journal.frames[0].peer, &colleague);
-    EXPECT_EQ(journal.frames[0].bytes, first);
+    ExpectOnlyFrame(&colleague, first);
     TestChatPane* pane = PaneOf(&colleague);
     ASSERT_NE(pane, nullptr);
     EXPECT_TRUE(pane->IsWindowVisible());
-    CRect place;
-    pane->GetWindowRect(&place);
-    strip().ScreenToClient(&place);
-    EXPECT_EQ(place, CRect(0, 0, 798, 603));
+    EXPECT_EQ(InStrip(pane), CRect(0, 0, 798, 603));
     EXPECT_EQ(Caption(), CString(L"李四 - 对话"));
 
     Deliver(&colleague, again);

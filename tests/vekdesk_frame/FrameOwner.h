@@ -14,6 +14,7 @@ public:
     bool Open(PaneJournal& journal);
     // Destroys the frame's window; the frame deletes itself.
     void CloseFrame();
+    CClassicFrameDlg& Container() { return *frame; }
 
     CClassicFrameDlg* frame = nullptr;
 

@@ -19,6 +19,7 @@ public:
     AreaOwner() : CDialog(IDD, nullptr) {}
     // Copies the skin, creates this window and the area with test panes.
     bool Open(PaneJournal& journal);
+    CIntegratedDlg& Container() { return *area; }
 
     std::unique_ptr<CIntegratedDlg> area;
     std::vector<WPARAM> tabsShown;

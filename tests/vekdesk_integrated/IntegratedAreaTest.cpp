@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AreaOwner.h"
+#include "ContainerFixture.h"
 #include "common/CDataDlg.h"
 #include "HandleTable.h"
 #include "main/VekDeskMessages.h"
@@ -19,31 +20,9 @@ namespace {
 constexpr int kWidth = AreaOwner::kAreaWidth;
 constexpr int kHeight = AreaOwner::kAreaHeight;
 
-class IntegratedAreaTest : public testing::Test {
+class IntegratedAreaTest : public ContainerFixture<AreaOwner> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(owner.Open(journal));
-        colleague.name = L"李四";
-        visitor.displayName = L"7_访客";
-    }
-    CIntegratedDlg& area() { return *owner.area; }
-    CMyTabCtrl& strip() { return area().GetTabStrip(); }
-    void Deliver(strPeerInfo* peer, const std::string& frame) {
-        const strPeerFrame handed{frame.data(), static_cast<int>(frame.size())};
-        area().SendMessage(WM_PEER_MESSAGE, reinterpret_cast<WPARAM>(peer), reinterpret_cast<LPARAM>(&handed));
-    }
-    CRect InArea(CWnd* window) {
-        CRect rect;
-        window->GetWindowRect(&rect);
-        area().ScreenToClient(&rect);
-        return rect;
-    }
-    TestChatPane* PaneOf(const strPeerInfo* peer) { return dynamic_cast<TestChatPane*>(strip().GetPane(peer)); }
-
-    PaneJournal journal;
-    AreaOwner owner;
-    strUserInfo colleague;
-    strWebInfo visitor;
+    CIntegratedDlg& area() { return container(); }
 };
 
 TEST_F(IntegratedAreaTest, LaysOutItsColumnsFromThePlacement) {
@@ -63,7 +42,7 @@ TEST_F(IntegratedAreaTest, LaysOutItsColumnsFromThePlacement) {
     };
     for (const auto& part : parts) {
         ASSERT_NE(part.window, nullptr);
-        EXPECT_EQ(InArea(part.window), part.expected) << part.window->GetDlgCtrlID();
+        EXPECT_EQ(InContainer(part.window), part.expected) << part.window->GetDlgCtrlID();
     }
     EXPECT_EQ(area().GetRightColumn(), CRect(222, 5, kWidth - 5, kHeight - 7));
 }
@@ -73,19 +52,13 @@ TEST_F(IntegratedAreaTest, AFrameForANewPeerMakesOnePaneAndHandsTheFrameOver) {
     const std::string second("\x02\x00" "again", 7);
     Deliver(&colleague, first);
 
-    ASSERT_EQ(journal.made, 1);
-    ASSERT_EQ(journal.frames.size(), 1u);
-    EXPECT_EQ(journal.frames[0].peer, &colleague);
-    EXPECT_EQ(journal.frames[0].bytes, first);
+    ExpectOnlyFrame(&colleague, first);
     TestChatPane* pane = PaneOf(&colleague);
     ASSERT_NE(pane, nullptr);
     EXPECT_TRUE(pane->IsWindowVisible());
     CRect strip_client;
     strip().GetClientRect(&strip_client);
-    CRect place;
-    pane->GetWindowRect(&place);
-    strip().ScreenToClient(&place);
-    EXPECT_EQ(place, CRect(0, 0, strip_client.Width(), strip_client.Height() - 30));
+    EXPECT_EQ(InStrip(pane), CRect(0, 0, strip_client.Width(), strip_client.Height() - 30));
 
     Deliver(&colleague, second);
     EXPECT_EQ(journal.made, 1);
@@ -175,7 +148,7 @@ TEST_P(IntegratedDividerTest, MovesThePartsWithinItsRange) {
     CWnd* right = &area().GetDivider(CIntegratedDlg::IDC_DIVIDER_RIGHT);
     const std::vector<CWnd*> parts{knowledge, phrases, visitors, &strip(), left, right};
     std::vector<CRect> expected;
-    for (CWnd* part : parts) expected.push_back(InArea(part));
+    for (CWnd* part : parts) expected.push_back(InContainer(part));
     CRect column = area().GetRightColumn();
     auto at = [&](CWnd* part) -> CRect& { return expected[std::find(parts.begin(), parts.end(), part) - parts.begin()]; };
     if (c.id == CIntegratedDlg::IDC_DIVIDER_LEFT) {
@@ -194,7 +167,7 @@ TEST_P(IntegratedDividerTest, MovesThePartsWithinItsRange) {
 
     Drag(area().GetDivider(c.id), c.move);
 
-    for (size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(InArea(parts[i]), expected[i]) << "part " << i;
+    for (size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(InContainer(parts[i]), expected[i]) << "part " << i;
     EXPECT_EQ(area().GetRightColumn(), column);
 }
 
@@ -208,11 +181,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntegratedDividerTest,
                                          DividerCase{CIntegratedDlg::IDC_DIVIDER_COLUMNS, 100, 60}));
 
 TEST_F(IntegratedAreaTest, ASidePanelChangeGivesTheStripTheMostHeightOnce) {
-    const CRect before = InArea(&strip());
+    const CRect before = InContainer(&strip());
     area().SendMessage(WM_SIDE_PANEL_CHANGED);
-    EXPECT_EQ(InArea(&strip()).top, before.top - 200);
+    EXPECT_EQ(InContainer(&strip()).top, before.top - 200);
     area().SendMessage(WM_SIDE_PANEL_CHANGED);
-    EXPECT_EQ(InArea(&strip()).top, before.top - 200);
+    EXPECT_EQ(InContainer(&strip()).top, before.top - 200);
 }
 
 TEST_F(IntegratedAreaTest, ScreenshotWithThreeTabs) {
