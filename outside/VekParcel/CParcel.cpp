@@ -24,51 +24,11 @@ HRESULT TextIn(BSTR text, std::wstring& into) {
 
 }  // namespace
 
-std::atomic<int> CParcel::liveObjects_{0};
-
 CParcel::CParcel()
-    : events_(*this, DIID_IVekParcelEvents), poster_([this](DISPID event, LONGLONG value) { Fire(event, value); }) {
-    ++liveObjects_;
-}
+    : ConnectableObject(IID_IVekParcel, DIID_IVekParcelEvents),
+      poster_([this](DISPID event, LONGLONG value) { Fire(event, value); }) {}
 
-CParcel::~CParcel() {
-    transfer_.reset();
-    --liveObjects_;
-}
-
-int CParcel::LiveObjects() { return liveObjects_; }
-
-HRESULT CParcel::QueryInterface(REFIID iid, void** object) {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IVekParcel) {
-        *object = static_cast<IVekParcel*>(this);
-    } else if (iid == IID_IConnectionPointContainer) {
-        *object = static_cast<IConnectionPointContainer*>(this);
-    } else {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-ULONG CParcel::AddRef() { return ++references_; }
-
-ULONG CParcel::Release() {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
-HRESULT CParcel::GetTypeInfoCount(UINT* count) { return ValueOut(UINT{0}, count); }
-
-HRESULT CParcel::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
-
-HRESULT CParcel::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return DISP_E_UNKNOWNNAME; }
-
-HRESULT CParcel::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-    return DISP_E_MEMBERNOTFOUND;
-}
+CParcel::~CParcel() { transfer_.reset(); }
 
 HRESULT CParcel::get_PeerKind(LONG* kind) { return ValueOut(settings_.peerKind, kind); }
 HRESULT CParcel::put_PeerKind(LONG kind) {
@@ -132,23 +92,7 @@ HRESULT CParcel::Accept() {
     return transfer_ && transfer_->Accept(path) ? S_FALSE : S_OK;
 }
 
-HRESULT CParcel::EnumConnectionPoints(IEnumConnectionPoints** points) {
-    if (points) *points = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT CParcel::FindConnectionPoint(REFIID eventIid, IConnectionPoint** point) {
-    if (!point) return E_POINTER;
-    *point = nullptr;
-    if (eventIid != DIID_IVekParcelEvents) return CONNECT_E_NOCONNECTION;
-    events_.AddRef();
-    *point = &events_;
-    return S_OK;
-}
-
-// A sink may release this object from inside its handler.
 void CParcel::Fire(DISPID event, LONGLONG value) {
-    AddRef();
     CComVariant argument;
     if (event == PARCEL_CONNECTED) {
         argument.vt = VT_I4;
@@ -158,6 +102,5 @@ void CParcel::Fire(DISPID event, LONGLONG value) {
         argument.llVal = value;
     }
     DISPPARAMS params{&argument, nullptr, 1, 0};
-    events_.FireDispatchEvent(event, params);
-    Release();
+    FireEvent(event, params);
 }

@@ -24,51 +24,9 @@ HRESULT ValueOut(LONG value, LONG* out) {
 
 }  // namespace
 
-std::atomic<int> CTalk::liveObjects_{0};
-
-CTalk::CTalk() : events_(*this, DIID_IVekTalkEvents), remote_(settings_, [this](RemoteEvent event) { Fire(event); }) {
-    ++liveObjects_;
-}
-
-CTalk::~CTalk() { --liveObjects_; }
-
-int CTalk::LiveObjects() { return liveObjects_; }
-
-HRESULT CTalk::QueryInterface(REFIID iid, void** object) {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IVekTalk) {
-        *object = static_cast<IVekTalk*>(this);
-    } else if (iid == IID_IConnectionPointContainer) {
-        *object = static_cast<IConnectionPointContainer*>(this);
-    } else {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-ULONG CTalk::AddRef() { return ++references_; }
-
-ULONG CTalk::Release() {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
-HRESULT CTalk::GetTypeInfoCount(UINT* count) {
-    if (!count) return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
-HRESULT CTalk::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
-
-HRESULT CTalk::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return DISP_E_UNKNOWNNAME; }
-
-HRESULT CTalk::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-    return DISP_E_MEMBERNOTFOUND;
-}
+CTalk::CTalk()
+    : ConnectableObject(IID_IVekTalk, DIID_IVekTalkEvents),
+      remote_(settings_, [this](RemoteEvent event) { Fire(event); }) {}
 
 HRESULT CTalk::get_CallState(LONG* state) { return ValueOut(call_.State(), state); }
 HRESULT CTalk::get_RemoteState(LONG* state) { return ValueOut(remote_.State(), state); }
@@ -134,26 +92,7 @@ HRESULT CTalk::get_Media(LONG* media) { return ValueOut(call_.CurrentMedia(), me
 HRESULT CTalk::StartRemote(HWND panel) { return remote_.Start(panel); }
 HRESULT CTalk::StopRemote() { return remote_.Stop(); }
 
-HRESULT CTalk::EnumConnectionPoints(IEnumConnectionPoints** points) {
-    if (points) *points = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT CTalk::FindConnectionPoint(REFIID eventIid, IConnectionPoint** point) {
-    if (!point) return E_POINTER;
-    if (eventIid != DIID_IVekTalkEvents) {
-        *point = nullptr;
-        return CONNECT_E_NOCONNECTION;
-    }
-    *point = &events_;
-    events_.AddRef();
-    return S_OK;
-}
-
-// A sink may release the last reference from inside the event.
 void CTalk::Fire(RemoteEvent event) {
-    AddRef();
     DISPPARAMS none;
-    events_.FireDispatchEvent(event, none);
-    Release();
+    FireEvent(event, none);
 }

@@ -1,28 +1,15 @@
 #pragma once
 // The VekTalk object: its settings, one call and one remote assistance at a
 // time, and the connection point remote assistance's events leave through.
-#include <atomic>
-
-#include "CConnectionPoint.h"
+#include "ConnectableObject.h"
 #include "TalkCall.h"
 #include "TalkRemote.h"
 #include "TalkSettings.h"
 #include "VekTalk.h"
 
-class CTalk final : public IVekTalk, public IConnectionPointContainer {
+class CTalk final : public ConnectableObject<CTalk, IVekTalk> {
 public:
     CTalk();
-
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-
-    // Callers use the interface's table; there is no dispatch by name.
-    HRESULT GetTypeInfoCount(UINT* count) override;
-    HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-    HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT nameCount, LCID locale, DISPID* ids) override;
-    HRESULT Invoke(DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* exception, UINT* argumentError) override;
 
     HRESULT get_CallState(LONG* state) override;
     HRESULT get_RemoteState(LONG* state) override;
@@ -56,21 +43,12 @@ public:
     HRESULT StartRemote(HWND panel) override;
     HRESULT StopRemote() override;
 
-    HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
-    HRESULT FindConnectionPoint(REFIID eventIid, IConnectionPoint** point) override;
-
-    // Objects alive in the module, for DllCanUnloadNow.
-    static int LiveObjects();
-
 private:
-    ~CTalk();
+    ~CTalk() override = default;
 
     void Fire(RemoteEvent event);
 
-    std::atomic<ULONG> references_{1};
     TalkSettings settings_;
-    CConnectionPoint events_;
     TalkCall call_{settings_};
     TalkRemote remote_;
-    static std::atomic<int> liveObjects_;
 };
