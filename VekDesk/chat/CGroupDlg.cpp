@@ -7,16 +7,14 @@
 #include "common/CaptionHitTest.h"
 #include "common/CTextInfo.h"
 #include "common/DialogButtons.h"
-#include "CPaintDC.h"
+#include "common/OperatorPickerFrame.h"
 #include "DialogTemplate.h"
 #include "WinApi.h"
 
 namespace {
 
 constexpr COLORREF kLabelColour = 0x696766;
-constexpr COLORREF kBorderColour = 0xB8AEA7;
 constexpr COLORREF kButtonTextColour = 0x4D4D4D;
-constexpr COLORREF kCaptionLineColour = 0xEAE5E6;
 
 const bool registered = DialogTemplates::Register(DialogTemplate{
     CGroupDlg::IDD, CGroupDlg::WIDTH, CGroupDlg::HEIGHT, WS_POPUP, 0, L"多人对话设置",
@@ -50,12 +48,7 @@ void CGroupDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CGroupDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    CRect window;
-    GetWindowRect(&window);
-    MoveWindow(window.left, window.top, WIDTH, HEIGHT);
-    SetWindowText(L"多人对话设置");
-    m_painter.SetFrameBitmap(L"Skin\\Default\\BK_Window.bmp");
-    m_painter.SetDlgMode(this);
+    OperatorPickerFrame::Init(*this, m_painter, WIDTH, HEIGHT, L"多人对话设置");
     LayOut();
     CenterWindow();
     FillByGroups();
@@ -72,7 +65,7 @@ void CGroupDlg::LayOut() {
     m_stcLabel.MoveWindow(9, 203, 120, 12);
     m_stcLabel.SetTextColor(kLabelColour);
     m_editChosen.MoveWindow(60, 198, 378, 23);
-    m_editChosen.SetBorderColor(kBorderColour);
+    m_editChosen.SetBorderColor(OperatorPickerFrame::BORDER_COLOUR);
     DialogButtons::LayOkCancel(h, kButtonTextColour, m_btnOk, m_btnCancel);
 }
 
@@ -221,13 +214,4 @@ LRESULT CGroupDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
-void CGroupDlg::OnPaint() {
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    m_painter.DrawWindowBitmap(&dc, client);
-    m_painter.DrawTitleText(&dc, this);
-    dc.FillSolidRect(1, 25, client.Width() - 2, 1, kCaptionLineColour);
-    const CRect treeFrame(8, 25, 8 + client.Width() - 14, 25 + 157);
-    dc.Draw3dRect(&treeFrame, kBorderColour, kBorderColour);
-}
+void CGroupDlg::OnPaint() { OperatorPickerFrame::Paint(*this, m_painter); }

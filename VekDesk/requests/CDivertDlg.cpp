@@ -4,8 +4,7 @@
 #include "common/CaptionHitTest.h"
 #include "common/CTextInfo.h"
 #include "common/DialogButtons.h"
-#include "CPaintDC.h"
-#include "CPen.h"
+#include "common/OperatorPickerFrame.h"
 #include "SystemMessageBox.h"
 
 namespace {
@@ -13,9 +12,7 @@ namespace {
 constexpr UINT kCloseMs = 20;
 constexpr COLORREF kItemColour = 0xFFFFFF;
 constexpr COLORREF kLabelColour = 0x696766;
-constexpr COLORREF kBorderColour = 0xB8AEA7;
 constexpr COLORREF kButtonTextColour = 0x7D7E7C;
-constexpr COLORREF kCaptionLineColour = 0xEAE5E6;
 constexpr int kTreeTop = 27;
 constexpr int kTreeHeight = 153;
 
@@ -55,12 +52,7 @@ void CDivertDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CDivertDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    CRect window;
-    GetWindowRect(&window);
-    MoveWindow(window.left, window.top, WIDTH, HEIGHT);
-    SetWindowText(L"对话转接");
-    painter_.SetFrameBitmap(L"Skin\\Default\\BK_Window.bmp");
-    painter_.SetDlgMode(this);
+    OperatorPickerFrame::Init(*this, painter_, WIDTH, HEIGHT, L"对话转接");
     LayOut();
     FillTree();
     return TRUE;
@@ -76,11 +68,11 @@ void CDivertDlg::LayOut() {
     targetLabel_.MoveWindow(9, 204, 43, 12);
     targetLabel_.SetTextColor(kLabelColour);
     target_.MoveWindow(60, 198, 378, 23);
-    target_.SetBorderColor(kBorderColour);
+    target_.SetBorderColor(OperatorPickerFrame::BORDER_COLOUR);
     noteLabel_.MoveWindow(9, 232, 120, 12);
     noteLabel_.SetTextColor(kLabelColour);
     note_.MoveWindow(8, 251, 430, 89);
-    note_.SetBorderColor(kBorderColour);
+    note_.SetBorderColor(OperatorPickerFrame::BORDER_COLOUR);
     DialogButtons::LayOkCancel(h, kButtonTextColour, ok_, cancel_);
 }
 
@@ -181,17 +173,4 @@ void CDivertDlg::OnTimer(UINT_PTR id) {
     DestroyWindow();
 }
 
-void CDivertDlg::OnPaint() {
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    painter_.DrawWindowBitmap(&dc, client);
-    painter_.DrawTitleText(&dc, this);
-    CPen linePen(PS_SOLID, 1, kCaptionLineColour);
-    CPen* previous = dc.SelectObject(&linePen);
-    dc.MoveTo(1, 25);
-    dc.LineTo(client.Width() - 1, 25);
-    dc.SelectObject(previous);
-    const CRect treeFrame(8, 25, 8 + client.Width() - 14, 25 + 157);
-    dc.Draw3dRect(&treeFrame, kBorderColour, kBorderColour);
-}
+void CDivertDlg::OnPaint() { OperatorPickerFrame::Paint(*this, painter_); }

@@ -1,3 +1,5 @@
+#include <QImage>
+#include <QWidget>
 #include <filesystem>
 
 #include "CInfoMgr.h"
@@ -213,6 +215,17 @@ TEST_F(DivertDlgTest, CancelAndCloseEndItWithoutAChoice) {
     }
     WindowProbe::ProcessEvents(200);  // long enough for a choice, which must not come
     EXPECT_TRUE(owner.targets.empty());
+}
+
+TEST_F(DivertDlgTest, PaintsALineUnderTheCaptionAndABorderRoundTheTree) {
+    OpenDialog();
+    const QImage shown = dialog->GetWidget()->grab().toImage();
+    const int width = shown.width();
+    EXPECT_EQ(shown.pixelColor(1, 25), QColor(0xE6, 0xE5, 0xEA));
+    EXPECT_EQ(shown.pixelColor(width - 2, 25), QColor(0xE6, 0xE5, 0xEA));
+    for (const QPoint corner : {QPoint(8, 100), QPoint(width - 7, 100), QPoint(100, 25 + 156)}) {
+        EXPECT_EQ(shown.pixelColor(corner), QColor(0xA7, 0xAE, 0xB8)) << corner.x() << "," << corner.y();
+    }
 }
 
 TEST_F(DivertDlgTest, Screenshot) {
