@@ -13,20 +13,12 @@
 #include "TestProgramFolder.h"
 #include "WindowProbe.h"
 
-BusRecorder::BusRecorder() { CMsgProc::Instance()->PushMsgThis(this); }
-
-BusRecorder::~BusRecorder() { CMsgProc::ForgetReceiver(this); }
-
-bool BusRecorder::OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) {
-    messages.push_back(message);
+bool BulletinBus::OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) {
+    BusRecorder::OnReadWindowMsg(message, wParam, lParam);
     if (message == WM_BULLETIN_ARRIVED) arrived.push_back(reinterpret_cast<const CString*>(wParam)->str());
     if (message == WM_OPEN_NOTIFY)
         notified.emplace_back(std::string(*reinterpret_cast<const std::string_view*>(wParam)), static_cast<int>(lParam));
     return false;
-}
-
-int BusRecorder::Count(UINT message) const {
-    return static_cast<int>(std::count(messages.begin(), messages.end(), message));
 }
 
 void BulletinTest::SetUp() {

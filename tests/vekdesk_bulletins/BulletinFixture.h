@@ -8,17 +8,13 @@
 #include <vector>
 
 #include "bulletins/CBulletinDlg.h"
+#include "BusRecorder.h"
 #include "CInfoMgr.h"
-#include "CMsg.h"
 
-// Records the bus messages it sees; takes none.
-class BusRecorder : public CMsg {
+// Records the bus messages it sees and what the bulletins' ones carry.
+class BulletinBus : public BusRecorder {
 public:
-    BusRecorder();
-    ~BusRecorder();
     bool OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
-    int Count(UINT message) const;
-    std::vector<UINT> messages;
     std::vector<std::wstring> arrived;  // the texts of WM_BULLETIN_ARRIVED
     std::vector<std::pair<std::string, int>> notified;  // WM_OPEN_NOTIFY: payload, kind
 };

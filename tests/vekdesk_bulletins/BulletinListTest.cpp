@@ -130,7 +130,7 @@ class BulletinFrameTest : public BulletinListTest, public testing::WithParamInte
 // is stored and announced.
 TEST_P(BulletinFrameTest, StoresAndAnnouncesWhatHasItsFields) {
     OpenList();
-    BusRecorder bus;
+    BulletinBus bus;
     const FrameCase& c = GetParam();
     Deliver(c.code, c.payload);
     EXPECT_EQ(StoredContents(), c.stored);

@@ -90,7 +90,7 @@ TEST_F(BulletinLoopbackTest, ReceivedLiveAndAtLogonWithCounterAndNotification) {
     ASSERT_TRUE(self.LogOn(server.TcpPort()));
     Pump(self);
     OpenList();
-    BusRecorder bus;
+    BulletinBus bus;
     ASSERT_TRUE(self.Send(MSG_GET_BULLETIN, ""));
     ASSERT_TRUE(PumpUntil([&] { return bus.arrived.size() == 3; }));  // the one that waited, then two built-in
     EXPECT_EQ(bus.arrived.front(), L"早会改到九点");

@@ -262,7 +262,7 @@ class HostMenuTest : public MainWindowBusTest, public testing::WithParamInterfac
 // Only the messages the host's menu offers go on the bus.
 TEST_P(HostMenuTest, MenuCommandBroadcastsOnlyTheMenusMessages) {
     OpenWindow();
-    BusProbe bus;
+    BusRecorder bus;
     window->SendMessage(WM_MENU_COMMAND, GetParam().busMessage);
     EXPECT_EQ(bus.Count(GetParam().busMessage), GetParam().broadcasts);
 }

@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, NewVisitorRowGoesOnTop) {
 
 TEST_F(MainWindowTest, WebDialogClosedForUnknownVisitorDoesNothing) {
     OpenWindow();
-    BusProbe bus;
+    BusRecorder bus;
     ASSERT_TRUE(Deliver(MSG_WEB_DIALOG, kHead + "0" + Gbk(L"张三")));
     EXPECT_EQ(store().FindWeb("KEY-7"), nullptr);
     EXPECT_EQ(bus.Count(WM_WEB_STATE_CHANGED), 0);
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, WebDialogClosedForUnknownVisitorDoesNothing) {
 TEST_F(MainWindowTest, WebDialogUpdatesAKnownVisitor) {
     OpenWindow();
     ASSERT_TRUE(Deliver(MSG_CHAT_WEB, kHead + "1" + Gbk(L"一\x02张三\x02旧")));
-    BusProbe bus;
+    BusRecorder bus;
     ASSERT_TRUE(Deliver(MSG_WEB_DIALOG, VisitorHead(78, "KEY-7") + "0" + Gbk(L"123\x02新")));
     const strWebInfo* visitor = store().FindWeb("KEY-7");
     EXPECT_EQ(visitor->state, 0);

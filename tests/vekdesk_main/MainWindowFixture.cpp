@@ -124,15 +124,3 @@ CInfoMgr& MainWindowTest::store() { return *CInfoMgr::Instance(); }
 
 std::string Gbk(const wchar_t* text) { return CUtility::Instance()->WToC(text); }
 
-BusProbe::BusProbe() { CMsgProc::Instance()->PushMsgThis(this); }
-
-BusProbe::~BusProbe() { CMsgProc::ForgetReceiver(this); }
-
-bool BusProbe::OnReadWindowMsg(UINT message, WPARAM, LPARAM) {
-    messages.push_back(message);
-    return false;
-}
-
-int BusProbe::Count(UINT message) const {
-    return static_cast<int>(std::count(messages.begin(), messages.end(), message));
-}

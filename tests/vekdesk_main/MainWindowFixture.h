@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BusRecorder.h"
 #include "CInfoMgr.h"
 #include "CMsg.h"
 #include "common/CMsgDlg.h"
@@ -79,12 +80,3 @@ protected:
 // Text as frames carry it (GBK).
 std::string Gbk(const wchar_t* text);
 
-// A window on the bus that records the bus messages it sees.
-class BusProbe : public CMsg {
-public:
-    BusProbe();
-    ~BusProbe();
-    bool OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
-    int Count(UINT message) const;
-    std::vector<UINT> messages;
-};

@@ -30,7 +30,7 @@ TEST_F(MainWindowTest, StartsPumpingAndGoesOnWithoutTheBridge) {
 
 TEST_F(MainWindowTest, LogonReplyArmsTheRequestsAndStoresTheOperators) {
     OpenWindow();
-    BusProbe bus;
+    BusRecorder bus;
     ASSERT_TRUE(Deliver(MSG_LOGON, LogonPayload("SRY", kOperators)));
     EXPECT_EQ(store().Function, 0x103u);
     EXPECT_EQ(window->GetActiveTimers(),
@@ -81,7 +81,7 @@ TEST_F(OperatorFolderTest, AnOpenFolderLeftBeforeIsTightenedAtLogon) {
 
 TEST_F(MainWindowTest, RefusedReplyChangesNothingButIsAnnounced) {
     OpenWindow();
-    BusProbe bus;
+    BusRecorder bus;
     store().Function = 0x40;
     ASSERT_TRUE(Deliver(MSG_LOGON, "N2"));
     EXPECT_EQ(store().Function, 0x40u);

@@ -76,7 +76,7 @@ TEST_F(MainWindowLoopbackTest, LogsOnAsksStoresAndQuits) {
     EXPECT_EQ(store().GetAutoReply().delay2, 120);
     WindowProbe::SaveAsPng(window, QString::fromUtf8(qgetenv("VEK_SCREENSHOT")));
 
-    BusProbe bus;
+    BusRecorder bus;
     window->SendMessage(WM_COMMAND, VekDeskDlg::IDC_CLOSE);
     Tick(VekDeskDlg::TIMER_BUT_CLOSE);
     EXPECT_EQ(bus.Count(WM_END_ALL_DIALOG), 1);

@@ -17,19 +17,6 @@
 #include "MessageLoop.h"
 #include "WindowProbe.h"
 
-BusRecorder::BusRecorder() { CMsgProc::Instance()->PushMsgThis(this); }
-
-BusRecorder::~BusRecorder() { CMsgProc::ForgetReceiver(this); }
-
-bool BusRecorder::OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) {
-    messages.push_back(message);
-    return false;
-}
-
-int BusRecorder::Count(UINT message) const {
-    return static_cast<int>(std::count(messages.begin(), messages.end(), message));
-}
-
 void OptionsTest::SetUp() {
     CMsgDlg::TakeAnsweredBoxes();
     // The autostart entry the general page writes stays in the test's folder.

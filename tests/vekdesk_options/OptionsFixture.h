@@ -8,23 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "BusRecorder.h"
 #include "CInfoMgr.h"
-#include "CMsg.h"
 #include "common/CMsgDlg.h"
 #include "options/CSetSystemDlg.h"
 #include "TestOperator.h"
 #include "VekServerProcess.h"
-
-// The main window's place on the bus: it opens tool windows no open window
-// took, and records what reaches it.
-class BusRecorder : public CMsg {
-public:
-    BusRecorder();
-    ~BusRecorder();
-    bool OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
-    int Count(UINT message) const;
-    std::vector<UINT> messages;
-};
 
 class OptionsTest : public testing::Test {
 public:

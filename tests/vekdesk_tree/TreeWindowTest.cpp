@@ -136,7 +136,7 @@ TEST_F(TreeWindowTest, ClickOnAGroupOpensAndClosesIt) {
 
 // The options window's page travels the bus a second time, for the new window.
 TEST_F(TreeWindowTest, DoubleClicksOpenTheOptionsOrAConversation) {
-    BusProbe bus;
+    BusRecorder bus;
     ListsMouse::DoubleClick(Tree(), Centre(ItemNamed(L"王经理")));
     EXPECT_EQ(bus.Count(WM_OPEN_SYSTEM_SET), 2);
     EXPECT_TRUE(opened.empty());
@@ -147,7 +147,7 @@ TEST_F(TreeWindowTest, DoubleClicksOpenTheOptionsOrAConversation) {
 }
 
 TEST_F(TreeWindowTest, OperatorMenuOpensAConversationOrTheChatRecords) {
-    BusProbe bus;
+    BusRecorder bus;
     Click(L"售前");
     RightClickWithChoice(L"张伟", VekDeskDlg::ID_SEND_MESSAGE);
     EXPECT_EQ(ShownTexts(), (std::vector<std::wstring>{L"发送即时消息", L"查看聊天记录"}));
@@ -161,7 +161,7 @@ TEST_F(TreeWindowTest, OperatorMenuOpensAConversationOrTheChatRecords) {
 // A menu choice queued for a click that opens no menu is taken by the next
 // menu that opens.
 TEST_F(TreeWindowTest, OwnItemAndEmptySpaceOpenNoMenu) {
-    BusProbe bus;
+    BusRecorder bus;
     CMenu::ChooseNext(VekDeskDlg::ID_CHAT_RECORDS);
     Click(L"王经理", Qt::RightButton);
     ListsMouse::Click(Tree(), QPoint(100, Tree().GetWidget()->height() - 5), Qt::RightButton);
