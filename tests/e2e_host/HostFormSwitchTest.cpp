@@ -13,6 +13,7 @@
 #include "conversations/CClassicFrameDlg.h"
 #include "CUtility.h"
 #include "EventWait.h"
+#include "FrameBytes.h"
 #include "main/VekDeskDlg.h"
 #include "MsgCodes.h"
 #include "TestChatPane.h"
@@ -24,18 +25,6 @@ namespace {
 
 constexpr int kOwnId = 1001;
 constexpr int kColleagueId = 1002;
-
-std::string Int32(std::int32_t value) {
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    return bytes;
-}
-
-std::string Key(const char* key) {
-    std::string padded(key);
-    padded.resize(32, '\0');
-    return padded;
-}
 
 // A visitor's chat request as the server passes it on: site, 4 bytes, key,
 // second key, then the texts (the name second).

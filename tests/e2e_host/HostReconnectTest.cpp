@@ -15,6 +15,7 @@
 #include "conversations/CIntegratedDlg.h"
 #include "CUtility.h"
 #include "EventWait.h"
+#include "FrameBytes.h"
 #include "main/VekDeskDlg.h"
 #include "MsgCodes.h"
 #include "TestOperator.h"
@@ -28,12 +29,6 @@ constexpr int kOwnId = 1001;
 constexpr int kColleagueId = 1002;
 // Long enough for the tries made while the server was away (1 s, 2 s, 4 s ...).
 constexpr int kBackOffMs = 20000;
-
-std::string Int32(std::int32_t value) {
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    return bytes;
-}
 
 // A visitor's line as the server passes it on: site, 4 bytes, key[32], state, line, name.
 std::string VisitorLine(const char* key, const wchar_t* name, const wchar_t* line) {

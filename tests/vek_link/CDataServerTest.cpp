@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EventWait.h"
+#include "FrameBytes.h"
 #include "TestOperator.h"
 #include "VekServerProcess.h"
 #include "WireFrame.h"
@@ -13,12 +14,6 @@ namespace {
 
 constexpr std::int16_t kMsgChatUser = 0x0001;
 constexpr std::int16_t kMsgLogon = 0x2000;
-
-std::string Int32(std::int32_t value) {
-    std::string bytes;
-    WireFrame::AppendInt32(bytes, value);
-    return bytes;
-}
 
 class CDataServer : public testing::Test {
 protected:

@@ -20,6 +20,7 @@
 #include "conversations/CIntegratedDlg.h"
 #include "CUtility.h"
 #include "EventWait.h"
+#include "FrameBytes.h"
 #include "main/VekDeskDlg.h"
 #include "main/VekDeskMessages.h"
 #include "MessageLoop.h"
@@ -33,18 +34,6 @@
 namespace {
 
 constexpr int kOwnId = 1001;
-
-std::string Int32(int value) {
-    std::string bytes;
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((static_cast<unsigned>(value) >> (8 * i)) & 0xFF));
-    return bytes;
-}
-
-std::string Key(const std::string& key) {
-    std::string padded = key;
-    padded.resize(32, '\0');
-    return padded;
-}
 
 std::string Gbk(const wchar_t* text) { return CUtility::Instance()->WToC(text); }
 

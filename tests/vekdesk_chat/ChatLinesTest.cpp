@@ -6,6 +6,7 @@
 #include "chat/ChatLineHeader.h"
 #include "chat/ChatPayloads.h"
 #include "CUtility.h"
+#include "FrameBytes.h"
 #include "Gbk.h"
 
 namespace {
@@ -53,18 +54,6 @@ TEST(ChatLineHeaderTest, MakesHeadersByRightAndPresence) {
     EXPECT_EQ(ChatLineHeader::Make(true, false, kNow), L"C12:30:05\n");
     EXPECT_EQ(ChatLineHeader::Make(false, true, kNow), L"2024-03-09 12:30:05\n");
     EXPECT_EQ(ChatLineHeader::Make(true, true, kNow), L"C2024-03-09 12:30:05\n");
-}
-
-std::string Int32(int value) {
-    std::string bytes;
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((static_cast<unsigned>(value) >> (8 * i)) & 0xFF));
-    return bytes;
-}
-
-std::string Key(const char* key) {
-    std::string padded(key);
-    padded.resize(32, '\0');
-    return padded;
 }
 
 strWebInfo Visitor() {

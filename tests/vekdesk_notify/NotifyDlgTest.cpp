@@ -7,6 +7,7 @@
 #include "common/CMyStatic.h"
 #include "common/CUserDatabase.h"
 #include "EventWait.h"
+#include "FrameBytes.h"
 #include "main/LocalMessageStore.h"
 #include "main/VekDeskMessages.h"
 #include "NotifyFixture.h"
@@ -15,12 +16,6 @@
 #include "WindowProbe.h"
 
 namespace {
-
-std::string Int32(std::int32_t value) {
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    return bytes;
-}
 
 struct ContentCase {
     const char* name;

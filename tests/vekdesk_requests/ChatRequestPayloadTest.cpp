@@ -4,6 +4,7 @@
 
 #include "CInfoMgr.h"
 #include "CUtility.h"
+#include "FrameBytes.h"
 #include "requests/ChatRequestPayload.h"
 #include "requests/HandOverBook.h"
 #include "requests/WaitingTime.h"
@@ -11,18 +12,6 @@
 namespace {
 
 std::string Gbk(const wchar_t* text) { return CUtility::Instance()->WToC(text); }
-
-std::string Int32(std::int32_t value) {
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    return bytes;
-}
-
-std::string Key(const char* key) {
-    std::string padded(key);
-    padded.resize(32, '\0');
-    return padded;
-}
 
 std::string Frame(const std::string& payload) {
     std::string frame(3, '\0');

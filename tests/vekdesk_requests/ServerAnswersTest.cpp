@@ -2,23 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "CFrameReader.h"
+#include "FrameBytes.h"
 #include "MsgCodes.h"
 #include "TestOperator.h"
 #include "VekServerProcess.h"
 
 namespace {
-
-std::string Int32(std::int32_t value) {
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    return bytes;
-}
-
-std::string Key(const char* key) {
-    std::string padded(key);
-    padded.resize(32, '\0');
-    return padded;
-}
 
 std::string PayloadOf(const std::string& frame) { return frame.substr(CFrameReader::PAYLOAD_OFFSET); }
 

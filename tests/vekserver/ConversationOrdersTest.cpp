@@ -8,24 +8,13 @@
 #include <vector>
 
 #include "EventWait.h"
+#include "FrameBytes.h"
 #include "MsgCodes.h"
 #include "TestOperator.h"
 #include "VekServerProcess.h"
 #include "WireFrame.h"
 
 namespace {
-
-std::string Int32(std::int32_t value) {
-    std::string bytes;
-    WireFrame::AppendInt32(bytes, value);
-    return bytes;
-}
-
-std::string Key(const char* key) {
-    std::string padded(key);
-    padded.resize(32, '\0');
-    return padded;
-}
 
 class ConversationOrdersTest : public testing::Test {
 protected:

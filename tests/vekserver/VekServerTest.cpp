@@ -10,6 +10,7 @@
 
 #include "CUtility.h"
 #include "EventWait.h"
+#include "FrameBytes.h"
 #include "TestOperator.h"
 #include "VekServerProcess.h"
 #include "WireFrame.h"
@@ -30,12 +31,6 @@ constexpr std::int16_t kMsgChatReq = 0x4008;
 constexpr std::int16_t kMsgUserGroup = 0x6001;
 
 using Records = std::vector<std::vector<std::string>>;
-
-std::string Int32(std::int32_t value) {
-    std::string bytes;
-    WireFrame::AppendInt32(bytes, value);
-    return bytes;
-}
 
 std::vector<std::string> Split(std::string_view text, char separator) {
     std::vector<std::string> parts;
