@@ -26,23 +26,29 @@ std::function<void(const std::filesystem::path&)> g_player;
 // reachable to the end (no leak report).
 QHash<QString, QSoundEffect*>* g_effects = nullptr;  // application thread only
 
-void PlayOnAppThread(const QString& file) {
-    if (!g_effects) g_effects = new QHash<QString, QSoundEffect*>();
-    QSoundEffect*& effect = (*g_effects)[file];
-    if (!effect) {
-        effect = new QSoundEffect();
-        effect->setSource(QUrl::fromLocalFile(file));
-    }
-    if (effect->status() == QSoundEffect::Error) return;
-    effect->play();  // queued until loaded when still loading
-}
-
 // A RIFF WAVE header. Qt's loader can wait for ever on a file that is not one.
 bool LooksLikeWave(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     char header[12] = {};
     if (!in.read(header, sizeof header)) return false;
     return std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0;
+}
+
+// A file is read once, when its effect is made: after that a play costs no
+// file access, however often the sound comes.
+void PlayOnAppThread(const std::filesystem::path& wavFile) {
+    if (!g_effects) g_effects = new QHash<QString, QSoundEffect*>();
+    const QString file = QString::fromStdString(wavFile.string());
+    QSoundEffect* effect = g_effects->value(file);
+    if (!effect) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(wavFile, ec) || !LooksLikeWave(wavFile)) return;
+        effect = new QSoundEffect();
+        effect->setSource(QUrl::fromLocalFile(file));
+        g_effects->insert(file, effect);
+    }
+    if (effect->status() == QSoundEffect::Error) return;
+    effect->play();  // queued until loaded when still loading
 }
 
 }  // namespace
@@ -70,15 +76,12 @@ void Sound::Play(const std::filesystem::path& wavFile) {
         return;
     }
     try {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(wavFile, ec) || !LooksLikeWave(wavFile)) return;
         QCoreApplication* app = QCoreApplication::instance();
         if (!app) return;
-        const QString file = QString::fromStdString(wavFile.string());
         if (QThread::currentThread() == app->thread())
-            PlayOnAppThread(file);
+            PlayOnAppThread(wavFile);
         else
-            QMetaObject::invokeMethod(app, [file] { PlayOnAppThread(file); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(app, [wavFile] { PlayOnAppThread(wavFile); }, Qt::QueuedConnection);
     } catch (...) {
     }
 }
