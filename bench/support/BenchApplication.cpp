@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "RatioReporter.h"
+
 struct BenchApplication::Parts {
     Parts(int& argc, char** argv) : application(argc, argv) {}
     QApplication application;
@@ -19,3 +21,17 @@ BenchApplication::BenchApplication(int& argc, char** argv) {
 }
 
 BenchApplication::~BenchApplication() { unsetenv("VEK_HOME"); }
+
+void BenchApplication::RunPendingEvents() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int BenchApplication::RunBenchmarks(int& argc, char** argv, const std::function<void(const RatioReporter&)>& lastLine) {
+    BenchApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    lastLine(reporter);
+    return 0;
+}

@@ -92,11 +92,8 @@ BENCHMARK(ChangeStates)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Ite
 }  // namespace
 
 int main(int argc, char** argv) {
-    BenchApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("tree: one state change at 5000 colleagues / at 500 %.2f; build of 5000 %.1f ms\n",
-                reporter.Ratio("ChangeStates/5000", "ChangeStates/500"), reporter.CpuTime("Build/5000"));
-    return 0;
+    return BenchApplication::RunBenchmarks(argc, argv, [](const RatioReporter& reporter) {
+        std::printf("tree: one state change at 5000 colleagues / at 500 %.2f; build of 5000 %.1f ms\n",
+                    reporter.Ratio("ChangeStates/5000", "ChangeStates/500"), reporter.CpuTime("Build/5000"));
+    });
 }

@@ -232,6 +232,34 @@ TEST_F(VekServerTest, BrokenColleagueFramesAreDroppedNotRelayed) {
     EXPECT_TRUE(manager->Link().IsConnected());
 }
 
+// A large company for trying the client out: the added colleagues follow the
+// built-in operators, sit in the groups in turn and can log on.
+TEST(VekServerColleagues, OptionAddsColleaguesInTheGroups) {
+    VekServerProcess large;
+    ASSERT_TRUE(large.Start({"--no-demo", "--colleagues", "1000"}));
+    TestOperator manager(1001);
+    ASSERT_TRUE(manager.LogOn(large.TcpPort()));
+    const auto reply = manager.Next(kMsgLogon);
+    ASSERT_TRUE(reply);
+    const Records operators = ParseRecords(Split(WireFrame::Payload(*reply), '\x02')[1]);
+    ASSERT_EQ(operators.size(), 1005u);
+    EXPECT_EQ(operators[5], (std::vector<std::string>{"1006", CUtility::Instance()->WToC(L"同事1006"), "0"}));
+    EXPECT_EQ(operators.back()[0], "2005");
+
+    const auto groups = manager.Next(kMsgUserGroup);
+    ASSERT_TRUE(groups);
+    const Records assignments = ParseRecords(Split(WireFrame::Payload(*groups), '\x02')[1]);
+    ASSERT_EQ(assignments.size(), 1005u);
+    for (std::size_t i = 5; i < 8; ++i) EXPECT_EQ(assignments[i][1], std::to_string(1 + (i - 4) % 3)) << i;
+    TestOperator added(2005);
+    EXPECT_TRUE(added.LogOn(large.TcpPort()));
+}
+
+TEST(VekServerColleagues, BadCountIsRefused) {
+    VekServerProcess refused;
+    EXPECT_FALSE(refused.Start({"--no-demo", "--colleagues", "many"}));
+}
+
 TEST(VekServerDemo, VisitorsAskForChats) {
     VekServerProcess demo;
     ASSERT_TRUE(demo.Start({"--demo", "--demo-period", "20"}));

@@ -1,5 +1,7 @@
 #include "AccountBook.h"
 
+#include <string>
+
 #include "CUtility.h"
 #include "ServerText.h"
 
@@ -28,6 +30,15 @@ AccountBook AccountBook::Demo() {
         {1005, ServerText::Gbk("陈静"), "1234", "SRC", 3},
     };
     return book;
+}
+
+void AccountBook::AddColleagues(int count) {
+    const int last = accounts_.empty() ? 1000 : accounts_.back().userId;
+    for (int i = 1; i <= count; ++i) {
+        const int userId = last + i;
+        const int groupId = groups_.empty() ? 0 : groups_[static_cast<std::size_t>(i) % groups_.size()].groupId;
+        accounts_.push_back({userId, ServerText::Gbk("同事") + std::to_string(userId), "1234", "SR", groupId});
+    }
 }
 
 AccountBook::Check AccountBook::CheckLogon(int userId, std::string_view password) const {

@@ -24,6 +24,9 @@ public:
     enum class Check { Accepted, UnknownUser, WrongPassword };
 
     static AccountBook Demo();
+    // `count` more operators after the last one, numbered on from it, named
+    // 同事 and their number, password 1234, rights SR, in the groups in turn.
+    void AddColleagues(int count);
 
     // The one place where a logon's password is compared.
     Check CheckLogon(int userId, std::string_view password) const;

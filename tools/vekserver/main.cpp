@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "AccountBook.h"
 #include "ControlHttp.h"
@@ -24,6 +25,7 @@ struct Options {
     std::uint16_t talkPort = 0;
     bool demo = true;
     int demoPeriodMs = 8000;
+    int colleagues = 0;
     std::string wwwDir;
 };
 
@@ -59,6 +61,10 @@ std::optional<Options> ParseOptions(const QStringList& arguments) {
         } else if (argument == "--demo-period" && hasValue) {
             options.demoPeriodMs = arguments[++at].toInt();
             if (options.demoPeriodMs <= 0) return std::nullopt;
+        } else if (argument == "--colleagues" && hasValue) {
+            bool ok = false;
+            options.colleagues = arguments[++at].toInt(&ok);
+            if (!ok || options.colleagues < 0) return std::nullopt;
         } else if (argument == "--www" && hasValue) {
             options.wwwDir = arguments[++at].toStdString();
         } else {
@@ -76,10 +82,12 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr,
                      "usage: vekserver [--port N] [--http-port N] [--file-port N] [--talk-port N] [--demo | --no-demo] "
-                     "[--demo-period MS] [--www DIR]\n");
+                     "[--demo-period MS] [--colleagues N] [--www DIR]\n");
         return 2;
     }
-    VekServer server(AccountBook::Demo());
+    AccountBook accounts = AccountBook::Demo();
+    accounts.AddColleagues(options->colleagues);
+    VekServer server(std::move(accounts));
     if (!server.Listen(options->tcpPort)) {
         std::fprintf(stderr, "vekserver: cannot listen on TCP port %u\n", unsigned{options->tcpPort});
         return 1;

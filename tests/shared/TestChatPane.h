@@ -1,7 +1,8 @@
 #pragma once
-// A stand-in chat window for the conversation containers' tests: a dialog in
-// a tab strip that records what its container asks of it, with an input box.
-// Header only, so every suite that drives a container can use it.
+// A stand-in chat window for the conversation containers' tests and for the
+// benchmark of the frame pump: a dialog in a tab strip that records what its
+// container asks of it, with an input box. Header only, so every program that
+// drives a container can use it.
 #include <string>
 #include <vector>
 
