@@ -22,6 +22,8 @@
 namespace {
 
 constexpr int kOwnId = 1001;
+// Where the texts of the other frames begin.
+constexpr int kFieldOffsets[] = {0, 1, 4};
 // Where the texts of the frames about a visitor begin.
 constexpr int kTextOffsets[] = {40, 41, 44, ChatRequestPayload::TEXT_OFFSET};
 
@@ -32,8 +34,13 @@ void ReadPlainly(const CFrameReader& frame) {
         static_cast<void>(frame.Int32At(offset));
         char key[VISITOR_KEY_SIZE];
         frame.KeyAt(offset, key);
-        static_cast<void>(CFrameReader::Split(frame.TextFrom(offset), RECORD_SEPARATOR));
     }
+    // Split where texts begin, not at every offset: splitting every suffix costs
+    // the square of the length and reaches nothing more.
+    for (const int offset : kFieldOffsets)
+        static_cast<void>(CFrameReader::Split(frame.TextFrom(offset), RECORD_SEPARATOR));
+    for (const int offset : kTextOffsets)
+        static_cast<void>(CFrameReader::Split(frame.TextFrom(offset), RECORD_SEPARATOR));
 }
 
 void ReadVisitor(const CFrameReader& frame) {
@@ -50,7 +57,7 @@ void ReadVisitor(const CFrameReader& frame) {
 }
 
 void ReadTexts(const CFrameReader& frame) {
-    for (const int offset : {0, 1, 4}) {
+    for (const int offset : kFieldOffsets) {
         const std::string_view text = frame.TextFrom(offset);
         static_cast<void>(PayloadText::WideFields(text));
         static_cast<void>(PayloadText::Decimal(text));
