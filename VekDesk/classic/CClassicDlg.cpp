@@ -127,11 +127,8 @@ void CClassicDlg::OnPeerActivity(const strPeerInfo* peer) {
 
 BOOL CClassicDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
-    if (id == IDC_FIND_EDIT) return EditCommand(HIWORD(wParam)) ? TRUE : CDialog::OnCommand(wParam, lParam);
+    if (id == IDC_FIND_EDIT) return EditCommand(HIWORD(wParam)) ? TRUE : CMainWindowDlg::OnCommand(wParam, lParam);
     switch (id) {
-        case IDOK:
-        case IDCANCEL: return TRUE;  // Enter and Escape never close the main window.
-        case IDC_MIN: ShowWindow(SW_HIDE); return TRUE;
         case IDC_MAX: SetTimer(TIMER_SWITCH_FORM, kShortDelayMs); return TRUE;
         case IDC_CLOSE: SetTimer(TIMER_BUT_CLOSE, kShortDelayMs); return TRUE;
         case IDC_FIND: OnButFind(); return TRUE;
@@ -141,25 +138,19 @@ BOOL CClassicDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         case IDC_SMS: SendWindowMsg(WM_OPEN_SMS, 0, 0); return TRUE;
         case IDC_CONTACTS: ShowView(true); return TRUE;
         case IDC_VISITORS_TAB: ShowView(false); return TRUE;
-        case IDC_HEAD:
         case IDC_OPTIONS: SendWindowMsg(WM_OPEN_SYSTEM_SET, kOptionsPage, 0); return TRUE;
         case IDC_ROBOT: SendWindowMsg(WM_OPEN_SYSTEM_SET, kRobotPage, 0); return TRUE;
         case IDC_PHRASES: SendWindowMsg(WM_OPEN_PHRASE_SET, 0, 0); return TRUE;
         case IDC_CHANGE:
             if (host_) host_->SendMessage(WM_INTEGRATED_MODE);
             return TRUE;
-        case IDC_AUTO_ACCEPT: OnAutoAcceptClicked(); return TRUE;
         case IDC_MENU:
             if (host_) host_->SendMessage(WM_MENU_COMMAND);
             return TRUE;
         case IDC_CRM:
         case IDC_DATA:
         case IDC_SEAT: OnWebPageButton(id); return TRUE;
-        case ID_SEND_MESSAGE:
-        case ID_CHAT_RECORDS:
-        case ID_GROUP_BULLETIN:
-        case ID_GROUP_CHAT: OnMenuItem(id); return TRUE;
-        default: return CDialog::OnCommand(wParam, lParam);
+        default: return CMainWindowDlg::OnCommand(wParam, lParam);
     }
 }
 

@@ -639,6 +639,22 @@ void CMainWindowDlg::OnChangeTreeUser(int userId) {
     if (const HTREEITEM item = operatorTree_.FindUser(userId)) operatorTree_.ShowUserState(item);
 }
 
+BOOL CMainWindowDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    switch (id) {
+        case IDOK:
+        case IDCANCEL: return TRUE;  // Enter and Escape never close the main window.
+        case IDC_MIN: ShowWindow(SW_HIDE); return TRUE;
+        case IDC_HEAD: SendWindowMsg(WM_OPEN_SYSTEM_SET, 0, 0); return TRUE;
+        case IDC_AUTO_ACCEPT: OnAutoAcceptClicked(); return TRUE;
+        case ID_SEND_MESSAGE:
+        case ID_CHAT_RECORDS:
+        case ID_GROUP_BULLETIN:
+        case ID_GROUP_CHAT: OnMenuItem(id); return TRUE;
+        default: return CDialog::OnCommand(wParam, lParam);
+    }
+}
+
 BOOL CMainWindowDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
     if (header.idFrom == IDC_TREE && header.code == NM_CLICK) {

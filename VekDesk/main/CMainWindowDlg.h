@@ -112,6 +112,8 @@ protected:
     virtual void OnPeerActivity(const strPeerInfo* peer) = 0;
 
     BOOL OnInitDialog() override;
+    // The commands both forms have under the same id; each form's own come first.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void DoDataExchange(CDataExchange* dx) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -121,8 +123,6 @@ protected:
     LRESULT OnNcHitTest(CPoint point) override;
 
     // Commands both forms have.
-    void OnAutoAcceptClicked();
-    void OnMenuItem(UINT id);
     void OnLeaveWordButton();
     void OnBulletinButton();
     void ResetBulletinCount();
@@ -176,6 +176,8 @@ private:
     void OnLinkState(WPARAM state);
     void LinkInterrupted();
     // The tree and the list.
+    void OnAutoAcceptClicked();
+    void OnMenuItem(UINT id);
     void OnChangeTreeUser(int userId);
     void OnTreeClick();
     void OnTreeRightClick();

@@ -141,11 +141,7 @@ void VekDeskDlg::OnPeerActivity(const strPeerInfo* peer) {
 
 BOOL VekDeskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
-        case IDOK:
-        case IDCANCEL: return TRUE;  // Enter and Escape never close the main window.
         case IDC_CLOSE: SetTimer(TIMER_BUT_CLOSE, kCloseDelayMs); return TRUE;
-        case IDC_AUTO_ACCEPT: OnAutoAcceptClicked(); return TRUE;
-        case IDC_MIN: ShowWindow(SW_HIDE); return TRUE;
         case IDC_TAB_TALK:
         case IDC_TAB_CRM:
         case IDC_TAB_DATA:
@@ -160,14 +156,9 @@ BOOL VekDeskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         case IDC_MENU:
             if (host_) host_->SendMessage(WM_MENU_COMMAND);
             return TRUE;
-        case IDC_HEAD:
         case IDC_OPTIONS: SendWindowMsg(WM_OPEN_SYSTEM_SET, 0, 0); return TRUE;
         case IDC_CHANGE: SwitchToClassic(); return TRUE;
-        case ID_SEND_MESSAGE:
-        case ID_CHAT_RECORDS:
-        case ID_GROUP_BULLETIN:
-        case ID_GROUP_CHAT: OnMenuItem(LOWORD(wParam)); return TRUE;
-        default: return CDialog::OnCommand(wParam, lParam);
+        default: return CMainWindowDlg::OnCommand(wParam, lParam);
     }
 }
 

@@ -131,6 +131,20 @@ TEST_F(ClassicWindowTest, CloseWithoutConversationsDestroysTheWindowAfterItsTime
     EXPECT_FALSE(::IsWindow(windowHandle));
 }
 
+// Enter and Escape reach the window as IDOK and IDCANCEL; it stays. The
+// minimise button hides it.
+TEST_F(ClassicWindowTest, EnterAndEscapeKeepTheWindowAndMinimiseHidesIt) {
+    OpenClassic();
+    Command(IDOK);
+    Command(IDCANCEL);
+    WindowProbe::ProcessEvents(50);  // nothing may close it
+    ASSERT_TRUE(::IsWindow(windowHandle));
+    EXPECT_TRUE(classic->IsWindowVisible());
+    Command(C::IDC_MIN);
+    EXPECT_FALSE(classic->IsWindowVisible());
+    EXPECT_TRUE(::IsWindow(windowHandle));
+}
+
 TEST_F(ClassicWindowTest, SwitchButtonPostsTheTabbedFormToTheHostAndGoes) {
     OpenClassic();
     Command(C::IDC_MAX);
