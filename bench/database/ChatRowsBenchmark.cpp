@@ -1,10 +1,12 @@
 // 100,000 Chat rows written, then read back, through CUserDatabase against
 // the same work done with plain sqlite3 calls: each row inserted with three
 // bound texts, then every value of every row fetched. Writes run in one
-// transaction.
+// transaction. The client's texts are wide, so the plain side converts them
+// to and from UTF-8 as any caller of sqlite3 here must.
 // The last line gives the two ratios (ours / plain sqlite3, CPU time).
 #include "common/CUserDatabase.h"
 #include "RatioReporter.h"
+#include "WideText.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -13,13 +15,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace {
 
 constexpr int kRows = 100000;
 constexpr int kUserId = 4321;
 const wchar_t* const kContent = L"您好，请问这款产品什么时候发货？ it's urgent";
-const char* const kContentUtf8 = "您好，请问这款产品什么时候发货？ it's urgent";
+const wchar_t* const kVisitor = L"visitor-0000000001";
+const wchar_t* const kVisitorName = L"访客";
 
 std::filesystem::path FreshProgramFolder() {
     const auto folder = std::filesystem::temp_directory_path() / "vek-bench-database";
@@ -44,9 +48,9 @@ void OpenFreshUserDatabase(CUserDatabase& db) {
     const std::wstring content = kContent;
     for (int i = 0; i < kRows; ++i) {
         db.PrepareCommand("INSERT INTO Chat(UId,[Content],[Time],[UName]) VALUES(?,?,Now,?)");
-        db.AddParameter("UId", L"visitor-0000000001", 18, adVarChar, adParamInput);
+        db.AddParameter("UId", kVisitor, 18, adVarChar, adParamInput);
         db.AddParameter("Content", content, static_cast<long>(content.size()), adVarChar, adParamInput);
-        db.AddParameter("UName", L"访客", 2, adVarChar, adParamInput);
+        db.AddParameter("UName", kVisitorName, 2, adVarChar, adParamInput);
         db.ExecuteCommand();
     }
     db.Execute(L"COMMIT");
@@ -100,9 +104,12 @@ sqlite3* OpenFreshPlainDatabase() {
                        "strftime('%Y-%m-%d %H:%M:%S','now','localtime'),?)",
                        -1, &insert, nullptr);
     for (int i = 0; i < kRows; ++i) {
-        sqlite3_bind_text(insert, 1, "visitor-0000000001", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 2, kContentUtf8, -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 3, "访客", -1, SQLITE_STATIC);
+        const std::string visitor = WideText::ToUtf8(kVisitor);
+        const std::string content = WideText::ToUtf8(kContent);
+        const std::string name = WideText::ToUtf8(kVisitorName);
+        sqlite3_bind_text(insert, 1, visitor.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, content.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 3, name.c_str(), -1, SQLITE_STATIC);
         sqlite3_step(insert);
         sqlite3_reset(insert);
     }
@@ -113,14 +120,14 @@ sqlite3* OpenFreshPlainDatabase() {
 [[gnu::noinline]] size_t ReadPlainRows(sqlite3* db) {
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(db, "SELECT UName, Time, Content FROM Chat ORDER BY Time", -1, &select, nullptr);
-    size_t bytes = 0;
+    size_t characters = 0;
     while (sqlite3_step(select) == SQLITE_ROW)
         for (int column = 0; column < 3; ++column) {
-            benchmark::DoNotOptimize(sqlite3_column_text(select, column));
-            bytes += static_cast<size_t>(sqlite3_column_bytes(select, column));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, column));
+            characters += WideText::FromUtf8(std::string_view(text, sqlite3_column_bytes(select, column))).size();
         }
     sqlite3_finalize(select);
-    return bytes;
+    return characters;
 }
 
 void WriteThroughPlainSqlite(benchmark::State& state) {
