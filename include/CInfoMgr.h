@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CFont.h"
+#include "OperatorList.h"
 #include "StoreRecords.h"
 #include "WinDefs.h"
 
@@ -89,7 +90,7 @@ public:
     // Windows prefix a new visitor's name with it; InsertWeb counts it up.
     int GetWebNameNumber() const { return WebNameNumber; }
 
-    strUserInfo* GetUserList() const { return UserList; }
+    strUserInfo* GetUserList() const { return operators_.Head(); }
     strWebInfo* GetWebList() const { return WebList; }
     supUser* GetListSupUser() const { return ListSupUser; }
     strCallerInfo* GetCaller() const { return Caller; }
@@ -127,7 +128,6 @@ private:
     CInfoMgr();
 
     strUserInfo* MyInfo = nullptr;
-    strUserInfo* UserList = nullptr;
     strWebInfo* WebList = nullptr;
     supUser* ListSupUser = nullptr;
     strCallerInfo* Caller = nullptr;
@@ -147,6 +147,7 @@ private:
     strAutoreply AutoReplySet;
     int WebNameNumber = 1;
     std::int32_t nextGroupId_ = 0;
+    OperatorList operators_;
 
     // Every record the store was given or made, linked or not.
     std::vector<std::unique_ptr<strUserInfo>> users_;

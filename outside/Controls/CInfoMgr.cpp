@@ -115,7 +115,7 @@ CInfoMgr::~CInfoMgr() = default;
 
 void CInfoMgr::InsertUser(strUserInfo* record) {
     if (!Own(users_, record)) return;
-    LinkKeepingLiveFirst(UserList, record);
+    operators_.Insert(record);
     ++UserCount;
 }
 
@@ -152,9 +152,7 @@ strGroupInfo* CInfoMgr::FindGroup(std::int32_t groupId) const {
     return found == groups_.end() ? nullptr : found->get();
 }
 
-strUserInfo* CInfoMgr::FindUser(int userId) const {
-    return FindFirst(UserList, [userId](const strUserInfo& r) { return r.userId == userId; });
-}
+strUserInfo* CInfoMgr::FindUser(int userId) const { return operators_.Find(userId); }
 
 strWebInfo* CInfoMgr::FindWeb(const char* visitorKey) const {
     if (!visitorKey) return nullptr;
@@ -174,7 +172,7 @@ RecordText CInfoMgr::FindPharse(const RecordText& title) const {
 bool CInfoMgr::UpdateUser(int userId, int state, const RecordText& name) {
     strUserInfo* record = FindUser(userId);
     if (!record) return false;
-    ChangeState(UserList, record, state);
+    operators_.ChangeState(record, static_cast<std::int16_t>(state));
     if (!name.empty()) record->name = name;
     return true;
 }
@@ -204,7 +202,7 @@ bool CInfoMgr::UpdateSupUser(const RecordText& chatId, int mode) {
 }
 
 void CInfoMgr::ClearUser() {
-    while (UserList) Unlink(UserList, [](const strUserInfo&) { return true; });
+    operators_.Clear();
     UserCount = 0;
 }
 

@@ -73,6 +73,98 @@ TEST_F(StoreTest, OnlineOperatorsStayAheadOfOfflineOnes) {
     EXPECT_EQ(Store()->GetUserCount(), 3);
 }
 
+// Each step inserts a new operator or changes one's state; the list is read
+// back after every step, so the moved record and the ends of both parts
+// (online first, offline after, arrival order within each) stay right.
+TEST_F(StoreTest, StateChangesKeepOnlineOperatorsFirstInArrivalOrder) {
+    struct Step {
+        bool insert;
+        int userId;
+        int state;
+        std::vector<int> order;
+    };
+    const Step steps[] = {
+        {true, 1, 1, {1}},
+        {true, 2, 0, {1, 2}},
+        {true, 3, 2, {1, 3, 2}},
+        {true, 4, 0, {1, 3, 2, 4}},
+        {true, 5, 3, {1, 3, 5, 2, 4}},
+        {false, 3, 0, {1, 5, 2, 4, 3}},     // busy to offline: to the end
+        {false, 4, 1, {1, 5, 4, 2, 3}},     // offline to online: behind the last online one
+        {false, 1, 2, {1, 5, 4, 2, 3}},     // online to busy stays
+        {false, 2, 0, {1, 5, 4, 2, 3}},     // offline to offline stays
+        {false, 4, 0, {1, 5, 2, 3, 4}},     // the last online one leaves
+        {false, 1, 0, {5, 2, 3, 4, 1}},     // the head leaves
+        {false, 5, 0, {2, 3, 4, 1, 5}},     // nobody online
+        {false, 3, 1, {3, 2, 4, 1, 5}},     // the first to come back heads the list
+        {false, 5, 3, {3, 5, 2, 4, 1}},     // the last one comes back
+        {true, 6, 0, {3, 5, 2, 4, 1, 6}},   // a new offline one goes last
+        {true, 7, 1, {3, 5, 7, 2, 4, 1, 6}},
+        {false, 6, 1, {3, 5, 7, 6, 2, 4, 1}},
+        {false, 7, 65536, {3, 5, 6, 2, 4, 1, 7}},  // 0 in 16 bits: offline
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << (step.insert ? "insert " : "update ") << step.userId << " state " << step.state);
+        if (step.insert) {
+            Store()->InsertUser(User(step.userId, step.state));
+        } else {
+            ASSERT_TRUE(Store()->UpdateUser(step.userId, step.state, L""));
+            EXPECT_EQ(Store()->FindUser(step.userId)->state, static_cast<std::int16_t>(step.state));
+        }
+        EXPECT_EQ(UserIds(), step.order);
+    }
+    EXPECT_EQ(Store()->GetUserCount(), 7);
+}
+
+TEST_F(StoreTest, UnknownOperatorChangesNothing) {
+    Store()->SetMyInfo(User(1001, 1));
+    Store()->InsertUser(User(1, 1));
+    Store()->InsertUser(User(2, 0));
+    for (const int unknown : {0, 3, -1, 1001}) {
+        EXPECT_EQ(Store()->FindUser(unknown), nullptr) << unknown;
+        EXPECT_FALSE(Store()->UpdateUser(unknown, 0, L"x")) << unknown;
+    }
+    EXPECT_EQ(UserIds(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Store()->GetMyInfo()->state, 1);
+}
+
+// A new logon list replaces the old one: nothing of the old list may be found
+// or moved any more, and a newcomer with an old id is the one found.
+TEST_F(StoreTest, ClearedOperatorsAreNeverFoundAgain) {
+    strUserInfo* old1 = User(1, 1);
+    strUserInfo* old2 = User(2, 0);
+    Store()->InsertUser(old1);
+    Store()->InsertUser(old2);
+    Store()->ClearUser();
+    EXPECT_EQ(Store()->GetUserList(), nullptr);
+    EXPECT_EQ(old1->next, nullptr);
+    EXPECT_FALSE(Store()->UpdateUser(2, 1, L""));
+
+    strUserInfo* new2 = User(2, 0);
+    Store()->InsertUser(User(3, 0));
+    Store()->InsertUser(new2);
+    EXPECT_EQ(Store()->FindUser(1), nullptr);
+    EXPECT_EQ(Store()->FindUser(2), new2);
+    EXPECT_TRUE(Store()->UpdateUser(2, 1, L""));
+    EXPECT_EQ(UserIds(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(old2->state, 0);
+    EXPECT_EQ(Store()->GetUserCount(), 2);
+}
+
+// Two records under one id: the one nearer the head is found, whichever that
+// is after a move.
+TEST_F(StoreTest, OperatorListedTwiceIsFoundNearestTheHead) {
+    strUserInfo* first = User(5, 1, L"first");
+    strUserInfo* second = User(5, 1, L"second");
+    Store()->InsertUser(first);
+    Store()->InsertUser(second);
+    EXPECT_EQ(Store()->FindUser(5), first);
+    EXPECT_TRUE(Store()->UpdateUser(5, 0, L""));
+    EXPECT_EQ(first->state, 0);
+    EXPECT_EQ(Store()->FindUser(5), second);
+    EXPECT_EQ(Store()->GetUserList(), second);
+}
+
 TEST_F(StoreTest, RecordInsertedTwiceIsHeldOnce) {
     strUserInfo* user = User(7, 1);
     Store()->InsertUser(user);
