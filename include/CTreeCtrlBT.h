@@ -5,6 +5,7 @@
 // tells the parent WM_TREE_DBLCLK with the point in client coordinates
 // instead of toggling the item.
 #include <map>
+#include <unordered_map>
 
 #include "CTreeCtrl.h"
 #include "SkinPicture.h"
@@ -37,6 +38,7 @@ private:
     bool IsKnown(HTREEITEM item) const;
     const SkinPicture& Picture(UINT bitmapId) const;
 
-    std::map<HTREEITEM, ItemLook> looks_;
+    // Looked up on every repaint and state change: hashed, for large trees.
+    std::unordered_map<HTREEITEM, ItemLook> looks_;
     mutable std::map<UINT, SkinPicture> pictures_;
 };

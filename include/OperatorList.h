@@ -34,5 +34,6 @@ private:
     strUserInfo* last_ = nullptr;
     // Null for the head.
     std::unordered_map<const strUserInfo*, strUserInfo*> before_;
-    std::unordered_multimap<std::int32_t, strUserInfo*> byId_;
+    // Null for an id that several records share.
+    std::unordered_map<std::int32_t, strUserInfo*> byId_;
 };

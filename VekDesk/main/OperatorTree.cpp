@@ -30,6 +30,10 @@ struct GroupIndex {
     std::unordered_map<std::int32_t, std::vector<strUserInfo*>> members;
 };
 
+// Group rows hold no record and are neither online nor offline.
+bool IsOffline(const strUserInfo* record) { return record && record->state == 0; }
+bool IsOnline(const strUserInfo* record) { return record && record->state != 0; }
+
 }  // namespace
 
 UINT OperatorTree::StateBitmap(int state) {
@@ -43,6 +47,8 @@ void OperatorTree::Load(const CInfoMgr& store) {
     tree_.DeleteAllItems();
     tree_.DeleteItemMsg();
     itemOfUser_.clear();
+    rowsOfGroup_.clear();
+    placeOf_.clear();
     own_ = store.GetMyInfo();
     const GroupIndex index(store);
     std::unordered_set<std::int32_t> placed;
@@ -84,6 +90,7 @@ void OperatorTree::Load(const CInfoMgr& store) {
 
 HTREEITEM OperatorTree::InsertGroup(HTREEITEM parent, const strCompanyGroupInfo& group, UINT bitmap) {
     const HTREEITEM item = tree_.InsertItemEx(parent, group.name.c_str(), bitmap, ITEM_COLOUR);
+    AddRow(parent, item, nullptr);
     if (own_ && own_->groupId == group.groupId) InsertOperator(item, own_);
     return item;
 }
@@ -91,7 +98,14 @@ HTREEITEM OperatorTree::InsertGroup(HTREEITEM parent, const strCompanyGroupInfo&
 void OperatorTree::InsertOperator(HTREEITEM parent, strUserInfo* record) {
     const HTREEITEM item = tree_.InsertItemEx(parent, record->name.c_str(), StateBitmap(record->state), ITEM_COLOUR);
     tree_.SetItemData(item, reinterpret_cast<DWORD_PTR>(record));
+    AddRow(parent, item, record);
     itemOfUser_.emplace(record->userId, item);
+}
+
+void OperatorTree::AddRow(HTREEITEM group, HTREEITEM item, strUserInfo* record) {
+    Rows& rows = rowsOfGroup_[group];
+    placeOf_.emplace(item, Place{&rows, rows.size()});
+    rows.push_back({item, record});
 }
 
 strUserInfo* OperatorTree::RecordOf(HTREEITEM item) const {
@@ -123,64 +137,61 @@ HTREEITEM OperatorTree::FindRecord(const strUserInfo* record) const {
     return FindFirst([record](const strUserInfo& candidate) { return &candidate == record; });
 }
 
+// The record comes from the item's row, which holds what the item holds.
 void OperatorTree::ShowUserState(HTREEITEM item) {
-    const strUserInfo* record = RecordOf(item);
+    const auto place = placeOf_.find(item);
+    if (place == placeOf_.end()) return;
+    const strUserInfo* record = (*place->second.rows)[place->second.row].record;
     if (!record) return;
     tree_.SetItemText(item, record->name.c_str());
     tree_.SetItemBitmap(item, StateBitmap(record->state));
     if (record->state == 0) {
-        MoveOfflineDown(item);
+        MoveOfflineDown(place->second);
     } else if (record->state == 1) {
-        MoveOnlineUp(item);
+        MoveOnlineUp(place->second);
     }
 }
 
-HTREEITEM OperatorTree::FirstMovable(HTREEITEM item) const {
-    const HTREEITEM first = tree_.GetChildItem(tree_.GetParentItem(item));
-    return first && own_ && RecordOf(first) == own_ ? tree_.GetNextSiblingItem(first) : first;
+std::size_t OperatorTree::FirstMovable(const Rows& rows) const {
+    return !rows.empty() && own_ && rows.front().record == own_ ? 1 : 0;
 }
 
-// Group items hold no record and are neither online nor offline.
-bool OperatorTree::IsOffline(HTREEITEM item) const {
-    const strUserInfo* record = RecordOf(item);
-    return record && record->state == 0;
-}
-
-void OperatorTree::MoveOfflineDown(HTREEITEM item) {
-    HTREEITEM lastOnline = nullptr;
-    for (HTREEITEM sibling = FirstMovable(item); sibling; sibling = tree_.GetNextSiblingItem(sibling)) {
-        if (RecordOf(sibling) && !IsOffline(sibling)) lastOnline = sibling;
+void OperatorTree::MoveOfflineDown(const Place& place) {
+    Rows& rows = *place.rows;
+    Row* lastOnline = nullptr;
+    for (std::size_t row = FirstMovable(rows); row < rows.size(); ++row) {
+        if (IsOnline(rows[row].record)) lastOnline = &rows[row];
     }
-    const HTREEITEM after = tree_.GetNextSiblingItem(item);
-    if (lastOnline && after && RecordOf(after) && !IsOffline(after)) SwapContents(item, lastOnline);
+    const std::size_t after = place.row + 1;
+    if (lastOnline && after < rows.size() && IsOnline(rows[after].record)) SwapContents(rows[place.row], *lastOnline);
 }
 
-void OperatorTree::MoveOnlineUp(HTREEITEM item) {
-    for (HTREEITEM sibling = FirstMovable(item); sibling && sibling != item;
-         sibling = tree_.GetNextSiblingItem(sibling)) {
-        if (IsOffline(sibling)) return SwapContents(item, sibling);
+void OperatorTree::MoveOnlineUp(const Place& place) {
+    Rows& rows = *place.rows;
+    for (std::size_t row = FirstMovable(rows); row < rows.size() && row != place.row; ++row) {
+        if (IsOffline(rows[row].record)) return SwapContents(rows[place.row], rows[row]);
     }
 }
 
-void OperatorTree::SwapContents(HTREEITEM first, HTREEITEM second) {
-    const CString firstText = tree_.GetItemText(first);
-    const DWORD_PTR firstData = tree_.GetItemData(first);
-    const UINT firstBitmap = tree_.GetItemBitmap(first);
-    tree_.SetItemText(first, tree_.GetItemText(second));
-    tree_.SetItemData(first, tree_.GetItemData(second));
-    tree_.SetItemBitmap(first, tree_.GetItemBitmap(second));
-    tree_.SetItemText(second, firstText);
-    tree_.SetItemData(second, firstData);
-    tree_.SetItemBitmap(second, firstBitmap);
-    FollowSwap(first, second);
-    FollowSwap(second, first);
+void OperatorTree::SwapContents(Row& first, Row& second) {
+    const CString firstText = tree_.GetItemText(first.item);
+    const UINT firstBitmap = tree_.GetItemBitmap(first.item);
+    tree_.SetItemText(first.item, tree_.GetItemText(second.item));
+    tree_.SetItemData(first.item, reinterpret_cast<DWORD_PTR>(second.record));
+    tree_.SetItemBitmap(first.item, tree_.GetItemBitmap(second.item));
+    tree_.SetItemText(second.item, firstText);
+    tree_.SetItemData(second.item, reinterpret_cast<DWORD_PTR>(first.record));
+    tree_.SetItemBitmap(second.item, firstBitmap);
+    std::swap(first.record, second.record);
+    FollowSwap(first.item, second);
+    FollowSwap(second.item, first);
 }
 
 // An operator shown twice keeps its first item when the other one moves.
-void OperatorTree::FollowSwap(HTREEITEM from, HTREEITEM to) {
-    if (const strUserInfo* record = RecordOf(to)) {
-        const auto entry = itemOfUser_.find(record->userId);
-        if (entry != itemOfUser_.end() && entry->second == from) entry->second = to;
+void OperatorTree::FollowSwap(HTREEITEM from, const Row& to) {
+    if (to.record) {
+        const auto entry = itemOfUser_.find(to.record->userId);
+        if (entry != itemOfUser_.end() && entry->second == from) entry->second = to.item;
     }
 }
 

@@ -10,6 +10,7 @@
 // The groups come from the server: a group that is its own ancestor, or
 // whose parent is unknown, is never reached from a top group and is left
 // out, as are its operators; a group id shows once.
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -64,21 +65,35 @@ public:
     std::vector<std::int32_t> GroupChatMembers(HTREEITEM item, const CInfoMgr& store) const;
 
 private:
+    // One child of a group item: the record an operator item holds (null
+    // for a sub-group), kept beside the item so that reordering reads the
+    // states without asking the tree for every sibling.
+    struct Row {
+        HTREEITEM item;
+        strUserInfo* record;
+    };
+    using Rows = std::vector<Row>;
+    // Where an item stands: its group's children in row order, and its row.
+    struct Place {
+        Rows* rows;
+        std::size_t row;
+    };
+
     HTREEITEM InsertGroup(HTREEITEM parent, const strCompanyGroupInfo& group, UINT bitmap);
     void InsertOperator(HTREEITEM parent, strUserInfo* record);
+    void AddRow(HTREEITEM group, HTREEITEM item, strUserInfo* record);
     // The next item in depth-first order that stays under `top` (null: the whole tree).
     HTREEITEM NextItem(HTREEITEM item, HTREEITEM top) const;
     template <typename Match>
     HTREEITEM FindFirst(Match match) const;
-    // The first sibling of the item's group that takes part in reordering.
-    HTREEITEM FirstMovable(HTREEITEM item) const;
-    bool IsOffline(HTREEITEM item) const;
-    void SwapContents(HTREEITEM first, HTREEITEM second);
-    void MoveOfflineDown(HTREEITEM item);
-    void MoveOnlineUp(HTREEITEM item);
+    // The first row of a group that takes part in reordering.
+    std::size_t FirstMovable(const Rows& rows) const;
+    void SwapContents(Row& first, Row& second);
+    void MoveOfflineDown(const Place& place);
+    void MoveOnlineUp(const Place& place);
 
     // Keeps an operator's entry on the item that now holds its record.
-    void FollowSwap(HTREEITEM from, HTREEITEM to);
+    void FollowSwap(HTREEITEM from, const Row& to);
 
     CTreeCtrlBT& tree_;
     strUserInfo* own_ = nullptr;
@@ -86,4 +101,8 @@ private:
     // the tree: a walk asks the tree for every sibling, each costing a search
     // among its parent's children.
     std::unordered_map<std::int32_t, HTREEITEM> itemOfUser_;
+    // The children of every group item, and where each item stands among
+    // them. Items never move once loaded: reordering swaps their contents.
+    std::unordered_map<HTREEITEM, Rows> rowsOfGroup_;
+    std::unordered_map<HTREEITEM, Place> placeOf_;
 };

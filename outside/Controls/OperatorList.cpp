@@ -1,16 +1,15 @@
 #include "OperatorList.h"
 
-#include <iterator>
-
 void OperatorList::Insert(strUserInfo* record) {
     Place(record);
-    byId_.emplace(record->userId, record);
+    const auto [entry, added] = byId_.emplace(record->userId, record);
+    if (!added) entry->second = nullptr;
 }
 
 strUserInfo* OperatorList::Find(std::int32_t userId) const {
-    const auto [first, end] = byId_.equal_range(userId);
-    if (first == end) return nullptr;
-    if (std::next(first) == end) return first->second;
+    const auto entry = byId_.find(userId);
+    if (entry == byId_.end()) return nullptr;
+    if (entry->second) return entry->second;
     // Several records under one id: the one a walk from the head meets first.
     strUserInfo* record = head_;
     while (record->userId != userId) record = record->next;
@@ -54,10 +53,9 @@ void OperatorList::LinkAfter(strUserInfo* before, strUserInfo* record) {
     }
 }
 
+// The record's own entry stays: it is linked again at once.
 void OperatorList::Unlink(strUserInfo* record) {
-    const auto entry = before_.find(record);
-    strUserInfo* before = entry->second;
-    before_.erase(entry);
+    strUserInfo* before = before_.at(record);
     (before ? before->next : head_) = record->next;
     if (record->next) {
         before_[record->next] = before;

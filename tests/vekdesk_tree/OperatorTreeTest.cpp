@@ -134,6 +134,36 @@ INSTANTIATE_TEST_SUITE_P(
                  PQRS(1, 1, 1, 1), std::nullopt, L"Top#9041\n  Me#9043\n  Kid#9038\n    S#9043\n"}),
     [](const testing::TestParamInfo<TreeCase>& info) { return std::string(info.param.name); });
 
+// Changes in turn within one group: each reorders from where the earlier
+// ones left the operators, and each operator's item follows its record.
+TEST_F(OperatorTreeTest, ChangesInTurnReorderFromWhereTheLastOneLeft) {
+    struct Step {
+        StateChange change;
+        std::wstring group;
+    };
+    const Step steps[] = {
+        {{1002, 0}, L"  Q#9043\n  P#9042\n  R#9042\n  S#9042\n"},
+        {{1005, 1}, L"  Q#9043\n  S#9043\n  R#9042\n  P#9042\n"},
+        {{1002, 1}, L"  Q#9043\n  S#9043\n  P#9043\n  R#9042\n"},
+        {{1003, 2}, L"  Q#9039\n  S#9043\n  P#9043\n  R#9042\n"},
+        {{1003, 0}, L"  P#9043\n  S#9043\n  Q#9042\n  R#9042\n"},
+        {{1004, 3}, L"  P#9043\n  S#9043\n  Q#9042\n  R#9049\n"},
+        // Away below an offline one: the next item is offline, so nothing moves.
+        {{1005, 0}, L"  P#9043\n  S#9042\n  Q#9042\n  R#9049\n"},
+        {{1003, 1}, L"  P#9043\n  Q#9043\n  S#9042\n  R#9049\n"},
+    };
+    AddOperators(PQRS(1, 1, 0, 0));
+    UserGroupLoader::Apply(kTwoGroups, store());
+    tree.Load(store());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.change.userId << " to " << step.change.state);
+        ASSERT_TRUE(store().UpdateUser(step.change.userId, step.change.state, L""));
+        tree.ShowUserState(tree.FindUser(step.change.userId));
+        EXPECT_EQ(TreeOutline::Of(host.tree), L"G#9041\n" + step.group + kMine);
+        for (const int userId : {1002, 1003, 1004, 1005}) EXPECT_EQ(tree.RecordOf(tree.FindUser(userId))->userId, userId);
+    }
+}
+
 // However deep the server nests its groups, building the tree keeps going.
 TEST_F(OperatorTreeTest, DeepChainOfGroups) {
     constexpr int kDepth = 20000;
