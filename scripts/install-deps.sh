@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev qt6-multimedia-dev
   libsqlite3-dev libcurl4-openssl-dev libicu-dev libxss-dev libcpp-httplib-dev
   libxcb1-dev libxcb-xtest0-dev

@@ -17,14 +17,12 @@
 #include "main/VekDeskDlg.h"
 #include "MsgCodes.h"
 #include "TestChatPane.h"
+#include "ServerAccounts.h"
 #include "VekClientApp.h"
 #include "VekServerProcess.h"
 #include "WindowProbe.h"
 
 namespace {
-
-constexpr int kOwnId = 1001;
-constexpr int kColleagueId = 1002;
 
 // A visitor's chat request as the server passes it on: site, 4 bytes, key,
 // second key, then the texts (the name second).

@@ -18,6 +18,7 @@
 #include "FrameBytes.h"
 #include "main/VekDeskDlg.h"
 #include "MsgCodes.h"
+#include "ServerAccounts.h"
 #include "TestOperator.h"
 #include "VekClientApp.h"
 #include "VekServerProcess.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr int kOwnId = 1001;
-constexpr int kColleagueId = 1002;
 // Long enough for the tries made while the server was away (1 s, 2 s, 4 s ...).
 constexpr int kBackOffMs = 20000;
 

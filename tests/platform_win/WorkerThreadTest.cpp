@@ -17,7 +17,7 @@ namespace {
 constexpr UINT IDD_WORKER = 9010;
 constexpr int IDC_LABEL = 10, IDC_BAR = 11;
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool workerDialogRegistered = DialogTemplates::Register(DialogTemplate{
     IDD_WORKER, 300, 120, WS_POPUP, 0, L"worker",
     {
         {IDC_LABEL, L"Static", {10, 10, 290, 30}, SS_LEFT, L"起"},

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr UINT IDR_TEST_MENU = 9990;
-const bool registered = MenuTemplates::Register(MenuTemplate{
+const bool testMenuRegistered = MenuTemplates::Register(MenuTemplate{
     IDR_TEST_MENU,
     {{0, L"top", MF_POPUP, {{32798, L"发送即时消息", MF_STRING, {}}, {0, L"", MF_SEPARATOR, {}}, {32800, L"查看聊天记录", MF_STRING, {}}}}}});
 

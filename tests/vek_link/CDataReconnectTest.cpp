@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EventWait.h"
+#include "MsgCodes.h"
 #include "TestOperator.h"
 #include "VekServerProcess.h"
 #include "WireFrame.h"
@@ -14,9 +15,6 @@ namespace {
 
 using Event = CData::ReconnectEvent;
 
-constexpr std::int16_t kMsgLogon = 0x2000;
-constexpr std::int16_t kMsgChangeState = 0x2001;
-constexpr std::int16_t kMsgLogonElsewhere = 0x3000;
 // Longer than the first delay before a try, so a try that must not come would have come.
 constexpr int kNoTryGuardMs = 1500;
 
@@ -26,7 +24,7 @@ protected:
         ASSERT_TRUE(server.Start());
         manager.Link().EnableReconnect([this](Event event) { events.push_back(event); });
         ASSERT_TRUE(manager.LogOn(server.TcpPort()));
-        ASSERT_TRUE(manager.Next(kMsgLogon));
+        ASSERT_TRUE(manager.Next(MSG_LOGON));
     }
     long Count(Event event) const { return std::count(events.begin(), events.end(), event); }
     bool Online(int userId) {
@@ -43,19 +41,19 @@ TEST_F(CDataReconnect, LostLinkKeepsTryingUntilTheServerIsBackThenLogsOnAgain) {
     server.Kill();
     ASSERT_TRUE(EventWait::Until([&] { return Count(Event::Trying) >= 2; }));
     EXPECT_EQ(manager.LinkLostCount(), 1);
-    EXPECT_FALSE(manager.Send(kMsgChangeState, "2"));
+    EXPECT_FALSE(manager.Send(MSG_CHANGE_STATE, "2"));
 
     ASSERT_TRUE(server.Restart());
     ASSERT_TRUE(EventWait::Until([&] { return Count(Event::LoggedOnAgain) == 1; }, 15000));
     EXPECT_EQ(events.back(), Event::LoggedOnAgain);
-    const auto reply = manager.Next(kMsgLogon);
+    const auto reply = manager.Next(MSG_LOGON);
     ASSERT_TRUE(reply) << "the new logon reply is queued for the main window";
     EXPECT_EQ(WireFrame::Payload(*reply).substr(0, 1), "Y");
     EXPECT_TRUE(Online(1001));
-    ASSERT_TRUE(manager.Send(kMsgChangeState, "2"));
+    ASSERT_TRUE(manager.Send(MSG_CHANGE_STATE, "2"));
     EXPECT_TRUE(EventWait::Until([&] {
         const auto frames = server.Received(1001);
-        return std::any_of(frames.begin(), frames.end(), [](const auto& f) { return f.code == kMsgChangeState; });
+        return std::any_of(frames.begin(), frames.end(), [](const auto& f) { return f.code == MSG_CHANGE_STATE; });
     }));
 }
 
@@ -75,7 +73,7 @@ TEST_F(CDataReconnect, LogonElsewhereIsNotTriedAgain) {
     TestOperator elsewhere(1001);
     ASSERT_TRUE(elsewhere.LogOn(server.TcpPort()));
     ASSERT_TRUE(EventWait::Until([&] { return manager.LinkLostCount() == 1; }));
-    EXPECT_TRUE(manager.Next(kMsgLogonElsewhere)) << "the main window still hears why";
+    EXPECT_TRUE(manager.Next(MSG_LOGON_ELSEWHERE)) << "the main window still hears why";
     EventWait::Until([] { return false; }, kNoTryGuardMs);  // a try would come within this
     EXPECT_TRUE(events.empty());
 }

@@ -6,14 +6,12 @@
 
 #include "EventWait.h"
 #include "FrameBytes.h"
+#include "MsgCodes.h"
 #include "TestOperator.h"
 #include "VekServerProcess.h"
 #include "WireFrame.h"
 
 namespace {
-
-constexpr std::int16_t kMsgChatUser = 0x0001;
-constexpr std::int16_t kMsgLogon = 0x2000;
 
 class CDataServer : public testing::Test {
 protected:
@@ -29,7 +27,7 @@ TEST_F(CDataServer, LogonReplyStaysQueuedForThePumpUntilRecvTakesIt) {
     std::vector<char> peeked(8192);
     const int length = manager.Link().LookRecv(peeked.data(), 8192);
     ASSERT_GT(length, 6);
-    EXPECT_EQ(WireFrame::Code(std::string_view(peeked.data(), length)), kMsgLogon);
+    EXPECT_EQ(WireFrame::Code(std::string_view(peeked.data(), length)), MSG_LOGON);
     EXPECT_EQ(peeked[5], 'Y');
 
     std::vector<char> taken(8192);
@@ -37,7 +35,7 @@ TEST_F(CDataServer, LogonReplyStaysQueuedForThePumpUntilRecvTakesIt) {
     EXPECT_EQ(std::string(taken.data(), length), std::string(peeked.data(), length));
     std::vector<char> next(8192);
     if (manager.Link().LookRecv(next.data(), 8192) > 0) {
-        EXPECT_NE(WireFrame::Code(std::string_view(next.data(), 5)), kMsgLogon) << "the reply was taken off";
+        EXPECT_NE(WireFrame::Code(std::string_view(next.data(), 5)), MSG_LOGON) << "the reply was taken off";
     }
 }
 
@@ -51,7 +49,7 @@ TEST_F(CDataServer, RefusedLogonNamesTheReason) {
     for (const Case& refused : cases) {
         TestOperator stranger(refused.userId, refused.password);
         EXPECT_FALSE(stranger.LogOn(server.TcpPort()));
-        const auto reply = stranger.Next(kMsgLogon);
+        const auto reply = stranger.Next(MSG_LOGON);
         ASSERT_TRUE(reply) << refused.userId;
         EXPECT_EQ(WireFrame::Payload(*reply), refused.reply) << refused.userId;
         EXPECT_TRUE(stranger.Link().IsConnected()) << "a refused link stays open for another try";
@@ -65,8 +63,8 @@ TEST_F(CDataServer, LineBetweenTwoOperatorsCarriesTheSendersId) {
     ASSERT_TRUE(colleague.LogOn(server.TcpPort()));
 
     const std::string line = "C12:30:05\nhello";
-    ASSERT_TRUE(manager.Send(kMsgChatUser, Int32(1002) + line));
-    const auto relayed = colleague.Next(kMsgChatUser);
+    ASSERT_TRUE(manager.Send(MSG_CHAT_USER, Int32(1002) + line));
+    const auto relayed = colleague.Next(MSG_CHAT_USER);
     ASSERT_TRUE(relayed);
     EXPECT_EQ(WireFrame::Payload(*relayed), Int32(1001) + Int32(1002) + line);
 }

@@ -8,16 +8,14 @@
 #include "chat/HandOverPayloads.h"
 #include "chat/UploadBuffer.h"
 #include "CUtility.h"
+#include "FrameBytes.h"
 #include "Gbk.h"
 
 namespace {
 
-std::string Int32(int value) { return ChatPageTest::Int32(value); }
-std::string Key(const char* key) { return ChatPageTest::Key(key); }
-
 std::string Gbk(const std::wstring& text) { return CUtility::Instance()->WToC(text); }
 
-strWebInfo Visitor() {
+strWebInfo DivertedVisitor() {
     strWebInfo visitor;
     visitor.siteId = 256;
     std::strcpy(visitor.visitorId, "V1001");
@@ -38,7 +36,7 @@ const std::string kTail = "\x02" + Gbk(L"1_北京访客") + "\x02" + Gbk(L"来�
 
 TEST(HandOverPayloadsTest, DivertCarriesTheTranscriptBetweenHeadAndVisitorTexts) {
     const std::vector<std::string> rows = {Row(3, 40), Row(2, 40), Row(1, 40)};
-    const std::string payload = HandOverPayloads::Divert(Visitor(), 1002, {rows, {}});
+    const std::string payload = HandOverPayloads::Divert(DivertedVisitor(), 1002, {rows, {}});
     EXPECT_EQ(payload, kHead + rows[0] + rows[1] + rows[2] + kTail);
     EXPECT_EQ(payload.size(), 40 + 120 + kTail.size());
 }
@@ -63,7 +61,7 @@ TEST(HandOverPayloadsTest, ManyLongRowsAreCutAtWholeRowsNewestKept) {
     for (const DayCase& c : cases) {
         std::vector<std::string> rows;
         for (int i = c.rows; i > 0; --i) rows.push_back(Row(i, c.rowBytes));
-        const std::string payload = HandOverPayloads::Divert(Visitor(), 1002, {rows, {}});
+        const std::string payload = HandOverPayloads::Divert(DivertedVisitor(), 1002, {rows, {}});
         std::string expected;
         for (std::size_t i = 0; i < c.kept; ++i) expected += rows[i];
         EXPECT_LE(payload.size(), static_cast<std::size_t>(HandOverPayloads::DIVERT_BUFFER_BYTES)) << c.name;
@@ -74,7 +72,7 @@ TEST(HandOverPayloadsTest, ManyLongRowsAreCutAtWholeRowsNewestKept) {
 // One row longer than the whole buffer keeps its start, cut at a whole character.
 TEST(HandOverPayloadsTest, ARowLongerThanTheBufferKeepsItsStartAtAWholeCharacter) {
     const std::string row = "a" + Gbk(std::wstring(6000, L'汉'));
-    const std::string payload = HandOverPayloads::Divert(Visitor(), 1002, {{row, Row(1, 50)}, {}});
+    const std::string payload = HandOverPayloads::Divert(DivertedVisitor(), 1002, {{row, Row(1, 50)}, {}});
     ASSERT_LE(payload.size(), static_cast<std::size_t>(HandOverPayloads::DIVERT_BUFFER_BYTES));
     const std::string transcript = payload.substr(40, payload.size() - 40 - kTail.size());
     EXPECT_EQ(transcript, sys::Gbk::CutToBytes(row, transcript.size()));
@@ -84,16 +82,16 @@ TEST(HandOverPayloadsTest, ARowLongerThanTheBufferKeepsItsStartAtAWholeCharacter
 
 // Without rows the display's text goes; too long, its newest end.
 TEST(HandOverPayloadsTest, DisplayTextKeepsItsNewestEnd) {
-    EXPECT_EQ(HandOverPayloads::Divert(Visitor(), 1002, {{}, "hello"}), kHead + "hello" + kTail);
+    EXPECT_EQ(HandOverPayloads::Divert(DivertedVisitor(), 1002, {{}, "hello"}), kHead + "hello" + kTail);
     const std::string display = "old" + Gbk(std::wstring(6000, L'新'));
-    const std::string payload = HandOverPayloads::Divert(Visitor(), 1002, {{}, display});
+    const std::string payload = HandOverPayloads::Divert(DivertedVisitor(), 1002, {{}, display});
     ASSERT_LE(payload.size(), static_cast<std::size_t>(HandOverPayloads::DIVERT_BUFFER_BYTES));
     const std::string transcript = payload.substr(40, payload.size() - 40 - kTail.size());
     EXPECT_EQ(sys::Gbk::ToWide(transcript), std::wstring(transcript.size() / 2, L'新'));
 }
 
 TEST(HandOverPayloadsTest, VeryLongVisitorTextsStillFit) {
-    strWebInfo visitor = Visitor();
+    strWebInfo visitor = DivertedVisitor();
     visitor.displayName = std::wstring(6000, L'名');
     visitor.requestField2 = std::wstring(6000, L'页');
     const std::string payload = HandOverPayloads::Divert(visitor, 1002, {{Row(1, 50)}, {}});
@@ -102,10 +100,10 @@ TEST(HandOverPayloadsTest, VeryLongVisitorTextsStillFit) {
 }
 
 TEST(HandOverPayloadsTest, BlockAndInterruptLayouts) {
-    EXPECT_EQ(HandOverPayloads::BlockWeb(Visitor()), Int32(256) + Key("V1001"));
-    EXPECT_EQ(HandOverPayloads::InterruptDialog(Visitor(), 1001),
+    EXPECT_EQ(HandOverPayloads::BlockWeb(DivertedVisitor()), Int32(256) + Key("V1001"));
+    EXPECT_EQ(HandOverPayloads::InterruptDialog(DivertedVisitor(), 1001),
               Int32(256) + Key("V1001") + "\x02" "1001\x02" "http://a.example/");
-    strWebInfo visitor = Visitor();
+    strWebInfo visitor = DivertedVisitor();
     visitor.requestField0 = std::wstring(3000, L'页');
     const std::string cut = HandOverPayloads::InterruptDialog(visitor, 1001);
     EXPECT_EQ(cut.size(), static_cast<std::size_t>(HandOverPayloads::INTERRUPT_BUFFER_BYTES));

@@ -7,6 +7,7 @@
 #include "common/CUserDatabase.h"
 #include "CUtility.h"
 #include "EventWait.h"
+#include "FrameBytes.h"
 #include "main/LocalMessageStore.h"
 #include "main/OperatorInfoFile.h"
 #include "main/VekDeskMessages.h"
@@ -22,12 +23,6 @@
 namespace {
 
 const wchar_t* const kTalking = L"\r\n正在对话中...";
-
-std::string Key(const std::string& key) {
-    std::string padded = key;
-    padded.resize(32, '\0');
-    return padded;
-}
 
 // Site 3, key VK3, second key SK3, then the texts.
 std::string Request(const std::string& texts) {
