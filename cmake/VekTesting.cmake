@@ -9,12 +9,7 @@ function(vek_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE vek_test_support ${T_LIBS} GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM vek_test_pch)
-  # A program's test files compile together, a few per unit: they share most
-  # of their headers and templates, so the build does that work once. Each file
-  # is then an included file, for which GCC would flag the fixtures in its
-  # anonymous namespace.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
-  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  vek_compile_together(${name})
   vek_register_suites(${name})
 endfunction()
 
