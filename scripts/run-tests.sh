@@ -6,4 +6,6 @@ bash scripts/build.sh
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:new_delete_type_mismatch=0}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 cd build
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+# Many suites spend part of their time waiting (timers, the local server, the
+# browser engine's processes), so twice as many run as there are cores.
+ctest --output-on-failure -j"$(( 2 * $(nproc) ))" --timeout 300
