@@ -5,7 +5,7 @@
 # match fails the build (-Winvalid-pch with -Werror) rather than silently parsing everything again.
 file(WRITE ${CMAKE_BINARY_DIR}/vek_pch.cpp "")
 add_library(vek_pch OBJECT ${CMAKE_BINARY_DIR}/vek_pch.cpp)
-set_target_properties(vek_pch PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
+set_target_properties(vek_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(vek_pch PRIVATE Qt6::Gui)
 target_precompile_headers(vek_pch PRIVATE
   <QFont> <QImage> <QPointer> <QString>

@@ -1,12 +1,13 @@
-# vek_add_test(NAME SOURCES... LIBS...) builds one GoogleTest program and registers
+# vek_add_test(NAME [MOC] SOURCES... LIBS...) builds one GoogleTest program and registers
 # each of its suites with CTest as one entry (a process per suite, not per case:
 # starting a program with the sanitizers, Qt and often the browser engine costs
 # more than most cases). Every program runs on Qt's offscreen platform with a
 # 1920x1080 screen and a temporary program folder per case; tests/support's main
 # sets that up, so a program runs the same under CTest and by hand.
 function(vek_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "MOC" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ${T_MOC})
   target_link_libraries(${name} PRIVATE vek_test_support ${T_LIBS} GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM vek_test_pch)
   vek_compile_together(${name})
