@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "AsciiCase.h"
 #include "ConnectionString.h"
 #include "DateText.h"
 #include "Recordset.h"
@@ -8,12 +9,11 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <filesystem>
 
 namespace {
 
-constexpr const wchar_t* kSource = L"ADODB.Connection";
+constexpr const wchar_t* kConnectionSource = L"ADODB.Connection";
 // The client runs a few dozen distinct statements; texts that embed values
 // (made with a format) are many, and the bounds keep them from piling up.
 constexpr std::size_t kKeptStatements = 128;
@@ -34,8 +34,8 @@ void LastFinal(sqlite3_context* context) {
     sqlite3_value_free(*last);
 }
 
-bool IsTextAffinity(std::string type) {
-    for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+bool IsTextAffinity(const std::string& declared) {
+    const std::string type = AsciiCase::Upper(declared);
     return type.find("TEXT") != std::string::npos || type.find("CHAR") != std::string::npos ||
            type.find("CLOB") != std::string::npos;
 }
@@ -43,8 +43,7 @@ bool IsTextAffinity(std::string type) {
 bool ChangesSchema(const std::string& sql) {
     const auto first = sql.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return false;
-    std::string head;
-    for (char c : sql.substr(first, 6)) head += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string head = AsciiCase::Upper(sql.substr(first, 6));
     return head == "CREATE" || head.rfind("DROP", 0) == 0 || head.rfind("ALTER", 0) == 0;
 }
 
@@ -55,22 +54,23 @@ Connection::Connection() : statements_(kKeptStatements) {}
 Connection::~Connection() { Close(); }
 
 void Connection::Open(const std::wstring& connectionString, const std::wstring&, const std::wstring&, long) {
-    if (db_) throw _com_error(adErrGeneric, L"Operation is not allowed when the object is open.", kSource);
+    if (db_) throw _com_error(adErrGeneric, L"Operation is not allowed when the object is open.", kConnectionSource);
     const ConnectionString parsed(connectionString);
-    if (!parsed.NamesJetProvider()) throw _com_error(adErrProviderNotFound, L"Provider cannot be found.", kSource);
-    if (parsed.DataSource().empty()) throw _com_error(adErrGeneric, L"No data source is named.", kSource);
+    if (!parsed.NamesJetProvider())
+        throw _com_error(adErrProviderNotFound, L"Provider cannot be found.", kConnectionSource);
+    if (parsed.DataSource().empty()) throw _com_error(adErrGeneric, L"No data source is named.", kConnectionSource);
     OpenFile(WideText::ToUtf8(parsed.DataSource()), parsed.ReadOnly());
 }
 
 void Connection::OpenFile(const std::string& path, bool readOnly) {
     if (!std::filesystem::is_regular_file(path))
-        throw _com_error(adErrGeneric, L"Could not find file '" + WideText::FromUtf8(path) + L"'.", kSource);
+        throw _com_error(adErrGeneric, L"Could not find file '" + WideText::FromUtf8(path) + L"'.", kConnectionSource);
     sqlite3* db = nullptr;
     const int code = sqlite3_open_v2(path.c_str(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (code != SQLITE_OK) {
         const std::wstring message = WideText::FromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
         sqlite3_close_v2(db);
-        throw _com_error(adErrGeneric, message, kSource);
+        throw _com_error(adErrGeneric, message, kConnectionSource);
     }
     db_ = db;
     try {
@@ -81,7 +81,7 @@ void Connection::OpenFile(const std::string& path, bool readOnly) {
         Close();
         throw _com_error(error.Error(), L"Unrecognized database format '" + WideText::FromUtf8(path) + L"': " +
                                             error.Description(),
-                         kSource);
+                         kConnectionSource);
     }
 }
 
@@ -93,7 +93,8 @@ void Connection::Close() {
 }
 
 sqlite3* Connection::Handle() const {
-    if (!db_) throw _com_error(adErrObjectClosed, L"Operation is not allowed when the object is closed.", kSource);
+    if (!db_)
+        throw _com_error(adErrObjectClosed, L"Operation is not allowed when the object is closed.", kConnectionSource);
     return db_;
 }
 
@@ -133,7 +134,7 @@ _RecordsetPtr Connection::Run(const std::wstring& jetSql, const std::vector<_var
         throw _com_error(adErrMissingParameter,
                          L"The statement has " + std::to_wstring(statement.ParameterCount()) + L" parameter markers but " +
                              std::to_wstring(parameters.size()) + L" values were given.",
-                         kSource);
+                         kConnectionSource);
     for (size_t i = 0; i < parameters.size(); ++i) statement.Bind(static_cast<int>(i) + 1, parameters[i]);
     _RecordsetPtr result;
     result.CreateInstance();

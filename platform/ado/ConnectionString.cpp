@@ -5,7 +5,7 @@
 
 namespace {
 
-std::wstring Trimmed(std::wstring text) {
+std::wstring TrimmedUnquoted(std::wstring text) {
     const auto first = text.find_first_not_of(L" \t");
     if (first == std::wstring::npos) return {};
     text = text.substr(first, text.find_last_not_of(L" \t") - first + 1);
@@ -28,7 +28,8 @@ void ForEachPair(const std::wstring& text, Visit visit) {
             continue;
         }
         const auto equals = pair.find(L'=');
-        if (equals != std::wstring::npos) visit(Trimmed(pair.substr(0, equals)), Trimmed(pair.substr(equals + 1)));
+        if (equals != std::wstring::npos)
+            visit(TrimmedUnquoted(pair.substr(0, equals)), TrimmedUnquoted(pair.substr(equals + 1)));
         pair.clear();
     }
 }

@@ -12,7 +12,7 @@ struct Parts {
 };
 
 // Reads a run of digits; fails on no digit or more than maxDigits.
-bool ReadNumber(std::string_view text, size_t& pos, size_t maxDigits, int& value, size_t& digits) {
+bool ReadDigits(std::string_view text, size_t& pos, size_t maxDigits, int& value, size_t& digits) {
     value = 0;
     digits = 0;
     while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
@@ -29,7 +29,7 @@ bool ReadGroup(std::string_view text, size_t& pos, const char* separators, std::
     while (true) {
         int value = 0;
         size_t digits = 0;
-        if (!ReadNumber(text, pos, 4, value, digits)) return false;
+        if (!ReadDigits(text, pos, 4, value, digits)) return false;
         numbers.emplace_back(value, digits);
         if (numbers.size() == maxCount || pos >= text.size()) return true;
         const char next = text[pos];

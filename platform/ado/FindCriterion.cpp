@@ -10,7 +10,7 @@
 
 namespace {
 
-[[noreturn]] void Refuse(const std::wstring& criterion) {
+[[noreturn]] void RefuseCriterion(const std::wstring& criterion) {
     throw _com_error(adErrGeneric, L"Arguments are of the wrong type, are out of acceptable range: " + criterion,
                      L"ADODB.Recordset");
 }
@@ -81,7 +81,7 @@ std::wstring ReadLiteral(const std::wstring& criterion, size_t& i, bool& isDate)
             return literal;
         }
     }
-    Refuse(criterion);
+    RefuseCriterion(criterion);
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ FindCriterion::FindCriterion(const std::wstring& criterion) {
     SkipBlanks(criterion, i);
     if (i < criterion.size() && criterion[i] == L'[') {
         const size_t close = criterion.find(L']', i);
-        if (close == std::wstring::npos) Refuse(criterion);
+        if (close == std::wstring::npos) RefuseCriterion(criterion);
         column_ = criterion.substr(i + 1, close - i - 1);
         i = close + 1;
     } else {
@@ -108,10 +108,10 @@ FindCriterion::FindCriterion(const std::wstring& criterion) {
         }
     }
     SkipBlanks(criterion, i);
-    if (column_.empty() || operator_.empty() || i >= criterion.size()) Refuse(criterion);
+    if (column_.empty() || operator_.empty() || i >= criterion.size()) RefuseCriterion(criterion);
     literal_ = ReadLiteral(criterion, i, dateLiteral_);
     SkipBlanks(criterion, i);
-    if (i != criterion.size()) Refuse(criterion);
+    if (i != criterion.size()) RefuseCriterion(criterion);
 }
 
 bool FindCriterion::Matches(const _variant_t& value) const {
@@ -132,7 +132,7 @@ int FindCriterion::Compare(const _variant_t& value) const {
     const bool numericLiteral = ReadNumber(literal_, wanted);
     const auto kind = value.GetKind();
     if (kind == _variant_t::Kind::Integer || kind == _variant_t::Kind::Double || kind == _variant_t::Kind::Bool) {
-        if (!numericLiteral) Refuse(column_ + L" " + operator_ + L" " + literal_);
+        if (!numericLiteral) RefuseCriterion(column_ + L" " + operator_ + L" " + literal_);
         return Order(static_cast<double>(value), wanted);
     }
     if (kind == _variant_t::Kind::Date || dateLiteral_) {

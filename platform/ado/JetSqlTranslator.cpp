@@ -1,6 +1,7 @@
 #include "JetSqlTranslator.h"
 
 #include "AdoEnums.h"
+#include "AsciiCase.h"
 #include "DateText.h"
 #include "SqliteStatement.h"
 #include "WideText.h"
@@ -18,18 +19,8 @@ using Kind = Token::Kind;
 constexpr size_t kNone = static_cast<size_t>(-1);
 constexpr const char* kNowExpression = "strftime('%Y-%m-%d %H:%M:%S','now','localtime')";
 
-[[noreturn]] void Refuse(const std::string& why) {
+[[noreturn]] void RefuseStatement(const std::string& why) {
     throw _com_error(adErrCommandText, WideText::FromUtf8(why), L"JetSqlTranslator");
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 bool IsWordByte(char c) {
@@ -57,7 +48,7 @@ std::string ReadDelimited(const std::string& sql, size_t& i, char quote, bool do
             return content;
         }
     }
-    Refuse(std::string("Unterminated ") + quote + " in the statement.");
+    RefuseStatement(std::string("Unterminated ") + quote + " in the statement.");
 }
 
 size_t SpanWhile(const std::string& sql, size_t i, bool (*accept)(char)) {
@@ -92,7 +83,7 @@ Tokens Tokenize(const std::string& sql) {
         } else if (c == '#') {
             const std::string literal = ReadDelimited(sql, i, '#', false);
             const auto date = DateText::Normalize(literal);
-            if (!date) Refuse("Not a date: #" + literal + "#");
+            if (!date) RefuseStatement("Not a date: #" + literal + "#");
             tokens.push_back({Kind::String, SqlString(*date)});
         } else if (c == '?') {
             tokens.push_back({Kind::Marker, "?"});
@@ -110,7 +101,9 @@ Tokens Tokenize(const std::string& sql) {
     return tokens;
 }
 
-bool IsWord(const Token& token, const char* upper) { return token.kind == Kind::Word && Upper(token.text) == upper; }
+bool IsWord(const Token& token, const char* upper) {
+    return token.kind == Kind::Word && AsciiCase::Upper(token.text) == upper;
+}
 bool IsSymbol(const Token& token, const char* text) { return token.kind == Kind::Symbol && token.text == text; }
 
 void Blank(Token& token) { token = {Kind::Space, ""}; }
@@ -141,7 +134,7 @@ size_t MatchingClose(const Tokens& tokens, size_t open) {
         if (IsSymbol(tokens[i], "(")) ++depth;
         if (IsSymbol(tokens[i], ")") && --depth == 0) return i;
     }
-    Refuse("Unbalanced parentheses in the statement.");
+    RefuseStatement("Unbalanced parentheses in the statement.");
 }
 
 size_t MatchingOpen(const Tokens& tokens, size_t close) {
@@ -150,7 +143,7 @@ size_t MatchingOpen(const Tokens& tokens, size_t close) {
         if (IsSymbol(tokens[i], ")")) ++depth;
         if (IsSymbol(tokens[i], "(") && --depth == 0) return i;
     }
-    Refuse("Unbalanced parentheses in the statement.");
+    RefuseStatement("Unbalanced parentheses in the statement.");
 }
 
 bool IsPrimary(const Token& token) {
@@ -212,7 +205,7 @@ void TranslateCounter(Tokens& tokens, size_t type, size_t end) {
 }
 
 void TranslateColumnType(Tokens& tokens, size_t type, size_t end) {
-    const std::string upper = Upper(tokens[type].text);
+    const std::string upper = AsciiCase::Upper(tokens[type].text);
     if (upper == "COUNTER" || upper == "AUTOINCREMENT") return TranslateCounter(tokens, type, end);
     if (upper == "LONG" || upper == "SHORT" || upper == "BYTE") tokens[type].text = "INTEGER";
     if (upper == "DATE") tokens[type].text = "DATETIME";
@@ -264,7 +257,7 @@ std::string StrftimePattern(const std::string& jetPattern) {
             continue;
         }
         if ((part.letter == 'y' && part.count != 2 && part.count != 4) || (part.letter != 'y' && part.count > 2))
-            Refuse("Unsupported Format pattern: " + jetPattern);
+            RefuseStatement("Unsupported Format pattern: " + jetPattern);
         switch (part.letter) {
             case 'y': out += part.count == 4 ? "%Y" : "%y"; break;
             case 'd': out += "%d"; break;
@@ -347,8 +340,9 @@ bool JetSqlTranslator::IsTextOperand(const Tokens& tokens, size_t begin, size_t 
         if (tokens[i].kind == Kind::Symbol && tokens[i].text != ".") return false;  // a call or a group
     const Token& token = tokens[end];
     if (token.kind == Kind::String) return true;
-    if (token.kind == Kind::Word) return textColumns_.count(Lower(token.text)) != 0;
-    if (token.kind == Kind::Name) return textColumns_.count(Lower(token.text.substr(1, token.text.size() - 2))) != 0;
+    if (token.kind == Kind::Word) return textColumns_.count(AsciiCase::Lower(token.text)) != 0;
+    if (token.kind == Kind::Name)
+        return textColumns_.count(AsciiCase::Lower(token.text.substr(1, token.text.size() - 2))) != 0;
     return false;
 }
 
@@ -382,7 +376,7 @@ void JetSqlTranslator::TranslateFormat(Tokens& tokens) const {
         const size_t pattern = PreviousSolid(tokens, close);
         const size_t comma = PreviousSolid(tokens, pattern);
         if (tokens[pattern].kind != Kind::String || comma <= open || !IsSymbol(tokens[comma], ","))
-            Refuse("Format needs a date and a pattern text.");
+            RefuseStatement("Format needs a date and a pattern text.");
         tokens[word].text = "strftime";
         std::string arguments = SqlString(StrftimePattern(StringContent(tokens[pattern].text)));
         arguments.insert(arguments.begin(), '(');

@@ -1,5 +1,6 @@
 #include "Recordset.h"
 
+#include "AsciiCase.h"
 #include "FindCriterion.h"
 #include "SqliteStatement.h"
 #include "WideText.h"
@@ -7,24 +8,16 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <utility>
 
 namespace {
 
-constexpr const wchar_t* kSource = L"ADODB.Recordset";
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool IsDateType(const std::string& declared) { return Upper(declared).find("DATE") != std::string::npos; }
+constexpr const wchar_t* kRecordsetSource = L"ADODB.Recordset";
 
 // Rows of a grouped or distinct query stand for no single table row.
 bool NamesSingleRows(const std::string& sql, size_t& afterSelect) {
-    const std::string upper = Upper(sql);
+    const std::string upper = AsciiCase::Upper(sql);
     const size_t first = upper.find_first_not_of(" \t\r\n");
     if (first == std::string::npos || upper.compare(first, 6, "SELECT") != 0) return false;
     afterSelect = first + 6;
@@ -42,14 +35,15 @@ std::string ColumnList(const std::vector<std::string>& names, const char* suffix
 
 void Recordset::Open(const std::wstring& source, const _ConnectionPtr& connection, CursorTypeEnum, LockTypeEnum lockType,
                      long) {
-    if (open_) throw _com_error(adErrGeneric, L"Operation is not allowed when the object is open.", kSource);
+    if (open_) throw _com_error(adErrGeneric, L"Operation is not allowed when the object is open.", kRecordsetSource);
     const std::string sql = connection->Translate(source);
     connection_ = connection;
     if (lockType != adLockReadOnly && OpenUpdatable(sql)) return;
     connection_.Release();
     const StatementCache::Lease statement = connection->Prepare(sql);
     if (statement->ParameterCount() > 0)
-        throw _com_error(adErrMissingParameter, L"No value given for one or more required parameters.", kSource);
+        throw _com_error(adErrMissingParameter, L"No value given for one or more required parameters.",
+                         kRecordsetSource);
     Fill(*statement);
 }
 
@@ -89,8 +83,8 @@ void Recordset::Fill(SqliteStatement& statement) {
 void Recordset::ReadColumns(const SqliteStatement& statement, int first) {
     columns_.clear();
     for (int i = first; i < statement.ColumnCount(); ++i) {
-        const std::string declared = statement.DeclaredType(i);
-        columns_.push_back({statement.ColumnName(i), declared, statement.OriginColumn(i), IsDateType(declared)});
+        columns_.push_back(
+            {statement.ColumnName(i), statement.DeclaredType(i), statement.OriginColumn(i), statement.IsDateColumn(i)});
     }
     fields_.Reset(*this, columns_.size());
 }
@@ -115,13 +109,14 @@ void Recordset::Close() {
 }
 
 void Recordset::RequireOpen() const {
-    if (!open_) throw _com_error(adErrObjectClosed, L"Operation is not allowed when the object is closed.", kSource);
+    if (!open_)
+        throw _com_error(adErrObjectClosed, L"Operation is not allowed when the object is closed.", kRecordsetSource);
 }
 
 void Recordset::RequireUpdatable() const {
     RequireOpen();
     if (table_.empty())
-        throw _com_error(adErrNotUpdatable, L"Current Recordset does not support updating.", kSource);
+        throw _com_error(adErrNotUpdatable, L"Current Recordset does not support updating.", kRecordsetSource);
 }
 
 size_t Recordset::CurrentIndex() const {
@@ -130,7 +125,7 @@ size_t Recordset::CurrentIndex() const {
         throw _com_error(adErrNoCurrentRecord,
                          L"Either BOF or EOF is True, or the current record has been deleted. Requested operation "
                          L"requires a current record.",
-                         kSource);
+                         kRecordsetSource);
     return static_cast<size_t>(position_);
 }
 
@@ -207,7 +202,7 @@ void Recordset::PutValueAt(size_t column, const _variant_t& value) {
         changed_.assign(columns_.size(), false);
         editing_ = Editing::Changing;
     }
-    const bool dateText = IsDateType(columns_.at(column).declaredType) && value.GetKind() == _variant_t::Kind::Text;
+    const bool dateText = columns_.at(column).holdsDates && value.GetKind() == _variant_t::Kind::Text;
     buffer_[column] = dateText ? _variant_t::Date(static_cast<std::wstring>(value)) : value;
     changed_[column] = true;
 }
@@ -268,7 +263,7 @@ void Recordset::Change() {
     statement->Bind(static_cast<int>(values.size()) + 1, _variant_t(row.rowid));
     statement->Step();
     if (sqlite3_changes(connection_->Handle()) != 1)
-        throw _com_error(adErrGeneric, L"Row cannot be located for updating.", kSource);
+        throw _com_error(adErrGeneric, L"Row cannot be located for updating.", kRecordsetSource);
     Reread(row);
 }
 
@@ -278,7 +273,7 @@ void Recordset::Reread(Row& row) {
     const StatementCache::Lease statement = connection_->Prepare(
         "SELECT " + ColumnList(names, "") + " FROM " + SqliteStatement::QuoteName(table_) + " WHERE _rowid_ = ?");
     statement->Bind(1, _variant_t(row.rowid));
-    if (!statement->Step()) throw _com_error(adErrGeneric, L"Row cannot be located for updating.", kSource);
+    if (!statement->Step()) throw _com_error(adErrGeneric, L"Row cannot be located for updating.", kRecordsetSource);
     row.values = RowValues(*statement, 0);
 }
 

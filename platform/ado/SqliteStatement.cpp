@@ -1,6 +1,7 @@
 #include "SqliteStatement.h"
 
 #include "AdoEnums.h"
+#include "AsciiCase.h"
 #include "WideText.h"
 #include "_com_error.h"
 
@@ -9,11 +10,6 @@
 #include <cctype>
 
 namespace {
-
-bool IsDateType(std::string declared) {
-    for (char& c : declared) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return declared.find("DATE") != std::string::npos;
-}
 
 std::string TextOrEmpty(const char* text) { return text ? text : ""; }
 
@@ -105,7 +101,9 @@ std::string SqliteStatement::OriginColumn(int column) const {
     return TextOrEmpty(sqlite3_column_origin_name(statement_, column));
 }
 
-bool SqliteStatement::IsDateColumn(int column) const { return IsDateType(DeclaredType(column)); }
+bool SqliteStatement::IsDateColumn(int column) const {
+    return AsciiCase::Upper(DeclaredType(column)).find("DATE") != std::string::npos;
+}
 
 _variant_t SqliteStatement::Value(int column) const { return Value(column, IsDateColumn(column)); }
 

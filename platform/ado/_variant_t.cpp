@@ -13,14 +13,14 @@
 
 namespace {
 
-std::wstring Trimmed(const std::wstring& text) {
+std::wstring TrimSpaces(const std::wstring& text) {
     const auto first = text.find_first_not_of(L' ');
     if (first == std::wstring::npos) return {};
     return text.substr(first, text.find_last_not_of(L' ') - first + 1);
 }
 
 bool ParseInteger(const std::wstring& text, long long& value) {
-    const std::wstring trimmed = Trimmed(text);
+    const std::wstring trimmed = TrimSpaces(text);
     if (trimmed.empty()) return false;
     wchar_t* end = nullptr;
     errno = 0;
@@ -29,7 +29,7 @@ bool ParseInteger(const std::wstring& text, long long& value) {
 }
 
 bool ParseDouble(const std::wstring& text, double& value) {
-    const std::wstring trimmed = Trimmed(text);
+    const std::wstring trimmed = TrimSpaces(text);
     if (trimmed.empty()) return false;
     wchar_t* end = nullptr;
     value = std::wcstod(trimmed.c_str(), &end);
@@ -109,8 +109,8 @@ _variant_t::operator bool() const {
         case Kind::Bool: return integer_ != 0;
         case Kind::Double: return double_ != 0;
         case Kind::Text:
-            if (EqualsIgnoringCase(Trimmed(text_), L"true")) return true;
-            if (EqualsIgnoringCase(Trimmed(text_), L"false")) return false;
+            if (EqualsIgnoringCase(TrimSpaces(text_), L"true")) return true;
+            if (EqualsIgnoringCase(TrimSpaces(text_), L"false")) return false;
             return static_cast<double>(*this) != 0;
         default: break;
     }

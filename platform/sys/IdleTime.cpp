@@ -15,7 +15,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::atomic<Clock::rep> g_lastInput{Clock::now().time_since_epoch().count()};
-std::mutex g_mutex;
+std::mutex g_idleMutex;
 std::optional<IdleTime::Duration> g_override;
 
 class InputFilter : public QObject {
@@ -54,7 +54,7 @@ bool QueryX11(IdleTime::Duration& idle);
 }  // namespace
 
 void IdleTime::Install() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_idleMutex);
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || g_filter) return;
     g_filter = new InputFilter(app);
@@ -69,19 +69,19 @@ void IdleTime::NoteInputAt(std::chrono::steady_clock::time_point when) {
 }
 
 void IdleTime::SetOverride(std::optional<Duration> idle) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_idleMutex);
     g_override = idle;
 }
 
 bool IdleTime::UsesScreenSaverExtension() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_idleMutex);
     Duration ignored{};
     return QueryX11(ignored);
 }
 
 IdleTime::Duration IdleTime::Idle() {
     Install();
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_idleMutex);
     if (g_override) return *g_override;
     Duration idle{};
     if (QueryX11(idle)) return idle;

@@ -14,7 +14,7 @@ namespace sys {
 
 namespace {
 
-std::mutex g_mutex;  // one read-modify-write at a time, as the system's profile calls
+std::mutex g_iniMutex;  // one read-modify-write at a time, as the system's profile calls
 
 bool IsBlank(wchar_t c) {
     return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f' || c == 0x1A;
@@ -264,7 +264,7 @@ std::wstring RightTrim(std::wstring_view s) {
 // Sets (value) or removes (nullopt) a key; the file is created when missing.
 bool Change(const std::filesystem::path& path, std::wstring_view section, std::wstring_view key,
             std::optional<std::wstring_view> value) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_iniMutex);
     Document doc;
     bool exists = false;
     if (!Load(path, doc, exists)) return false;
@@ -306,7 +306,7 @@ bool Change(const std::filesystem::path& path, std::wstring_view section, std::w
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 std::optional<IniFile::Encoding> IniFile::FileEncoding() const {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_iniMutex);
     Document doc;
     bool exists = false;
     if (!Load(path_, doc, exists) || !exists) return std::nullopt;
@@ -316,7 +316,7 @@ std::optional<IniFile::Encoding> IniFile::FileEncoding() const {
 std::optional<std::wstring> IniFile::Read(std::wstring_view section, std::wstring_view key) const {
     Document doc;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_iniMutex);
         bool exists = false;
         if (!Load(path_, doc, exists) || !exists) return std::nullopt;
     }

@@ -11,7 +11,7 @@ namespace sys {
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_logMutex;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ bool LogFile::Append(std::string_view utf8) const noexcept {
     try {
         std::string line = FormatLine(utf8);
         line += '\n';
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_logMutex);
         std::FILE* f = std::fopen(path_.c_str(), "ab");
         if (!f) return false;
         bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();

@@ -15,7 +15,7 @@ namespace sys {
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_soundMutex;
 std::function<void(const std::filesystem::path&)> g_player;
 
 // One effect per file, on the application's thread only. The effects are
@@ -61,14 +61,14 @@ bool Sound::Loading() {
 }
 
 void Sound::SetPlayerForTesting(std::function<void(const std::filesystem::path&)> player) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_soundMutex);
     g_player = std::move(player);
 }
 
 void Sound::Play(const std::filesystem::path& wavFile) {
     std::function<void(const std::filesystem::path&)> player;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_soundMutex);
         player = g_player;
     }
     if (player) {

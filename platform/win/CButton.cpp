@@ -28,7 +28,7 @@ void CButton::OnAttached() {
     if (IsRadio(ButtonKind()) || IsCheck(ButtonKind())) button->setCheckable(true);
     const HWND self = m_hWnd;
     QObject::connect(button, &QAbstractButton::clicked, button, [self] {
-        if (auto* window = dynamic_cast<CButton*>(HandleTable::Find(self))) window->OnClicked();
+        if (auto* window = HandleTable::FindAs<CButton>(self)) window->OnClicked();
     });
 }
 

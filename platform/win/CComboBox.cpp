@@ -4,13 +4,8 @@
 #include <QLineEdit>
 
 #include "HandleTable.h"
+#include "ItemDataRole.h"
 #include "WndWidget.h"
-
-namespace {
-constexpr int kDataRole = Qt::UserRole + 1;
-
-CComboBox* Find(HWND self) { return dynamic_cast<CComboBox*>(HandleTable::Find(self)); }
-}  // namespace
 
 QWidget* CComboBox::CreateWidget(QWidget* parent, DWORD style) {
     auto* combo = new WndWidget<QComboBox>(parent);
@@ -25,11 +20,12 @@ void CComboBox::OnAttached() {
     combo->setProperty("vek_combo_wired", true);
     const HWND self = m_hWnd;
     QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [self] {
-        if (CComboBox* window = Find(self); window && !window->changingBySetter_) window->NotifyParent(CBN_SELCHANGE);
+        CComboBox* window = HandleTable::FindAs<CComboBox>(self);
+        if (window && !window->changingBySetter_) window->NotifyParent(CBN_SELCHANGE);
     });
     if (QLineEdit* edit = combo->lineEdit())
         QObject::connect(edit, &QLineEdit::textEdited, combo, [self] {
-            if (CComboBox* window = Find(self)) window->NotifyParent(CBN_EDITCHANGE);
+            if (CComboBox* window = HandleTable::FindAs<CComboBox>(self)) window->NotifyParent(CBN_EDITCHANGE);
         });
 }
 
@@ -109,14 +105,14 @@ int CComboBox::GetLBText(int index, CString& text) const {
 int CComboBox::SetItemData(int index, DWORD_PTR data) {
     auto* combo = qobject_cast<QComboBox*>(GetWidget());
     if (!combo || index < 0 || index >= combo->count()) return CB_ERR;
-    combo->setItemData(index, QVariant::fromValue<qulonglong>(data), kDataRole);
+    combo->setItemData(index, QVariant::fromValue<qulonglong>(data), kItemDataRole);
     return 0;
 }
 
 DWORD_PTR CComboBox::GetItemData(int index) const {
     const auto* combo = qobject_cast<QComboBox*>(GetWidget());
     if (!combo || index < 0 || index >= combo->count()) return 0;
-    return static_cast<DWORD_PTR>(combo->itemData(index, kDataRole).value<qulonglong>());
+    return static_cast<DWORD_PTR>(combo->itemData(index, kItemDataRole).value<qulonglong>());
 }
 
 int CComboBox::FindStringExact(int startAfter, LPCTSTR text) const {

@@ -13,7 +13,7 @@
 
 namespace {
 
-QRect ToQt(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 int QtTextFlags(UINT format) {
     int flags = 0;
@@ -144,7 +144,7 @@ int CDC::DrawText(const CString& text, LPRECT rect, UINT format) {
         rect->bottom = rect->top + bound.height();
         return bound.height();
     }
-    QRect area = ToQt(*rect);
+    QRect area = ToQRect(*rect);
     QString shown = qtext;
     if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) shown = metrics.elidedText(qtext, Qt::ElideRight, area.width());
     const QRect bound = metrics.boundingRect(area, flags, shown);
@@ -168,7 +168,7 @@ CSize CDC::GetTextExtent(const CString& text) const {
 CSize CDC::GetTextExtent(LPCWSTR text, int count) const { return GetTextExtent(CString(text, count)); }
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF colour) {
-    if (painter_ && rect) painter_->fillRect(ToQt(*rect), Colour::ToQt(colour));
+    if (painter_ && rect) painter_->fillRect(ToQRect(*rect), Colour::ToQt(colour));
     bkColour_ = colour;
 }
 
@@ -178,12 +178,12 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) {
 }
 
 void CDC::FillRect(LPCRECT rect, CBrush* brush) {
-    if (painter_ && rect && brush) painter_->fillRect(ToQt(*rect), brush->Brush());
+    if (painter_ && rect && brush) painter_->fillRect(ToQRect(*rect), brush->Brush());
 }
 
 void CDC::FrameRect(LPCRECT rect, CBrush* brush) {
     if (!painter_ || !rect || !brush) return;
-    const QRect r = ToQt(*rect);
+    const QRect r = ToQRect(*rect);
     const QBrush& b = brush->Brush();
     painter_->fillRect(QRect(r.left(), r.top(), r.width(), 1), b);
     painter_->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), b);
@@ -316,7 +316,7 @@ void CDC::DrawBitmap(const CBitmap& bitmap, int x, int y) {
 
 void CDC::DrawBitmap(const CBitmap& bitmap, const CRect& destination, const CRect& source) {
     if (painter_ && bitmap.Image())
-        painter_->drawImage(ToQt(destination), *bitmap.Image(), ToQt(source));
+        painter_->drawImage(ToQRect(destination), *bitmap.Image(), ToQRect(source));
 }
 
 int CDC::SaveDC() {

@@ -11,13 +11,13 @@ namespace {
 CFileDialog::Shown lastShown;
 int shownCount = 0;
 
-QString ToQt(const CString& text) { return QString::fromWCharArray(text.GetString(), text.GetLength()); }
+QString ToQString(const CString& text) { return QString::fromWCharArray(text.GetString(), text.GetLength()); }
 
 CString FromQt(const QString& text) { return CString(text.toStdWString()); }
 
 // "Text (*.a;*.b)|*.a;*.b||" becomes the Qt filters "Text (*.a;*.b) (*.a *.b)".
 QStringList NameFilters(const CString& filter) {
-    const QStringList parts = ToQt(filter).split(QLatin1Char('|'));
+    const QStringList parts = ToQString(filter).split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty()) break;
@@ -66,20 +66,20 @@ INT_PTR CFileDialog::DoModal() {
 }
 
 std::optional<CString> CFileDialog::AskUser() const {
-    QFileDialog dialog(parent_ ? parent_->GetWidget() : nullptr, ToQt(lastShown.title));
+    QFileDialog dialog(parent_ ? parent_->GetWidget() : nullptr, ToQString(lastShown.title));
     dialog.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open_ ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, (m_ofn.Flags & OFN_OVERWRITEPROMPT) == 0);
     dialog.setNameFilters(NameFilters(filter_));
-    dialog.setDefaultSuffix(ToQt(defaultExtension_));
-    if (!fileName_.IsEmpty()) dialog.selectFile(ToQt(fileName_));
+    dialog.setDefaultSuffix(ToQString(defaultExtension_));
+    if (!fileName_.IsEmpty()) dialog.selectFile(ToQString(fileName_));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return FromQt(dialog.selectedFiles().first());
 }
 
 CString CFileDialog::WithDefaultExtension(const CString& path) const {
-    if (defaultExtension_.IsEmpty() || !QFileInfo(ToQt(path)).suffix().isEmpty()) return path;
+    if (defaultExtension_.IsEmpty() || !QFileInfo(ToQString(path)).suffix().isEmpty()) return path;
     return path + L"." + defaultExtension_;
 }
 
-CString CFileDialog::GetFileExt() const { return FromQt(QFileInfo(ToQt(pathName_)).suffix()); }
+CString CFileDialog::GetFileExt() const { return FromQt(QFileInfo(ToQString(pathName_)).suffix()); }

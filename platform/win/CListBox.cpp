@@ -3,11 +3,8 @@
 #include <QListWidget>
 
 #include "HandleTable.h"
+#include "ItemDataRole.h"
 #include "WndWidget.h"
-
-namespace {
-constexpr int kDataRole = Qt::UserRole + 1;
-}
 
 QWidget* CListBox::CreateWidget(QWidget* parent, DWORD) { return new WndScrollWidget<QListWidget>(parent); }
 
@@ -17,11 +14,11 @@ void CListBox::OnAttached() {
     list->setProperty("vek_list_wired", true);
     const HWND self = m_hWnd;
     QObject::connect(list, &QListWidget::currentRowChanged, list, [self] {
-        auto* window = dynamic_cast<CListBox*>(HandleTable::Find(self));
+        auto* window = HandleTable::FindAs<CListBox>(self);
         if (window && !window->changingBySetter_ && (window->GetStyle() & LBS_NOTIFY)) window->NotifyParent(LBN_SELCHANGE);
     });
     QObject::connect(list, &QListWidget::itemDoubleClicked, list, [self] {
-        auto* window = dynamic_cast<CListBox*>(HandleTable::Find(self));
+        auto* window = HandleTable::FindAs<CListBox>(self);
         if (window && (window->GetStyle() & LBS_NOTIFY)) window->NotifyParent(LBN_DBLCLK);
     });
 }
@@ -96,14 +93,14 @@ int CListBox::SetItemData(int index, DWORD_PTR data) {
     auto* list = qobject_cast<QListWidget*>(GetWidget());
     QListWidgetItem* item = list ? list->item(index) : nullptr;
     if (!item) return LB_ERR;
-    item->setData(kDataRole, QVariant::fromValue<qulonglong>(data));
+    item->setData(kItemDataRole, QVariant::fromValue<qulonglong>(data));
     return 0;
 }
 
 DWORD_PTR CListBox::GetItemData(int index) const {
     const auto* list = qobject_cast<QListWidget*>(GetWidget());
     const QListWidgetItem* item = list ? list->item(index) : nullptr;
-    return item ? static_cast<DWORD_PTR>(item->data(kDataRole).value<qulonglong>()) : 0;
+    return item ? static_cast<DWORD_PTR>(item->data(kItemDataRole).value<qulonglong>()) : 0;
 }
 
 int CListBox::FindStringExact(int startAfter, LPCTSTR text) const {

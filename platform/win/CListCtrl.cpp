@@ -6,19 +6,16 @@
 #include "CImageList.h"
 #include "ControlFactory.h"
 #include "HandleTable.h"
+#include "ItemDataRole.h"
 #include "ListRowDelegate.h"
 #include "NotifyMessage.h"
 #include "WndWidget.h"
 
 namespace {
 
-constexpr int kDataRole = Qt::UserRole + 1;
 constexpr int kDefaultColumnWidth = 100;
-constexpr int kDefaultRowPadding = 4;
 
-const bool registered = ControlFactory::Register(L"SysListView32", [] { return std::make_unique<CListCtrl>(); });
-
-CListCtrl* Find(HWND self) { return dynamic_cast<CListCtrl*>(HandleTable::Find(self)); }
+const bool listCtrlRegistered = ControlFactory::Register<CListCtrl>(L"SysListView32");
 
 Qt::Alignment AlignmentOf(int format) {
     if (format & LVCFMT_CENTER) return Qt::AlignHCenter | Qt::AlignVCenter;
@@ -55,11 +52,12 @@ void CListCtrl::OnAttached() {
     list->setItemDelegate(new ListRowDelegate(self, list));
     QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list,
                      [self](const QItemSelection& selected, const QItemSelection& deselected) {
-                         CListCtrl* window = Find(self);
+                         CListCtrl* window = HandleTable::FindAs<CListCtrl>(self);
                          for (const QModelIndex& index : deselected.indexes())
                              if (window && index.column() == 0) window->NotifySelection(index.row(), false);
                          for (const QModelIndex& index : selected.indexes())
-                             if ((window = Find(self)) && index.column() == 0) window->NotifySelection(index.row(), true);
+                             if ((window = HandleTable::FindAs<CListCtrl>(self)) && index.column() == 0)
+                                 window->NotifySelection(index.row(), true);
                      });
 }
 
@@ -161,13 +159,13 @@ BOOL CListCtrl::SetItemText(int index, int column, LPCTSTR text) {
 
 DWORD_PTR CListCtrl::GetItemData(int index) const {
     QTreeWidgetItem* item = Row(index);
-    return item ? static_cast<DWORD_PTR>(item->data(0, kDataRole).value<qulonglong>()) : 0;
+    return item ? static_cast<DWORD_PTR>(item->data(0, kItemDataRole).value<qulonglong>()) : 0;
 }
 
 BOOL CListCtrl::SetItemData(int index, DWORD_PTR data) {
     QTreeWidgetItem* item = Row(index);
     if (!item) return FALSE;
-    item->setData(0, kDataRole, QVariant::fromValue<qulonglong>(data));
+    item->setData(0, kItemDataRole, QVariant::fromValue<qulonglong>(data));
     return TRUE;
 }
 
@@ -297,7 +295,7 @@ void CListCtrl::Measure() {
     MEASUREITEMSTRUCT item;
     item.CtlType = ODT_LISTVIEW;
     item.CtlID = static_cast<UINT>(GetDlgCtrlID());
-    item.itemHeight = static_cast<UINT>(list->fontMetrics().height() + kDefaultRowPadding);
+    item.itemHeight = static_cast<UINT>(list->fontMetrics().height() + ListRowDelegate::kDefaultRowPadding);
     MeasureItem(&item);
     rowHeight_ = static_cast<int>(item.itemHeight);
     list->doItemsLayout();

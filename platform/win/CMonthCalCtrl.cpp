@@ -9,7 +9,7 @@
 
 namespace {
 
-const bool registered = ControlFactory::Register(L"SysMonthCal32", [] { return std::make_unique<CMonthCalCtrl>(); });
+const bool monthCalRegistered = ControlFactory::Register<CMonthCalCtrl>(L"SysMonthCal32");
 
 SYSTEMTIME ToSystemTime(const QDate& date) {
     SYSTEMTIME day;
@@ -41,7 +41,7 @@ void CMonthCalCtrl::OnAttached() {
     calendar->setProperty("vek_month_calendar_wired", true);
     const HWND self = m_hWnd;
     QObject::connect(calendar, &QCalendarWidget::clicked, calendar, [self] {
-        if (auto* control = dynamic_cast<CMonthCalCtrl*>(HandleTable::Find(self))) control->NotifySelect();
+        if (auto* control = HandleTable::FindAs<CMonthCalCtrl>(self)) control->NotifySelect();
     });
 }
 

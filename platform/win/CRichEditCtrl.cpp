@@ -26,8 +26,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered =
-    ControlFactory::Register(L"RichEdit20W", [] { return std::make_unique<CRichEditCtrl>(); });
+const bool richEditRegistered = ControlFactory::Register<CRichEditCtrl>(L"RichEdit20W");
 
 QString ParagraphsOf(LPCTSTR text) {
     QString value = QString::fromWCharArray(text ? text : L"");
@@ -78,7 +77,7 @@ void CRichEditCtrl::OnAttached() {
     edit->setProperty("vek_richedit_wired", true);
     const HWND self = m_hWnd;
     QObject::connect(edit->document(), &QTextDocument::contentsChange, edit, [self](int position, int removed, int added) {
-        if (auto* window = dynamic_cast<CRichEditCtrl*>(HandleTable::Find(self)))
+        if (auto* window = HandleTable::FindAs<CRichEditCtrl>(self))
             window->OnContentsChange(position, removed, added);
     });
 }

@@ -10,8 +10,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered =
-    ControlFactory::Register(L"msctls_updown32", [] { return std::make_unique<CSpinButtonCtrl>(); });
+const bool spinRegistered = ControlFactory::Register<CSpinButtonCtrl>(L"msctls_updown32");
 
 }  // namespace
 
@@ -67,7 +66,7 @@ LRESULT CSpinButtonCtrl::AttachBuddy(HWND buddy) {
     if (auto* edit = window ? qobject_cast<QLineEdit*>(window->GetWidget()) : nullptr) {
         const HWND self = m_hWnd;
         buddyWatch_ = QObject::connect(edit, &QLineEdit::textChanged, [self] {
-            if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(HandleTable::Find(self))) spin->OnBuddyTextChanged();
+            if (auto* spin = HandleTable::FindAs<CSpinButtonCtrl>(self)) spin->OnBuddyTextChanged();
         });
     }
     return reinterpret_cast<LRESULT>(previous);

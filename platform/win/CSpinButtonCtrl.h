@@ -6,6 +6,7 @@
 // With a buddy edit, each change of the edit's text calls OnBuddyTextChanged.
 #include <QMetaObject>
 
+#include "CScrollBar.h"
 #include "CWnd.h"
 
 constexpr DWORD UDS_WRAP = 0x0001;
@@ -26,8 +27,6 @@ constexpr UINT UDM_GETPOS32 = WM_USER + 114;
 
 constexpr UINT UDN_FIRST = static_cast<UINT>(-721);
 constexpr UINT UDN_DELTAPOS = UDN_FIRST - 1;
-
-constexpr WORD SB_THUMBPOSITION = 4;
 
 struct NMUPDOWN {
     NMHDR hdr;

@@ -7,8 +7,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered =
-    ControlFactory::Register(L"SysTabControl32", [] { return std::make_unique<CTabCtrl>(); });
+const bool tabCtrlRegistered = ControlFactory::Register<CTabCtrl>(L"SysTabControl32");
 
 }  // namespace
 

@@ -6,14 +6,14 @@
 #include "CImageList.h"
 #include "ControlFactory.h"
 #include "HandleTable.h"
+#include "ItemDataRole.h"
 #include "NotifyMessage.h"
 #include "TreeItemDelegate.h"
 #include "TreeWidget.h"
 
 namespace {
 
-constexpr int kHandleRole = Qt::UserRole + 1;
-constexpr int kDataRole = Qt::UserRole + 2;
+constexpr int kHandleRole = Qt::UserRole + 2;
 constexpr int kImageRole = Qt::UserRole + 3;
 constexpr int kSelectedImageRole = Qt::UserRole + 4;
 constexpr int kCheckRole = Qt::UserRole + 5;
@@ -22,9 +22,7 @@ constexpr int kCheckBoxPlace = 16;
 constexpr int kPictureGap = 2;
 constexpr int kTextPadding = 2;
 
-const bool registered = ControlFactory::Register(L"SysTreeView32", [] { return std::make_unique<CTreeCtrl>(); });
-
-CTreeCtrl* Find(HWND self) { return dynamic_cast<CTreeCtrl*>(HandleTable::Find(self)); }
+const bool treeCtrlRegistered = ControlFactory::Register<CTreeCtrl>(L"SysTreeView32");
 
 QTreeWidgetItem* ChildAt(QTreeWidget* tree, QTreeWidgetItem* parent, int row) {
     return parent ? parent->child(row) : tree->topLevelItem(row);
@@ -44,7 +42,7 @@ int RowOf(QTreeWidget* tree, QTreeWidgetItem* item) {
 TVITEM ItemInfo(HTREEITEM handle, QTreeWidgetItem* item) {
     TVITEM info;
     info.hItem = handle;
-    info.lParam = item ? static_cast<LPARAM>(item->data(0, kDataRole).value<qulonglong>()) : 0;
+    info.lParam = item ? static_cast<LPARAM>(item->data(0, kItemDataRole).value<qulonglong>()) : 0;
     return info;
 }
 
@@ -71,7 +69,8 @@ void CTreeCtrl::OnAttached() {
     tree->setItemDelegate(new TreeItemDelegate(self, tree));
     QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
                      [self](QTreeWidgetItem* now, QTreeWidgetItem* before) {
-                         if (CTreeCtrl* window = Find(self)) window->NotifySelectionChanged(now, before);
+                         if (CTreeCtrl* window = HandleTable::FindAs<CTreeCtrl>(self))
+                             window->NotifySelectionChanged(now, before);
                      });
 }
 
@@ -199,13 +198,13 @@ BOOL CTreeCtrl::SetItemText(HTREEITEM handle, LPCTSTR text) {
 
 DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM handle) const {
     QTreeWidgetItem* item = ItemOf(handle);
-    return item ? static_cast<DWORD_PTR>(item->data(0, kDataRole).value<qulonglong>()) : 0;
+    return item ? static_cast<DWORD_PTR>(item->data(0, kItemDataRole).value<qulonglong>()) : 0;
 }
 
 BOOL CTreeCtrl::SetItemData(HTREEITEM handle, DWORD_PTR data) {
     QTreeWidgetItem* item = ItemOf(handle);
     if (!item) return FALSE;
-    item->setData(0, kDataRole, QVariant::fromValue<qulonglong>(data));
+    item->setData(0, kItemDataRole, QVariant::fromValue<qulonglong>(data));
     return TRUE;
 }
 

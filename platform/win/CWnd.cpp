@@ -38,11 +38,9 @@ std::vector<MessageFrame>& Frames() {
     return frames;
 }
 
-constexpr char kHandleProperty[] = "vek_hwnd";
-
 // The scroll bar control that sent a scroll request, if any.
 CScrollBar* ScrollBarOf(LPARAM lParam) {
-    return dynamic_cast<CScrollBar*>(HandleTable::Find(reinterpret_cast<HWND>(lParam)));
+    return HandleTable::FindAs<CScrollBar>(reinterpret_cast<HWND>(lParam));
 }
 
 // A scroll request that its parent leaves alone goes back to the scroll bar
@@ -108,7 +106,8 @@ void CWnd::AttachWidget(QWidget* widget, CWnd* parent, DWORD style, DWORD exStyl
     controlId_ = static_cast<int>(id);
     parent_ = parent ? parent->m_hWnd : nullptr;
     m_hWnd = HandleTable::Add(this);
-    widget->setProperty(kHandleProperty, QVariant::fromValue<qulonglong>(reinterpret_cast<std::uintptr_t>(m_hWnd)));
+    const auto handle = static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(m_hWnd));
+    widget->setProperty(MessageLoop::kHandleProperty, QVariant::fromValue(handle));
     widget->setAttribute(Qt::WA_DeleteOnClose, false);
     MessageLoop::Install();
     if (!(style & WS_CHILD)) ApplyTopLevelFlags();
@@ -179,7 +178,7 @@ void CWnd::ReleaseWidget() {
     HandleTable::Remove(m_hWnd);
     m_hWnd = nullptr;
     if (widget_) {
-        widget_->setProperty(kHandleProperty, QVariant());
+        widget_->setProperty(MessageLoop::kHandleProperty, QVariant());
         widget_->hide();
         widget_->deleteLater();
     }
@@ -452,9 +451,7 @@ std::vector<CWnd*> CWnd::GetChildren() const {
     if (!widget_) return children;
     for (QObject* object : widget_->children()) {
         if (!object->isWidgetType()) continue;
-        const QVariant handle = object->property(kHandleProperty);
-        if (!handle.isValid()) continue;
-        CWnd* child = HandleTable::Find(reinterpret_cast<HWND>(handle.value<qulonglong>()));
+        CWnd* child = MessageLoop::OwnerOf(static_cast<QWidget*>(object));
         if (child && child->parent_ == m_hWnd) children.push_back(child);
     }
     return children;

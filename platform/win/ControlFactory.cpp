@@ -17,31 +17,26 @@ std::wstring Lower(std::wstring s) {
     return s;
 }
 
-template <class Control>
-ControlFactory::Maker MakerOf() {
-    return [] { return std::make_unique<Control>(); };
-}
-
-std::map<std::wstring, ControlFactory::Maker>& Registry() {
-    static std::map<std::wstring, ControlFactory::Maker> registry = {
-        {L"button", MakerOf<CButton>()},
-        {L"static", MakerOf<CStatic>()},
-        {L"edit", MakerOf<CEdit>()},
-        {L"listbox", MakerOf<CListBox>()},
-        {L"combobox", MakerOf<CComboBox>()},
-        {L"msctls_progress32", MakerOf<CProgressCtrl>()},
+std::map<std::wstring, ControlFactory::Maker>& MakersByClass() {
+    static std::map<std::wstring, ControlFactory::Maker> makers = {
+        {L"button", ControlFactory::MakerOf<CButton>()},
+        {L"static", ControlFactory::MakerOf<CStatic>()},
+        {L"edit", ControlFactory::MakerOf<CEdit>()},
+        {L"listbox", ControlFactory::MakerOf<CListBox>()},
+        {L"combobox", ControlFactory::MakerOf<CComboBox>()},
+        {L"msctls_progress32", ControlFactory::MakerOf<CProgressCtrl>()},
     };
-    return registry;
+    return makers;
 }
 
 }  // namespace
 
 bool ControlFactory::Register(const std::wstring& className, Maker maker) {
-    Registry()[Lower(className)] = std::move(maker);
+    MakersByClass()[Lower(className)] = std::move(maker);
     return true;
 }
 
 std::unique_ptr<CWnd> ControlFactory::Make(const std::wstring& className) {
-    const auto it = Registry().find(Lower(className));
-    return it == Registry().end() ? std::make_unique<CWnd>() : it->second();
+    const auto it = MakersByClass().find(Lower(className));
+    return it == MakersByClass().end() ? std::make_unique<CWnd>() : it->second();
 }

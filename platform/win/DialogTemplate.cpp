@@ -3,19 +3,19 @@
 #include <map>
 
 namespace {
-std::map<UINT, DialogTemplate>& Registry() {
-    static std::map<UINT, DialogTemplate> registry;
-    return registry;
+std::map<UINT, DialogTemplate>& DialogsById() {
+    static std::map<UINT, DialogTemplate> dialogs;
+    return dialogs;
 }
 }  // namespace
 
 bool DialogTemplates::Register(DialogTemplate dialogTemplate) {
     const UINT id = dialogTemplate.id;
-    Registry()[id] = std::move(dialogTemplate);
+    DialogsById()[id] = std::move(dialogTemplate);
     return true;
 }
 
 const DialogTemplate* DialogTemplates::Find(UINT id) {
-    const auto it = Registry().find(id);
-    return it == Registry().end() ? nullptr : &it->second;
+    const auto it = DialogsById().find(id);
+    return it == DialogsById().end() ? nullptr : &it->second;
 }

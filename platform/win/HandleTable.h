@@ -11,6 +11,11 @@ public:
     static HWND Add(CWnd* window);
     static void Remove(HWND handle);
     static CWnd* Find(HWND handle);
+    // The window behind a handle if it is a Window.
+    template <class Window>
+    static Window* FindAs(HWND handle) {
+        return dynamic_cast<Window*>(Find(handle));
+    }
     // Points an existing handle at another object (a member control taking
     // over a control that a dialog template made).
     static void Rebind(HWND handle, CWnd* window);

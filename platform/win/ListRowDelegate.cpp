@@ -11,12 +11,11 @@
 
 namespace {
 
-constexpr int kDefaultRowPadding = 4;
 const QColor kGridColour(0xF0, 0xF0, 0xF0);
 
 }  // namespace
 
-CListCtrl* ListRowDelegate::List() const { return dynamic_cast<CListCtrl*>(HandleTable::Find(list_)); }
+CListCtrl* ListRowDelegate::List() const { return HandleTable::FindAs<CListCtrl>(list_); }
 
 void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     CListCtrl* list = List();

@@ -14,6 +14,8 @@ public:
     ListRowDelegate(HWND list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A row that nobody measured is this much taller than its font.
+    static constexpr int kDefaultRowPadding = 4;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

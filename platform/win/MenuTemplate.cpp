@@ -4,20 +4,20 @@
 
 namespace {
 
-std::map<UINT, MenuTemplate>& Registry() {
-    static std::map<UINT, MenuTemplate> registry;
-    return registry;
+std::map<UINT, MenuTemplate>& MenusById() {
+    static std::map<UINT, MenuTemplate> menus;
+    return menus;
 }
 
 }  // namespace
 
 bool MenuTemplates::Register(MenuTemplate menu) {
     const UINT id = menu.id;
-    Registry()[id] = std::move(menu);
+    MenusById()[id] = std::move(menu);
     return true;
 }
 
 const MenuTemplate* MenuTemplates::Find(UINT id) {
-    const auto it = Registry().find(id);
-    return it == Registry().end() ? nullptr : &it->second;
+    const auto it = MenusById().find(id);
+    return it == MenusById().end() ? nullptr : &it->second;
 }

@@ -10,10 +10,6 @@
 #include "CWnd.h"
 #include "HandleTable.h"
 
-namespace {
-constexpr char kHandleProperty[] = "vek_hwnd";
-}
-
 MessageLoop& MessageLoop::Instance() {
     static MessageLoop* loop = new MessageLoop;
     return *loop;

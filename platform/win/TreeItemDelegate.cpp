@@ -24,7 +24,7 @@ void DrawCheckBox(QPainter* painter, const QStyleOptionViewItem& option, const Q
 
 }  // namespace
 
-CTreeCtrl* TreeItemDelegate::Tree() const { return dynamic_cast<CTreeCtrl*>(HandleTable::Find(tree_)); }
+CTreeCtrl* TreeItemDelegate::Tree() const { return HandleTable::FindAs<CTreeCtrl>(tree_); }
 
 void TreeItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     CTreeCtrl* tree = Tree();
