@@ -18,7 +18,7 @@ constexpr int RECEIVE_BUFFER = 8192;
 constexpr int REPLY_AT = 5;
 constexpr UINT POLL_MS = 200;
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool loadingDlgRegistered = DialogTemplates::Register(DialogTemplate{
     CLoadingDlg::IDD, WIDTH, HEIGHT, WS_POPUP | DS_CENTER, 0, L"Vek登录中...",
     {
         {CLoadingDlg::IDC_MIN_BUTTON, L"Button", {270, 5, 287, 18}, BS_PUSHBUTTON, L""},

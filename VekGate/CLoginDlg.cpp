@@ -61,7 +61,7 @@ std::vector<ControlTemplate> ControlTemplates() {
     return controls;
 }
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool loginDlgRegistered = DialogTemplates::Register(DialogTemplate{
     CLoginDlg::IDD, CLoginDlg::WIDTH, CLoginDlg::HEIGHT, WS_POPUP | DS_CENTER, 0, L"Vek登录", ControlTemplates()});
 
 // The text's leading decimal number; 0 when it has none.

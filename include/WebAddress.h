@@ -18,6 +18,8 @@ public:
     // [Web] `key` of VekClient.ini (8-bit, up to 1024 bytes) filled with
     // `values`. A missing or empty template gives an empty address.
     static CString FromClientIni(const char* key, std::initializer_list<Value> values);
+    // The template itself; empty when missing.
+    static CString TemplateFromClientIni(const char* key);
     static CString Fill(const CString& pattern, const std::vector<Value>& values);
 
 private:

@@ -13,7 +13,7 @@
 
 namespace {
 
-const bool registered = ControlFactory::Register(CHtmlCtrl::kClassName, [] { return std::make_unique<CHtmlCtrl>(); });
+const bool htmlCtrlRegistered = ControlFactory::Register<CHtmlCtrl>(CHtmlCtrl::kClassName);
 
 GatedWebPage* PageOf(const CHtmlCtrl& control) {
     QWebEngineView* view = control.View();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "CUtility.h"
+#include "WebAddress.h"
 
 namespace {
 
@@ -13,18 +13,13 @@ constexpr std::array<const char*, 17> kPageKeys = {
     "ChangeInfoUrl", "SeeTerm",  "CreateTerm", "KnowUrl",  "VisitorUrl",  "NotesUrl",       "TrackUrl",
     "UserInfoUrl", "VisitorInfoUrl", "TermList"};
 
-constexpr int kTemplateBytes = 1024;
-
 }  // namespace
 
 ServerPageOrigins ServerPageOrigins::FromClientIni() {
     ServerPageOrigins origins;
-    CUtility* utility = CUtility::Instance();
     for (const char* key : kPageKeys) {
-        char buffer[kTemplateBytes];
-        int size = kTemplateBytes;
-        if (utility->ReadIniString("Web", key, buffer, size, "VekClient.ini"))
-            origins.Add(QUrl(QString::fromStdWString(utility->CToW(buffer))));
+        const CString address = WebAddress::TemplateFromClientIni(key);
+        if (!address.IsEmpty()) origins.Add(QUrl(QString::fromStdWString(address.str())));
     }
     return origins;
 }

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kTemplateBytes = 1024;
-
 bool Matches(wchar_t placeholder, const WebAddress::Value& value) {
     return (placeholder == L'd' && std::holds_alternative<int>(value)) ||
            (placeholder == L's' && std::holds_alternative<CString>(value));
@@ -16,11 +14,17 @@ bool Matches(wchar_t placeholder, const WebAddress::Value& value) {
 }  // namespace
 
 CString WebAddress::FromClientIni(const char* key, std::initializer_list<Value> values) {
+    const CString pattern = TemplateFromClientIni(key);
+    return pattern.IsEmpty() ? CString() : Fill(pattern, values);
+}
+
+CString WebAddress::TemplateFromClientIni(const char* key) {
+    constexpr int kTemplateBytes = 1024;
     char buffer[kTemplateBytes];
     int size = kTemplateBytes;
     CUtility* utility = CUtility::Instance();
     if (!utility->ReadIniString("Web", key, buffer, size, "VekClient.ini")) return CString();
-    return Fill(CString(utility->CToW(buffer)), values);
+    return CString(utility->CToW(buffer));
 }
 
 CString WebAddress::Fill(const CString& pattern, const std::vector<Value>& values) {

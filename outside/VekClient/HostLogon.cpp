@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kReplyWaitMs = 20000;
 constexpr int kPollMs = 50;
-constexpr int kPayloadOffset = 5;
+constexpr int kReplyPayloadOffset = 5;
 // Room for the largest frame the link accepts.
 constexpr int kReplyBufferSize = (1 << 20) + 8;
 
@@ -50,11 +50,11 @@ bool HostLogon::AwaitReply(const CData& link) {
 HostLogon::Outcome HostLogon::ReadReply(CData& link) {
     std::vector<char> reply(kReplyBufferSize);
     const int length = link.LookRecv(reply.data(), kReplyBufferSize);
-    const bool isLogonReply = length > kPayloadOffset &&
+    const bool isLogonReply = length > kReplyPayloadOffset &&
                               static_cast<short>(static_cast<unsigned char>(reply[3]) |
                                                  (static_cast<unsigned char>(reply[4]) << 8)) == MSG_LOGON;
-    if (isLogonReply && reply[kPayloadOffset] == 'Y') return Outcome::Accepted;
-    if (isLogonReply) link.SetLastError3(static_cast<std::uint32_t>(std::atoi(&reply[kPayloadOffset + 1])));
+    if (isLogonReply && reply[kReplyPayloadOffset] == 'Y') return Outcome::Accepted;
+    if (isLogonReply) link.SetLastError3(static_cast<std::uint32_t>(std::atoi(&reply[kReplyPayloadOffset + 1])));
     return Outcome::Refused;
 }
 

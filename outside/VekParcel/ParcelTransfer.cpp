@@ -10,7 +10,11 @@
 
 namespace {
 
-using namespace parcel_wire;
+using enum parcel_wire::Kind;
+using parcel_wire::JoinFields;
+using parcel_wire::ParseNumber;
+using parcel_wire::SplitFields;
+using parcel_wire::kChunkBytes;
 
 constexpr int kConnectMs = 5000;
 constexpr int kDirectMs = 3000;

@@ -2,15 +2,15 @@
 
 #include <QString>
 
+#include "TalkText.h"
 #include "TalkWire.h"
 #include "WinApi.h"
 
 namespace {
 
 using parcel_wire::JoinFields;
+using talk_text::Text;
 namespace wire = talk_wire;
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "CBitmap.h"
 #include "ScreenBitmap.h"
+#include "TalkText.h"
 #include "TalkWire.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr int kShareWidth = 800;
 constexpr int kShareHeight = 600;
 constexpr int kJpegQuality = 60;
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+using talk_text::Text;
 
 }  // namespace
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr char kFieldSeparator = 0x02;
 
 std::string Now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(); }
 
@@ -28,7 +27,7 @@ bool BulletinPost::Take(OperatorSession& session, std::int16_t code, std::string
 }
 
 void BulletinPost::Publish(int senderId, std::string_view payload) {
-    const std::size_t separator = payload.find(kFieldSeparator);
+    const std::size_t separator = payload.find(FIELD_SEPARATOR);
     if (separator == 0 || separator == std::string_view::npos || payload.size() == separator + 1 ||
         (payload.size() - separator - 1) % 4 != 0) {
         qWarning("vekserver: bulletin of operator %d without its text or recipients; dropped", senderId);
@@ -36,8 +35,8 @@ void BulletinPost::Publish(int senderId, std::string_view payload) {
     }
     const std::string text(payload.substr(0, separator));
     const std::string time = Now();
-    const std::string delivered = ServerPayloads::FromColleague(senderId, text + kFieldSeparator + time);
-    const std::string stored = std::to_string(senderId) + kFieldSeparator + text + kFieldSeparator + time;
+    const std::string delivered = ServerPayloads::FromColleague(senderId, text + FIELD_SEPARATOR + time);
+    const std::string stored = std::to_string(senderId) + FIELD_SEPARATOR + text + FIELD_SEPARATOR + time;
     for (std::size_t at = separator + 1; at < payload.size(); at += 4) {
         const int recipient = WireFrame::ReadInt32(payload, at);
         if (!server_.Inject(recipient, MSG_BULLETIN, delivered)) waiting_[recipient].push_back(stored);

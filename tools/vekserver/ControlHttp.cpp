@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "FileControlRoutes.h"
+#include "ReplyText.h"
 #include "ServerPages.h"
 #include "ServerText.h"
 #include "SmsDesk.h"
@@ -34,11 +35,6 @@ std::optional<int> UserParam(const httplib::Request& request) {
     const auto user = ParseNumber(request.get_param_value("user"), 1, 0x7FFFFFFF);
     if (!user) return std::nullopt;
     return static_cast<int>(*user);
-}
-
-void Reply(httplib::Response& response, int status, const std::string& text) {
-    response.status = status;
-    response.set_content(text, "text/plain; charset=utf-8");
 }
 
 std::string Hex(std::string_view bytes) {
@@ -69,7 +65,8 @@ std::string ReceivedLines(const std::vector<ReceivedFrame>& frames) {
 }  // namespace
 
 ControlHttp::ControlHttp(VekServer& server) : server_(server) {
-    http_.Get("/health", [](const httplib::Request&, httplib::Response& response) { Reply(response, 200, "ok\n"); });
+    http_.Get("/health",
+              [](const httplib::Request&, httplib::Response& response) { ReplyText(response, 200, "ok\n"); });
     AddControlRoutes();
     ServerPages::AddRoutes(http_);
     updateSite_.AddRoutes(http_);
@@ -103,10 +100,11 @@ void ControlHttp::AddTalkRoutes(VisitorTalk& visitors) {
     http_.Post("/control/visitor-talk", [this, &visitors](const httplib::Request& request, httplib::Response& response) {
         const std::string key = request.get_param_value("key");
         const std::string accept = request.get_param_value("accept");
-        if (key.empty() || (accept != "0" && accept != "1")) return Reply(response, 400, "give key=KEY and accept=0 or 1\n");
+        if (key.empty() || (accept != "0" && accept != "1"))
+            return ReplyText(response, 400, "give key=KEY and accept=0 or 1\n");
         if (!OnServerThread([&] { visitors.SetAccepting(key, accept == "1"); }))
-            return Reply(response, 503, "server busy\n");
-        Reply(response, 200, "ok\n");
+            return ReplyText(response, 503, "server busy\n");
+        ReplyText(response, 200, "ok\n");
     });
 }
 
@@ -115,41 +113,43 @@ void ControlHttp::AddControlRoutes() {
     http_.Post("/control/inject", [this](const httplib::Request& request, httplib::Response& response) {
         const auto user = UserParam(request);
         const auto code = ParseNumber(request.get_param_value("code"), 0, 0xFFFF);
-        if (!user || !code) return Reply(response, 400, "give user=ID and code=NUMBER\n");
-        if (request.body.size() + 2 > WireFrame::kMaxBody) return Reply(response, 413, "payload too large\n");
+        if (!user || !code) return ReplyText(response, 400, "give user=ID and code=NUMBER\n");
+        if (request.body.size() + 2 > WireFrame::kMaxBody) return ReplyText(response, 413, "payload too large\n");
         bool sent = false;
         const auto frameCode = static_cast<std::int16_t>(static_cast<std::uint16_t>(*code));
         if (!OnServerThread([&] { sent = server_.Inject(*user, frameCode, request.body); }))
-            return Reply(response, 503, "server busy\n");
-        if (!sent) return Reply(response, 404, "user " + std::to_string(*user) + " is not logged on\n");
-        Reply(response, 200, "sent\n");
+            return ReplyText(response, 503, "server busy\n");
+        if (!sent) return ReplyText(response, 404, "user " + std::to_string(*user) + " is not logged on\n");
+        ReplyText(response, 200, "sent\n");
     });
     http_.Get("/control/received", [this](const httplib::Request& request, httplib::Response& response) {
         const auto user = UserParam(request);
-        if (!user) return Reply(response, 400, "give user=ID\n");
+        if (!user) return ReplyText(response, 400, "give user=ID\n");
         std::vector<ReceivedFrame> frames;
-        if (!OnServerThread([&] { frames = server_.TakeReceived(*user); })) return Reply(response, 503, "server busy\n");
-        Reply(response, 200, ReceivedLines(frames));
+        if (!OnServerThread([&] { frames = server_.TakeReceived(*user); }))
+            return ReplyText(response, 503, "server busy\n");
+        ReplyText(response, 200, ReceivedLines(frames));
     });
     http_.Get("/control/visitor", [this](const httplib::Request& request, httplib::Response& response) {
         const std::string key = request.get_param_value("key");
-        if (key.empty()) return Reply(response, 400, "give key=VISITOR\n");
+        if (key.empty()) return ReplyText(response, 400, "give key=VISITOR\n");
         std::vector<std::string> heard;
-        if (!OnServerThread([&] { heard = server_.VisitorHeard(key); })) return Reply(response, 503, "server busy\n");
+        if (!OnServerThread([&] { heard = server_.VisitorHeard(key); }))
+            return ReplyText(response, 503, "server busy\n");
         std::string text;
         for (const std::string& event : heard) text += ServerText::OneLine(event) + "\n";
-        Reply(response, 200, text);
+        ReplyText(response, 200, text);
     });
     http_.Get("/control/online", [this](const httplib::Request&, httplib::Response& response) {
         std::vector<int> users;
-        if (!OnServerThread([&] { users = server_.OnlineUsers(); })) return Reply(response, 503, "server busy\n");
+        if (!OnServerThread([&] { users = server_.OnlineUsers(); })) return ReplyText(response, 503, "server busy\n");
         std::string text;
         for (const int user : users) text += std::to_string(user) + "\n";
-        Reply(response, 200, text);
+        ReplyText(response, 200, text);
     });
     http_.Post("/control/shutdown", [](const httplib::Request&, httplib::Response& response) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
-        Reply(response, 200, "bye\n");
+        ReplyText(response, 200, "bye\n");
     });
 }
 

@@ -8,45 +8,39 @@
 #include "MsgCodes.h"
 #include "ServerPayloads.h"
 #include "ServerText.h"
+#include "StoreRecords.h"
 #include "VekServer.h"
 #include "VisitorRequests.h"
 #include "WireFrame.h"
 
 namespace {
 
-constexpr std::size_t kKeyBytes = 32;
 // MSG_DIVERT: int32 site, int32 target, key, then the texts.
 constexpr std::size_t kDivertKeyAt = 8;
-constexpr std::size_t kDivertTextAt = kDivertKeyAt + kKeyBytes;
+constexpr std::size_t kDivertTextAt = kDivertKeyAt + VISITOR_KEY_BYTES;
 // MSG_BLOCK_WEB, MSG_INTERRUPT_DIALOG, MSG_CHAT_WEB out: int32 site, key.
 constexpr std::size_t kVisitorKeyAt = 4;
 // MSG_CHAT_WEB out: the state digit, then the line.
-constexpr std::size_t kOutLineAt = kVisitorKeyAt + kKeyBytes + 1;
+constexpr std::size_t kOutLineAt = kVisitorKeyAt + VISITOR_KEY_BYTES + 1;
 // MSG_CHAT_REQ and MSG_CHAT_WEB in: int32 site, 4 bytes, key; a line from 41.
 constexpr std::size_t kInKeyAt = 8;
-constexpr std::size_t kInLineAt = kInKeyAt + kKeyBytes + 1;
+constexpr std::size_t kInLineAt = kInKeyAt + VISITOR_KEY_BYTES + 1;
 // MSG_SUPERVISE_USER and MSG_SUPERVISE_CHAT out: int32 addressee, key, 0x02, texts.
 constexpr std::size_t kSupervisionKeyAt = 4;
-constexpr std::size_t kSupervisionTextAt = kSupervisionKeyAt + kKeyBytes + 1;
-constexpr char kField = 0x02;
-
-std::string Field(const std::vector<std::string_view>& fields, std::size_t index) {
-    return index < fields.size() ? std::string(fields[index]) : std::string();
-}
+constexpr std::size_t kSupervisionTextAt = kSupervisionKeyAt + VISITOR_KEY_BYTES + 1;
 
 // The words of a line, without the time header in front of them.
 std::string_view Words(std::string_view line) {
-    line = line.substr(0, line.find(kField));
+    line = line.substr(0, line.find(FIELD_SEPARATOR));
     const std::size_t lineBreak = line.find('\n');
     return lineBreak == std::string_view::npos ? line : line.substr(lineBreak + 1);
 }
 
-// The fields of a text, and what follows the `count`-th separator whole.
-std::vector<std::string_view> Fields(std::string_view text) { return CFrameReader::Split(text, kField); }
+// What follows the `count`-th field separator of a text, whole.
 
 std::string_view AfterFields(std::string_view text, int count) {
     for (int i = 0; i < count; ++i) {
-        const std::size_t separator = text.find(kField);
+        const std::size_t separator = text.find(FIELD_SEPARATOR);
         if (separator == std::string_view::npos) return {};
         text = text.substr(separator + 1);
     }
@@ -71,13 +65,13 @@ bool ConversationRelay::Take(int senderId, std::int16_t code, std::string_view p
 }
 
 void ConversationRelay::Passing(int userId, std::int16_t code, std::string_view payload) {
-    if ((code != MSG_CHAT_REQ && code != MSG_CHAT_WEB) || payload.size() < kInKeyAt + kKeyBytes) return;
+    if ((code != MSG_CHAT_REQ && code != MSG_CHAT_WEB) || payload.size() < kInKeyAt + VISITOR_KEY_BYTES) return;
     visitors_.Learn(VisitorRequests::KeyAt(payload, kInKeyAt), WireFrame::ReadInt32(payload, 0));
     if (code == MSG_CHAT_WEB) CopyVisitorLine(userId, payload);
 }
 
 bool ConversationRelay::HasKey(std::string_view payload, std::size_t offset, int senderId, const char* what) {
-    if (payload.size() >= offset + kKeyBytes) return true;
+    if (payload.size() >= offset + VISITOR_KEY_BYTES) return true;
     qWarning("vekserver: %s of operator %d too short for its visitor key; dropped", what, senderId);
     return false;
 }
@@ -89,9 +83,9 @@ void ConversationRelay::HandOver(int senderId, std::string_view payload) {
     const std::int32_t siteId = WireFrame::ReadInt32(payload, 0);
     const int targetId = WireFrame::ReadInt32(payload, 4);
     const std::string key = VisitorRequests::KeyAt(payload, kDivertKeyAt);
-    const std::vector<std::string_view> texts = Fields(payload.substr(kDivertTextAt));
-    const std::string name = Field(texts, 1);
-    const std::string thirdText = Field(texts, 2);
+    const std::vector<std::string_view> texts = ServerText::Fields(payload.substr(kDivertTextAt));
+    const std::string name = ServerText::FieldAt(texts, 1);
+    const std::string thirdText = ServerText::FieldAt(texts, 2);
     if (!server_.Inject(targetId, MSG_CHAT_REQ, requests_.ChatRequest(key, siteId, name, thirdText))) {
         qWarning("vekserver: hand-over of %s by operator %d to %d, who is not logged on; dropped", key.c_str(),
                  senderId, targetId);
@@ -100,8 +94,8 @@ void ConversationRelay::HandOver(int senderId, std::string_view payload) {
     const std::string header = QTime::currentTime().toString("HH:mm:ss").toStdString() + "\n" +
                                ServerText::Gbk("系统消息：坐席" + std::to_string(senderId) + "转来的对话，今天的记录：\r\n");
     server_.Inject(targetId, MSG_CHAT_WEB,
-                   VisitorRequests::Head(siteId, key) + "1" + header + Field(texts, 0) + kField + name + kField +
-                       thirdText + kField + kField);
+                   VisitorRequests::Head(siteId, key) + "1" + header + ServerText::FieldAt(texts, 0) + FIELD_SEPARATOR +
+                       name + FIELD_SEPARATOR + thirdText + FIELD_SEPARATOR + FIELD_SEPARATOR);
     visitors_.Hear(key, "handed over by " + std::to_string(senderId) + " to " + std::to_string(targetId));
     EndSupervisions(key);
 }
@@ -131,12 +125,13 @@ void ConversationRelay::Supervise(int senderId, std::string_view payload) {
     if (!HasKey(payload, kSupervisionKeyAt, senderId, "supervision")) return;
     const int addressee = WireFrame::ReadInt32(payload, 0);
     const std::string key = VisitorRequests::KeyAt(payload, kSupervisionKeyAt);
-    const std::vector<std::string_view> texts =
-        Fields(payload.size() > kSupervisionTextAt ? payload.substr(kSupervisionTextAt) : std::string_view());
+    const std::string_view fields = payload.size() > kSupervisionTextAt ? payload.substr(kSupervisionTextAt) : "";
+    const std::vector<std::string_view> texts = ServerText::Fields(fields);
     if (server_.Inject(addressee, MSG_SUPERVISE_USER, ServerPayloads::FromColleague(senderId, payload))) {
-        supervisions_[Field(texts, 0)] = Supervision{key, senderId, addressee};
+        supervisions_[ServerText::FieldAt(texts, 0)] = Supervision{key, senderId, addressee};
     } else if (visitors_.IsNumberOf(key, addressee)) {
-        visitors_.Hear(key, (Field(texts, 1) == "1" ? "joined by " : "supervised by ") + std::to_string(senderId));
+        const char* const how = ServerText::FieldAt(texts, 1) == "1" ? "joined by " : "supervised by ";
+        visitors_.Hear(key, how + std::to_string(senderId));
     } else {
         qWarning("vekserver: supervision of %s by operator %d for %d, who is neither logged on nor the visitor",
                  key.c_str(), senderId, addressee);
@@ -169,8 +164,9 @@ void ConversationRelay::CopyVisitorLine(int servingId, std::string_view payload)
         WireFrame::AppendInt32(copy, servingId);
         WireFrame::AppendInt32(copy, supervision.managerId);
         std::string paddedKey = key;
-        paddedKey.resize(kKeyBytes, '\0');
-        copy += paddedKey + kField + chatId + kField + Field(Fields(text), 1) + kField + time + kField +
+        paddedKey.resize(VISITOR_KEY_BYTES, '\0');
+        const std::string name = ServerText::FieldAt(ServerText::Fields(text), 1);
+        copy += paddedKey + FIELD_SEPARATOR + chatId + FIELD_SEPARATOR + name + FIELD_SEPARATOR + time + FIELD_SEPARATOR +
                 std::string(Words(text));
         server_.Inject(supervision.managerId, MSG_SUPERVISE_CHAT, copy);
     }

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <array>
 
-#include "ServerText.h"
 #include "MsgCodes.h"
 #include "ServerPayloads.h"
+#include "ServerText.h"
+#include "StoreRecords.h"
 #include "VekServer.h"
 #include "WireFrame.h"
 
@@ -16,8 +17,6 @@ namespace {
 constexpr std::array<int, 2> kPlayedColleagues = {1004, 1005};
 constexpr int kBulletinSender = 1001;
 constexpr int kReplyDelayMs = 1500;
-constexpr char kField = 0x02;
-constexpr std::size_t kKeyBytes = 32;
 constexpr unsigned kStepsPerVisitor = 6;
 
 // What the played colleagues do, one move per round: busy, away, off and on again.
@@ -35,10 +34,10 @@ const char* const kColleagueLines[] = {"收到，马上处理。", "好的，我
 const char* const kSourcePage = "http://www.example.com/products.html";
 const char* const kReferrer = "来自搜索引擎";
 
-std::string Fields(std::initializer_list<std::string> fields) {
+std::string JoinedFields(std::initializer_list<std::string> fields) {
     std::string text;
     for (const std::string& field : fields) {
-        if (!text.empty()) text.push_back(kField);
+        if (!text.empty()) text.push_back(FIELD_SEPARATOR);
         text.append(field);
     }
     return text;
@@ -66,7 +65,7 @@ void DemoCast::Tick() {
     switch (step_++ % kStepsPerVisitor) {
     case 0:
         server_.InjectToAll(MSG_CHAT_REQ, VisitorHead(visitor) + PaddedKey(visitor.key) +
-                                                  Fields({kSourcePage, name, ServerText::Gbk(kReferrer)}));
+                                                  JoinedFields({kSourcePage, name, ServerText::Gbk(kReferrer)}));
         break;
     case 1:
         VisitorTypes(visitor, kEveryOperator, true);
@@ -76,12 +75,13 @@ void DemoCast::Tick() {
         break;
     case 3:
         server_.InjectToAll(MSG_GET_LEAVE_WORD,
-                            Fields({QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString(), name,
-                                    "guest@example.com", "010-12345678", ServerText::Gbk("请尽快回电，谢谢。")}));
+                            JoinedFields({QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString(),
+                                          name, "guest@example.com", "010-12345678",
+                                          ServerText::Gbk("请尽快回电，谢谢。")}));
         break;
     case 4:
-        server_.InjectToAll(MSG_BULLETIN,
-                            ServerPayloads::FromColleague(kBulletinSender, ServerText::Gbk("今天下午三点开会。") + kField));
+        server_.InjectToAll(MSG_BULLETIN, ServerPayloads::FromColleague(
+                                              kBulletinSender, ServerText::Gbk("今天下午三点开会。") + FIELD_SEPARATOR));
         break;
     default: {
         const ColleagueMove& move = kColleagueMoves[round % std::size(kColleagueMoves)];
@@ -110,8 +110,8 @@ void DemoCast::AnswerOperator(int userId, qint16 code, const QByteArray& payload
             ColleagueTypes(colleague, userId, false);
         });
     }
-    if (code == MSG_CHAT_WEB && bytes.size() >= 4 + kKeyBytes) {
-        const Visitor* visitor = FindVisitor(bytes.substr(4, kKeyBytes));
+    if (code == MSG_CHAT_WEB && bytes.size() >= 4 + VISITOR_KEY_BYTES) {
+        const Visitor* visitor = FindVisitor(bytes.substr(4, VISITOR_KEY_BYTES));
         if (!visitor) return;
         VisitorTypes(*visitor, userId, true);
         QTimer::singleShot(kReplyDelayMs, this, [this, visitor, userId] {
@@ -139,7 +139,8 @@ void DemoCast::VisitorReplies(const Visitor& visitor, int operatorId) {
     const std::string line = TimeHeader() + ServerText::Gbk(kVisitorLines[replies_++ % std::size(kVisitorLines)]);
     ToOperator(operatorId, MSG_CHAT_WEB,
                VisitorHead(visitor) + "1" +
-                   Fields({line, ServerText::Gbk(visitor.name), ServerText::Gbk(kReferrer), visitor.key, kSourcePage}));
+                   JoinedFields({line, ServerText::Gbk(visitor.name), ServerText::Gbk(kReferrer), visitor.key,
+                                 kSourcePage}));
 }
 
 void DemoCast::VisitorTypes(const Visitor& visitor, int operatorId, bool typing) {
@@ -162,7 +163,7 @@ std::string DemoCast::VisitorHead(const Visitor& visitor) { return SiteHead(visi
 
 std::string DemoCast::PaddedKey(const char* key) {
     std::string padded(key);
-    padded.resize(kKeyBytes, '\0');
+    padded.resize(VISITOR_KEY_BYTES, '\0');
     return padded;
 }
 

@@ -5,7 +5,11 @@
 
 namespace {
 
-using namespace parcel_wire;
+using enum parcel_wire::Kind;
+using parcel_wire::JoinFields;
+using parcel_wire::ParseNumber;
+using parcel_wire::SplitFields;
+using parcel_wire::Unit;
 
 constexpr int kQueryBytes = 25;
 constexpr int kReplyBytes = 13;

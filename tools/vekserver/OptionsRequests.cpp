@@ -9,6 +9,7 @@
 #include "AccountBook.h"
 #include "MsgCodes.h"
 #include "OperatorSession.h"
+#include "ReplyText.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ std::optional<std::int16_t> CodeParam(const std::string& text) {
     const auto [end, error] = std::from_chars(text.data() + (hex ? 2 : 0), last, value, hex ? 16 : 10);
     if (text.empty() || error != std::errc() || end != last || value > 0xFFFF) return std::nullopt;
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-}
-
-void Reply(httplib::Response& response, int status, const std::string& text) {
-    response.status = status;
-    response.set_content(text, "text/plain; charset=utf-8");
 }
 
 }  // namespace
@@ -77,8 +73,10 @@ void OptionsRequests::AddRoutes(httplib::Server& http, OptionsRequests& requests
                                                              httplib::Response& response) {
         const auto code = CodeParam(request.get_param_value("code"));
         const std::string refuse = request.get_param_value("refuse");
-        if (!code || (refuse != "0" && refuse != "1")) return Reply(response, 400, "give code=C and refuse=0 or 1\n");
-        if (!onServerThread([&] { requests.SetRefused(*code, refuse == "1"); })) return Reply(response, 503, "server busy\n");
-        Reply(response, 200, "ok\n");
+        if (!code || (refuse != "0" && refuse != "1"))
+            return ReplyText(response, 400, "give code=C and refuse=0 or 1\n");
+        if (!onServerThread([&] { requests.SetRefused(*code, refuse == "1"); }))
+            return ReplyText(response, 503, "server busy\n");
+        ReplyText(response, 200, "ok\n");
     });
 }

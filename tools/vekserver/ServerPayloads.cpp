@@ -1,23 +1,21 @@
 #include "ServerPayloads.h"
 
+#include "MsgCodes.h"
 #include "ServerText.h"
 #include "WireFrame.h"
 
 namespace {
 
-constexpr char kField = 0x02;
-constexpr char kRecord = 0x03;
-constexpr char kRecordField = 0x04;
 
 // Joins records with 0x03, each record's fields with 0x04.
 template <typename Item, typename Fields>
 std::string JoinRecords(const std::vector<Item>& items, Fields fieldsOf) {
     std::string text;
     for (const Item& item : items) {
-        if (!text.empty()) text.push_back(kRecord);
+        if (!text.empty()) text.push_back(RECORD_SEPARATOR);
         bool first = true;
         for (const std::string& field : fieldsOf(item)) {
-            if (!first) text.push_back(kRecordField);
+            if (!first) text.push_back(RECORD_FIELD_SEPARATOR);
             text.append(field);
             first = false;
         }
@@ -29,7 +27,7 @@ std::string JoinRecords(const std::vector<Item>& items, Fields fieldsOf) {
 
 std::string ServerPayloads::LogonAccepted(const Account& me, const AccountBook& book, const StateOf& stateOf) {
     std::string payload = "Y" + me.rights;
-    payload.push_back(kField);
+    payload.push_back(FIELD_SEPARATOR);
     payload.append(JoinRecords(book.Accounts(), [&](const Account& account) {
         return std::vector<std::string>{std::to_string(account.userId), account.name, std::to_string(stateOf(account.userId))};
     }));
@@ -42,7 +40,7 @@ std::string ServerPayloads::UserGroup(const AccountBook& book) {
     std::string payload = JoinRecords(book.Groups(), [](const CompanyGroup& group) {
         return std::vector<std::string>{std::to_string(group.groupId), group.name, std::to_string(group.parentId)};
     });
-    payload.push_back(kField);
+    payload.push_back(FIELD_SEPARATOR);
     payload.append(JoinRecords(book.Accounts(), [](const Account& account) {
         return std::vector<std::string>{std::to_string(account.userId), std::to_string(account.groupId)};
     }));
@@ -71,7 +69,7 @@ namespace {
 std::string GbkFields(std::initializer_list<std::string> fields) {
     std::string text;
     for (const std::string& field : fields) {
-        if (!text.empty()) text.push_back(kField);
+        if (!text.empty()) text.push_back(FIELD_SEPARATOR);
         text.append(field);
     }
     return ServerText::Gbk(text);

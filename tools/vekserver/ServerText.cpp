@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include "CFrameReader.h"
 #include "Gbk.h"
+#include "MsgCodes.h"
 
 std::string ServerText::Gbk(const std::string& utf8) {
     return sys::Gbk::FromWide(QString::fromStdString(utf8).toStdWString());
@@ -19,4 +21,12 @@ std::string ServerText::OneLine(const std::string& text) {
         else if (c != '\r') line += c;
     }
     return line;
+}
+
+std::vector<std::string_view> ServerText::Fields(std::string_view text) {
+    return CFrameReader::Split(text, FIELD_SEPARATOR);
+}
+
+std::string ServerText::FieldAt(const std::vector<std::string_view>& fields, std::size_t index) {
+    return index < fields.size() ? std::string(fields[index]) : std::string();
 }

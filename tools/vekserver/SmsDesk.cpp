@@ -6,6 +6,7 @@
 #include "AccountBook.h"
 #include "MsgCodes.h"
 #include "OperatorSession.h"
+#include "ReplyText.h"
 #include "ServerText.h"
 
 namespace {
@@ -17,11 +18,6 @@ constexpr char kRecipientEnd = 0x04;
 constexpr std::size_t kInfoHead = 4;
 constexpr std::size_t kNumberField = 15;
 constexpr std::size_t kMaxNumber = 14;  // digits, so the field keeps its zero byte
-
-void Reply(httplib::Response& response, int status, const std::string& text) {
-    response.status = status;
-    response.set_content(text, "text/plain; charset=utf-8");
-}
 
 }  // namespace
 
@@ -98,15 +94,15 @@ bool SmsDesk::IsNumber(std::string_view text) {
 void SmsDesk::AddRoutes(httplib::Server& http, SmsDesk& desk, OnServerThread onServerThread) {
     http.Post("/control/sms-answer", [&desk, onServerThread](const httplib::Request& request, httplib::Response& response) {
         const std::string ok = request.get_param_value("ok");
-        if (ok != "0" && ok != "1") return Reply(response, 400, "give ok=1, or ok=0 and reason=TEXT\n");
+        if (ok != "0" && ok != "1") return ReplyText(response, 400, "give ok=1, or ok=0 and reason=TEXT\n");
         std::optional<std::string> refusal;
         if (ok == "0") refusal = ServerText::Gbk(request.get_param_value("reason"));
-        if (!onServerThread([&] { desk.SetRefusal(refusal); })) return Reply(response, 503, "server busy\n");
-        Reply(response, 200, "ok\n");
+        if (!onServerThread([&] { desk.SetRefusal(refusal); })) return ReplyText(response, 503, "server busy\n");
+        ReplyText(response, 200, "ok\n");
     });
     http.Get("/control/sms-sent", [&desk, onServerThread](const httplib::Request&, httplib::Response& response) {
         std::vector<Sent> sent;
-        if (!onServerThread([&] { sent = desk.TakeSent(); })) return Reply(response, 503, "server busy\n");
+        if (!onServerThread([&] { sent = desk.TakeSent(); })) return ReplyText(response, 503, "server busy\n");
         std::string text;
         for (const Sent& message : sent) {
             std::string numbers;
@@ -114,6 +110,6 @@ void SmsDesk::AddRoutes(httplib::Server& http, SmsDesk& desk, OnServerThread onS
             const std::string words = ServerText::OneLine(ServerText::Utf8(message.text));
             text += std::to_string(message.senderId) + ' ' + numbers + ' ' + words + '\n';
         }
-        Reply(response, 200, text);
+        ReplyText(response, 200, text);
     });
 }

@@ -7,7 +7,9 @@
 
 namespace {
 
-using namespace parcel_wire;
+using parcel_wire::JoinFields;
+using parcel_wire::SplitFields;
+using parcel_wire::Unit;
 namespace wire = talk_wire;
 
 constexpr int kShareEveryMs = 400;

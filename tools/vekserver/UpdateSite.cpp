@@ -7,6 +7,8 @@
 #include <optional>
 #include <thread>
 
+#include "ReplyText.h"
+
 namespace {
 
 // The version of config/VekClient.ini: nothing to update.
@@ -15,11 +17,6 @@ constexpr const char* kFilesPrefix = "/update/";
 // A stalled download keeps its connection open at most this long.
 constexpr auto kStallLimit = std::chrono::seconds(20);
 constexpr auto kStallPoll = std::chrono::milliseconds(50);
-
-void Reply(httplib::Response& response, int status, const std::string& text) {
-    response.status = status;
-    response.set_content(text, "text/plain; charset=utf-8");
-}
 
 std::optional<UpdateSite::Serving> ServingNamed(const std::string& name) {
     if (name == "whole") return UpdateSite::Serving::Whole;
@@ -91,7 +88,7 @@ void UpdateSite::ServeFile(const std::string& path, httplib::Response& response)
     switch (serving) {
         case Serving::Whole: response.set_content(*bytes, "application/octet-stream"); break;
         case Serving::Unannounced: ServeUnannounced(bytes, response); break;
-        case Serving::NotFound: Reply(response, 404, "no such file\n"); break;
+        case Serving::NotFound: ReplyText(response, 404, "no such file\n"); break;
         case Serving::ShortBody: ServeHalf(bytes, false, response); break;
         case Serving::Stall: ServeHalf(bytes, true, response); break;
     }
@@ -101,24 +98,24 @@ void UpdateSite::AddControlRoutes(httplib::Server& http) {
     http.Post("/control/update/description", [this](const httplib::Request& request, httplib::Response& response) {
         std::lock_guard lock(mutex_);
         description_ = request.body;
-        Reply(response, 200, "ok\n");
+        ReplyText(response, 200, "ok\n");
     });
     http.Post("/control/update/file", [this](const httplib::Request& request, httplib::Response& response) {
         const std::string path = request.get_param_value("path");
-        if (path.empty()) return Reply(response, 400, "give path=PATH\n");
+        if (path.empty()) return ReplyText(response, 400, "give path=PATH\n");
         std::lock_guard lock(mutex_);
         files_[path] = File{request.body, Serving::Whole};
-        Reply(response, 200, kFilesPrefix + path + "\n");
+        ReplyText(response, 200, kFilesPrefix + path + "\n");
     });
     http.Post("/control/update/serve", [this](const httplib::Request& request, httplib::Response& response) {
         const std::string path = request.get_param_value("path");
         const auto serving = ServingNamed(request.get_param_value("mode"));
         if (path.empty() || !serving)
-            return Reply(response, 400, "give path=PATH and mode=whole|chunked|404|short|stall\n");
+            return ReplyText(response, 400, "give path=PATH and mode=whole|chunked|404|short|stall\n");
         std::lock_guard lock(mutex_);
         const auto found = files_.find(path);
-        if (found == files_.end()) return Reply(response, 404, "no such file\n");
+        if (found == files_.end()) return ReplyText(response, 404, "no such file\n");
         found->second.serving = *serving;
-        Reply(response, 200, "ok\n");
+        ReplyText(response, 200, "ok\n");
     });
 }

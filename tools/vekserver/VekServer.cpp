@@ -12,7 +12,6 @@ namespace {
 constexpr int kRefusedUnknownUser = 1;
 constexpr int kRefusedWrongPassword = 2;
 constexpr std::size_t kReceivedKept = 1000;
-constexpr char kFieldSeparator = 0x02;
 
 // Codes whose payload starts with the int32 id of the colleague it is for.
 bool IsForOneColleague(std::int16_t code) {
@@ -157,7 +156,7 @@ void VekServer::HandleFrame(OperatorSession& session, std::string_view frame) {
 }
 
 void VekServer::HandleLogon(OperatorSession& session, std::string_view payload) {
-    if (payload.size() < 5 || payload[4] != kFieldSeparator) {
+    if (payload.size() < 5 || payload[4] != FIELD_SEPARATOR) {
         Drop(session, "malformed logon request");
         return;
     }
@@ -203,7 +202,7 @@ void VekServer::HandleOperatorFrame(OperatorSession& session, std::int16_t code,
     if (IsForOneColleague(code)) {
         RelayToColleague(session, code, payload);
     } else if (code == MSG_CHAT_GROUP) {
-        const std::size_t separator = payload.find(kFieldSeparator, 4);
+        const std::size_t separator = payload.find(FIELD_SEPARATOR, 4);
         if (payload.size() < 4 || separator == std::string_view::npos) {
             qWarning("vekserver: group line of operator %d without members dropped", session.userId);
         } else {

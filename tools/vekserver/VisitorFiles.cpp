@@ -4,7 +4,12 @@
 
 namespace {
 
-using namespace parcel_wire;
+using enum parcel_wire::Kind;
+using parcel_wire::JoinFields;
+using parcel_wire::ParseNumber;
+using parcel_wire::SplitFields;
+using parcel_wire::Unit;
+using parcel_wire::kChunkBytes;
 
 constexpr int kAddressTries = 20;
 
