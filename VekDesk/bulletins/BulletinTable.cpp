@@ -4,23 +4,21 @@
 
 namespace {
 
-constexpr const char* kColumns = "SELECT Bid,Uid,BContent,BTime,BState FROM Bulletin";
+constexpr const char* kBulletinColumns = "SELECT Bid,Uid,BContent,BTime,BState FROM Bulletin";
 
-int NumberOf(const _variant_t& value) { return value.IsNull() ? 0 : static_cast<int>(value); }
-
-std::wstring TextOf(const _variant_t& value) { return value.IsNull() ? std::wstring() : static_cast<std::wstring>(value); }
+int NumberOrZero(const _variant_t& value) { return value.IsNull() ? 0 : static_cast<int>(value); }
 
 }  // namespace
 
 std::vector<StoredBulletin> BulletinTable::Newest() {
     _RecordsetPtr rows;
-    if (!CUserDatabase::Instance()->Query(rows, "%s ORDER BY BTime DESC, Bid DESC", kColumns)) return {};
+    if (!CUserDatabase::Instance()->Query(rows, "%s ORDER BY BTime DESC, Bid DESC", kBulletinColumns)) return {};
     return Read(rows);
 }
 
 std::optional<StoredBulletin> BulletinTable::Find(int id) {
     _RecordsetPtr rows;
-    if (!CUserDatabase::Instance()->Query(rows, "%s WHERE Bid=%d", kColumns, id)) return std::nullopt;
+    if (!CUserDatabase::Instance()->Query(rows, "%s WHERE Bid=%d", kBulletinColumns, id)) return std::nullopt;
     std::vector<StoredBulletin> found = Read(rows);
     if (found.empty()) return std::nullopt;
     return found.front();
@@ -36,9 +34,9 @@ std::vector<StoredBulletin> BulletinTable::Read(_RecordsetPtr& rows) {
     std::vector<StoredBulletin> bulletins;
     try {
         for (; !rows->EndOfFile(); rows->MoveNext())
-            bulletins.push_back({NumberOf(rows->GetCollect(L"Bid")), NumberOf(rows->GetCollect(L"Uid")),
-                                 TextOf(rows->GetCollect(L"BContent")), TextOf(rows->GetCollect(L"BTime")),
-                                 NumberOf(rows->GetCollect(L"BState")) != 0});
+            bulletins.push_back({NumberOrZero(rows->GetCollect(L"Bid")), NumberOrZero(rows->GetCollect(L"Uid")),
+                                 CUserDatabase::TextOf(rows->GetCollect(L"BContent")), CUserDatabase::TextOf(rows->GetCollect(L"BTime")),
+                                 NumberOrZero(rows->GetCollect(L"BState")) != 0});
     } catch (const _com_error&) {
         bulletins.clear();
     }

@@ -12,6 +12,7 @@
 #include "common/CTextInfo.h"
 #include "common/PayloadText.h"
 #include "common/ShowSkinMessageBox.h"
+#include "common/SkinColours.h"
 #include "common/TemplateControls.h"
 #include "main/LocalMessageStore.h"
 #include "main/VekDeskMessages.h"
@@ -22,29 +23,24 @@ namespace {
 
 using T = TemplateControls;
 
-constexpr int kWidth = 562;
-constexpr int kHeight = 390;
-constexpr int kButtonTop = 359;
+constexpr int kBulletinWidth = 562;
+constexpr int kBulletinHeight = 390;
+constexpr int kBulletinButtonTop = 359;
 constexpr int kSenderBytes = 4;
 constexpr std::size_t kNewBulletinFields = 2;
-constexpr std::size_t kStoredBulletinFields = 3;
-constexpr COLORREF kTextColour = 0x4D4D4D;
-constexpr COLORREF kListFrame = 0xB0ACAB;
-const wchar_t* const kCaption = L"Vekora";
+constexpr COLORREF kBulletinListFrame = 0xB0ACAB;
 
-using D = CBulletinDlg;
-
-const bool registered = DialogTemplates::Register(DialogTemplate{
-    D::IDD, kWidth, kHeight, WS_POPUP | DS_CENTER, 0, L"公告",
+const bool registeredCBulletinDlg = DialogTemplates::Register(DialogTemplate{
+    CBulletinDlg::IDD, kBulletinWidth, kBulletinHeight, WS_POPUP | DS_CENTER, 0, L"公告",
     {
-        T::Control(D::IDC_MINIMIZE, L"Button", T::At(kWidth - 60, 8, 12, 11), BS_PUSHBUTTON),
-        T::Control(D::IDC_MAXIMIZE, L"Button", T::At(kWidth - 40, 8, 12, 11), BS_PUSHBUTTON | WS_DISABLED),
-        T::Control(D::IDC_TITLE_CLOSE, L"Button", T::At(kWidth - 20, 8, 12, 11), BS_PUSHBUTTON),
-        T::Control(D::IDC_LIST, L"SysListView32", T::At(9, 38, 540, 318), LVS_REPORT | LVS_SHOWSELALWAYS),
-        T::Control(D::IDC_SELECT_ALL, L"Button", T::At(17, kButtonTop + 7, 50, 13), BS_AUTOCHECKBOX, L"全选"),
-        T::Control(D::IDC_PUBLISH, L"Button", T::At(321, kButtonTop, 72, 26), BS_PUSHBUTTON, L"发布"),
-        T::Control(D::IDC_DELETE, L"Button", T::At(399, kButtonTop, 72, 26), BS_PUSHBUTTON, L"删除"),
-        T::Control(D::IDC_CLOSE, L"Button", T::At(477, kButtonTop, 72, 26), BS_PUSHBUTTON, L"关闭"),
+        T::Control(CBulletinDlg::IDC_MINIMIZE, L"Button", T::At(kBulletinWidth - 60, 8, 12, 11), BS_PUSHBUTTON),
+        T::Control(CBulletinDlg::IDC_MAXIMIZE, L"Button", T::At(kBulletinWidth - 40, 8, 12, 11), BS_PUSHBUTTON | WS_DISABLED),
+        T::Control(CBulletinDlg::IDC_TITLE_CLOSE, L"Button", T::At(kBulletinWidth - 20, 8, 12, 11), BS_PUSHBUTTON),
+        T::Control(CBulletinDlg::IDC_LIST, L"SysListView32", T::At(9, 38, 540, 318), LVS_REPORT | LVS_SHOWSELALWAYS),
+        T::Control(CBulletinDlg::IDC_SELECT_ALL, L"Button", T::At(17, kBulletinButtonTop + 7, 50, 13), BS_AUTOCHECKBOX, L"全选"),
+        T::Control(CBulletinDlg::IDC_PUBLISH, L"Button", T::At(321, kBulletinButtonTop, 72, 26), BS_PUSHBUTTON, L"发布"),
+        T::Control(CBulletinDlg::IDC_DELETE, L"Button", T::At(399, kBulletinButtonTop, 72, 26), BS_PUSHBUTTON, L"删除"),
+        T::Control(CBulletinDlg::IDC_CLOSE, L"Button", T::At(477, kBulletinButtonTop, 72, 26), BS_PUSHBUTTON, L"关闭"),
     }});
 
 }  // namespace
@@ -68,7 +64,7 @@ void CBulletinDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CBulletinDlg::OnInitDialog() {
     ToolWindow::OnInitDialog();
     SetWindowText(L"公告");
-    SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(nullptr, 0, 0, kBulletinWidth, kBulletinHeight, SWP_NOMOVE | SWP_NOZORDER);
     SkinControls();
     m_list.InsertColumn(0, L"", LVCFMT_CENTER, 20);
     m_list.InsertColumn(1, L"公告内容", LVCFMT_LEFT, WIDE_CONTENT);
@@ -85,14 +81,14 @@ void CBulletinDlg::SkinControls() {
     m_btnSelectAll.SetSkin(L"check", 1, 16);
     for (CDefaultButton* button : {&m_btnPublish, &m_btnDelete, &m_btnClose}) {
         button->SetSkin(L"butDefault");
-        button->SetTextColor(kTextColour);
+        button->SetTextColor(kButtonTextColour);
         button->SetCursor(LoadCursor(nullptr, IDC_HAND));
     }
 }
 
 void CBulletinDlg::PaintContent(CDC& dc) {
     Painter().SetDlgMode(this);
-    CBrush frame(kListFrame);
+    CBrush frame(kBulletinListFrame);
     const CRect around(CPoint(8, 37), CSize(543, 320));
     dc.FrameRect(&around, &frame);
 }
@@ -132,13 +128,13 @@ void CBulletinDlg::DeleteChecked() {
         if (m_list.GetCheck(row)) checked.push_back(static_cast<int>(m_list.GetItemData(row)));
     CTextInfo& texts = *CTextInfo::Instance();
     if (checked.empty()) return Warn(texts.Get(CTextInfo::MT0038), MB_ICONWARNING);
-    if (ShowSkinMessageBox(m_hWnd, texts.Get(CTextInfo::MT0039), kCaption, MB_YESNO | MB_ICONQUESTION, 0) != IDYES) return;
+    if (ShowSkinMessageBox(m_hWnd, texts.Get(CTextInfo::MT0039), kMessageCaption, MB_YESNO | MB_ICONQUESTION, 0) != IDYES) return;
     for (const int id : checked) BulletinTable::Remove(id);
     m_btnSelectAll.SetCheck(BST_UNCHECKED);
     LoadBulletin();
 }
 
-void CBulletinDlg::Warn(const CString& text, UINT flags) { ShowSkinMessageBox(m_hWnd, text, kCaption, flags, 0); }
+void CBulletinDlg::Warn(const CString& text, UINT flags) { ShowSkinMessageBox(m_hWnd, text, kMessageCaption, flags, 0); }
 
 // ------------------------------------------------------------ the dialogs
 
@@ -233,7 +229,7 @@ void CBulletinDlg::SaveNewBulletin(const CFrameReader& frame) {
 
 void CBulletinDlg::SaveStoredBulletin(const CFrameReader& frame) {
     const std::vector<RecordText> fields = PayloadText::WideFields(frame.TextFrom(0));
-    if (fields.size() != kStoredBulletinFields) return;
+    if (fields.size() != LocalMessageStore::kStoredBulletinFields) return;
     if (LocalMessageStore::AddStoredBulletin(fields[0], fields[2], fields[1])) Stored(fields[1]);
     Notify(frame, CNotifyDlg::KIND_BULLETIN);
 }

@@ -22,31 +22,28 @@ namespace {
 
 using T = TemplateControls;
 
-constexpr int kWidth = 444;
-constexpr int kHeight = 389;
-constexpr COLORREF kBorderColour = 0xB8AEA7;
-constexpr COLORREF kLabelColour = 0x696766;
-constexpr COLORREF kLineColour = 0xEAE5E6;
-const wchar_t* const kCaption = L"Vekora";
+constexpr int kNewBulletinWidth = 444;
+constexpr int kNewBulletinHeight = 389;
+constexpr COLORREF kNewBulletinBorderColour = 0xB8AEA7;
+constexpr COLORREF kNewBulletinLabelColour = 0x696766;
+constexpr COLORREF kNewBulletinLineColour = 0xEAE5E6;
 const wchar_t* const kTooManyRecipients = L"发送对象过多，请减少发送对象后再发布！";
 
-using D = CNewBulletinDlg;
-
-const bool registered = DialogTemplates::Register(DialogTemplate{
-    D::IDD, kWidth, kHeight, WS_POPUP | DS_CENTER, 0, L"发布公告",
+const bool registeredCNewBulletinDlg = DialogTemplates::Register(DialogTemplate{
+    CNewBulletinDlg::IDD, kNewBulletinWidth, kNewBulletinHeight, WS_POPUP | DS_CENTER, 0, L"发布公告",
     {
-        T::Control(D::IDC_MINIMIZE, L"Button", T::At(kWidth - 60, 8, 12, 11), BS_PUSHBUTTON),
-        T::Control(D::IDC_MAXIMIZE, L"Button", T::At(kWidth - 40, 8, 12, 11), BS_PUSHBUTTON | WS_DISABLED),
-        T::Control(D::IDC_CLOSE, L"Button", T::At(kWidth - 20, 8, 12, 11), BS_PUSHBUTTON),
-        T::Control(D::IDC_TREE, L"SysTreeView32", T::At(10, 27, kWidth - 16, 153),
+        T::Control(CNewBulletinDlg::IDC_MINIMIZE, L"Button", T::At(kNewBulletinWidth - 60, 8, 12, 11), BS_PUSHBUTTON),
+        T::Control(CNewBulletinDlg::IDC_MAXIMIZE, L"Button", T::At(kNewBulletinWidth - 40, 8, 12, 11), BS_PUSHBUTTON | WS_DISABLED),
+        T::Control(CNewBulletinDlg::IDC_CLOSE, L"Button", T::At(kNewBulletinWidth - 20, 8, 12, 11), BS_PUSHBUTTON),
+        T::Control(CNewBulletinDlg::IDC_TREE, L"SysTreeView32", T::At(10, 27, kNewBulletinWidth - 16, 153),
                 TVS_CHECKBOXES | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS),
-        T::Control(D::IDC_SEND_TO_LABEL, L"Static", T::At(9, 204, 50, 14), SS_LEFT, L"发送到："),
-        T::Control(D::IDC_RECIPIENTS, L"Edit", T::At(60, 198, 378, 23), ES_AUTOHSCROLL | WS_DISABLED),
-        T::Control(D::IDC_CONTENT_LABEL, L"Static", T::At(9, 232, 80, 14), SS_LEFT, L"发送内容"),
-        T::Control(D::IDC_CONTENT, L"Edit", T::At(8, 251, 430, 89),
+        T::Control(CNewBulletinDlg::IDC_SEND_TO_LABEL, L"Static", T::At(9, 204, 50, 14), SS_LEFT, L"发送到："),
+        T::Control(CNewBulletinDlg::IDC_RECIPIENTS, L"Edit", T::At(60, 198, 378, 23), ES_AUTOHSCROLL | WS_DISABLED),
+        T::Control(CNewBulletinDlg::IDC_CONTENT_LABEL, L"Static", T::At(9, 232, 80, 14), SS_LEFT, L"发送内容"),
+        T::Control(CNewBulletinDlg::IDC_CONTENT, L"Edit", T::At(8, 251, 430, 89),
                 ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP),
-        T::Control(D::IDC_PUBLISH, L"Button", T::At(144, kHeight - 36, 71, 26), BS_PUSHBUTTON, L"发布"),
-        T::Control(D::IDC_CANCEL, L"Button", T::At(236, kHeight - 36, 71, 26), BS_PUSHBUTTON, L"取消"),
+        T::Control(CNewBulletinDlg::IDC_PUBLISH, L"Button", T::At(144, kNewBulletinHeight - 36, 71, 26), BS_PUSHBUTTON, L"发布"),
+        T::Control(CNewBulletinDlg::IDC_CANCEL, L"Button", T::At(236, kNewBulletinHeight - 36, 71, 26), BS_PUSHBUTTON, L"取消"),
     }});
 
 }  // namespace
@@ -67,7 +64,7 @@ void CNewBulletinDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CNewBulletinDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(L"发布公告");
-    SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(nullptr, 0, 0, kNewBulletinWidth, kNewBulletinHeight, SWP_NOMOVE | SWP_NOZORDER);
     m_paint.SetDlgMode(this);
     m_paint.SetFrameBitmap(L"Skin\\Default\\BK_Window.bmp");
     SkinControls();
@@ -77,12 +74,12 @@ BOOL CNewBulletinDlg::OnInitDialog() {
 
 void CNewBulletinDlg::SkinControls() {
     for (CWnd* child : GetChildren()) child->SetFont(&CInfoMgr::Instance()->Font);
-    DialogButtons::LayCaptionButtons(kWidth, m_btnMinimize, m_btnMaximize, m_btnClose);
-    DialogButtons::LayOkCancel(kHeight, RGB(0, 0, 0), m_btnPublish, m_btnCancel);
-    m_editRecipients.SetBorderColor(kBorderColour);
-    m_editContent.SetBorderColor(kBorderColour);
-    m_stcSendTo.SetTextColor(kLabelColour);
-    m_stcContent.SetTextColor(kLabelColour);
+    DialogButtons::LayCaptionButtons(kNewBulletinWidth, m_btnMinimize, m_btnMaximize, m_btnClose);
+    DialogButtons::LayOkCancel(kNewBulletinHeight, RGB(0, 0, 0), m_btnPublish, m_btnCancel);
+    m_editRecipients.SetBorderColor(kNewBulletinBorderColour);
+    m_editContent.SetBorderColor(kNewBulletinBorderColour);
+    m_stcSendTo.SetTextColor(kNewBulletinLabelColour);
+    m_stcContent.SetTextColor(kNewBulletinLabelColour);
 }
 
 void CNewBulletinDlg::OnPaint() {
@@ -91,8 +88,8 @@ void CNewBulletinDlg::OnPaint() {
     GetClientRect(&client);
     m_paint.DrawWindowBitmap(&dc, client);
     m_paint.DrawTitleText(&dc, this);
-    dc.FillSolidRect(1, 25, client.Width() - 2, 1, kLineColour);
-    CBrush frame(kBorderColour);
+    dc.FillSolidRect(1, 25, client.Width() - 2, 1, kNewBulletinLineColour);
+    CBrush frame(kNewBulletinBorderColour);
     const CRect around(CPoint(8, 25), CSize(client.Width() - 14, 157));
     dc.FrameRect(&around, &frame);
 }
@@ -209,7 +206,7 @@ void CNewBulletinDlg::PublishBulletin() {
         m_editContent.SetWindowText(L"");
 }
 
-void CNewBulletinDlg::Warn(const CString& text) { ShowSkinMessageBox(m_hWnd, text, kCaption, MB_ICONWARNING, 0); }
+void CNewBulletinDlg::Warn(const CString& text) { ShowSkinMessageBox(m_hWnd, text, kMessageCaption, MB_ICONWARNING, 0); }
 
 // ------------------------------------------------------------ input
 

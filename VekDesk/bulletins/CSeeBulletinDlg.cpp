@@ -6,34 +6,33 @@
 #include "common/CaptionHitTest.h"
 #include "common/DialogButtons.h"
 #include "CPaintDC.h"
+#include "common/SkinColours.h"
 #include "common/TemplateControls.h"
 
 namespace {
 
 using T = TemplateControls;
 
-constexpr int kWidth = 359;
-constexpr int kHeight = 306;
-constexpr COLORREF kLabelColour = 0x444444;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr int kSeeBulletinWidth = 359;
+constexpr int kSeeBulletinHeight = 306;
+constexpr COLORREF kSeeBulletinLabelColour = 0x444444;
 
-using D = CSeeBulletinDlg;
-
-const bool registered = DialogTemplates::Register(DialogTemplate{
-    D::IDD, kWidth, kHeight, WS_POPUP | DS_CENTER, 0, L"公告详细内容",
+const bool registeredCSeeBulletinDlg = DialogTemplates::Register(DialogTemplate{
+    CSeeBulletinDlg::IDD, kSeeBulletinWidth, kSeeBulletinHeight, WS_POPUP | DS_CENTER, 0, L"公告详细内容",
     {
-        T::Control(D::IDC_MINIMIZE, L"Button", T::At(kWidth - 60, 8, 12, 11), BS_PUSHBUTTON),
-        T::Control(D::IDC_MAXIMIZE, L"Button", T::At(kWidth - 40, 8, 12, 11), BS_PUSHBUTTON | WS_DISABLED),
-        T::Control(D::IDC_CLOSE, L"Button", T::At(kWidth - 20, 8, 12, 11), BS_PUSHBUTTON),
-        T::Control(D::IDC_SENDER_LABEL, L"Static", T::At(28, 42, 70, 14), SS_LEFT, L"发 布 者："),
-        T::Control(D::IDC_SENDER, L"Edit", T::At(100, 39, 230, 20), ES_AUTOHSCROLL | ES_READONLY),
-        T::Control(D::IDC_TIME_LABEL, L"Static", T::At(28, 70, 70, 14), SS_LEFT, L"发布时间："),
-        T::Control(D::IDC_TIME, L"Edit", T::At(100, 67, 230, 20), ES_AUTOHSCROLL | ES_READONLY),
-        T::Control(D::IDC_CONTENT_LABEL, L"Static", T::At(28, 98, 70, 14), SS_LEFT, L"详细内容："),
-        T::Control(D::IDC_CONTENT, L"Edit", T::At(28, 116, 302, 140), ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL),
-        T::Control(D::IDC_PREVIOUS, L"Button", T::At(28, 266, 71, 26), BS_PUSHBUTTON, L"上一条"),
-        T::Control(D::IDC_NEXT, L"Button", T::At(108, 266, 71, 26), BS_PUSHBUTTON, L"下一条"),
-        T::Control(D::IDC_LIST, L"Button", T::At(259, 266, 71, 26), BS_PUSHBUTTON, L"公告列表"),
+        T::Control(CSeeBulletinDlg::IDC_MINIMIZE, L"Button", T::At(kSeeBulletinWidth - 60, 8, 12, 11), BS_PUSHBUTTON),
+        T::Control(CSeeBulletinDlg::IDC_MAXIMIZE, L"Button", T::At(kSeeBulletinWidth - 40, 8, 12, 11), BS_PUSHBUTTON | WS_DISABLED),
+        T::Control(CSeeBulletinDlg::IDC_CLOSE, L"Button", T::At(kSeeBulletinWidth - 20, 8, 12, 11), BS_PUSHBUTTON),
+        T::Control(CSeeBulletinDlg::IDC_SENDER_LABEL, L"Static", T::At(28, 42, 70, 14), SS_LEFT, L"发 布 者："),
+        T::Control(CSeeBulletinDlg::IDC_SENDER, L"Edit", T::At(100, 39, 230, 20), ES_AUTOHSCROLL | ES_READONLY),
+        T::Control(CSeeBulletinDlg::IDC_TIME_LABEL, L"Static", T::At(28, 70, 70, 14), SS_LEFT, L"发布时间："),
+        T::Control(CSeeBulletinDlg::IDC_TIME, L"Edit", T::At(100, 67, 230, 20), ES_AUTOHSCROLL | ES_READONLY),
+        T::Control(CSeeBulletinDlg::IDC_CONTENT_LABEL, L"Static", T::At(28, 98, 70, 14), SS_LEFT, L"详细内容："),
+        T::Control(CSeeBulletinDlg::IDC_CONTENT, L"Edit", T::At(28, 116, 302, 140),
+                   ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL),
+        T::Control(CSeeBulletinDlg::IDC_PREVIOUS, L"Button", T::At(28, 266, 71, 26), BS_PUSHBUTTON, L"上一条"),
+        T::Control(CSeeBulletinDlg::IDC_NEXT, L"Button", T::At(108, 266, 71, 26), BS_PUSHBUTTON, L"下一条"),
+        T::Control(CSeeBulletinDlg::IDC_LIST, L"Button", T::At(259, 266, 71, 26), BS_PUSHBUTTON, L"公告列表"),
     }});
 
 }  // namespace
@@ -55,12 +54,12 @@ void CSeeBulletinDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CSeeBulletinDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(L"公告详细内容");
-    SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(nullptr, 0, 0, kSeeBulletinWidth, kSeeBulletinHeight, SWP_NOMOVE | SWP_NOZORDER);
     m_paint.SetDlgMode(this);
     m_paint.SetFrameBitmap(L"Skin\\Default\\BK_Window.bmp");
     for (CWnd* child : GetChildren()) child->SetFont(&CInfoMgr::Instance()->Font);
-    DialogButtons::LayCaptionButtons(kWidth, m_btnMinimize, m_btnMaximize, m_btnClose);
-    for (CTransparentStatic* label : {&m_stcSender, &m_stcTime, &m_stcContent}) label->SetTextColor(kLabelColour);
+    DialogButtons::LayCaptionButtons(kSeeBulletinWidth, m_btnMinimize, m_btnMaximize, m_btnClose);
+    for (CTransparentStatic* label : {&m_stcSender, &m_stcTime, &m_stcContent}) label->SetTextColor(kSeeBulletinLabelColour);
     for (CDefaultButton* button : {&m_btnPrevious, &m_btnNext, &m_btnList}) {
         button->SetSkin(L"butDefault");
         button->SetCursor(LoadCursor(nullptr, IDC_HAND));

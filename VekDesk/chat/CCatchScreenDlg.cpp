@@ -23,7 +23,7 @@ constexpr int kSmallest = 10;
 constexpr std::uint32_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kInfoHeaderBytes = 40;
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool registeredCCatchScreenDlg = DialogTemplates::Register(DialogTemplate{
     CCatchScreenDlg::IDD, 800, 600, WS_POPUP, 0, L"",
     {
         {CCatchScreenDlg::IDC_TIPS, L"Edit", {10, 10, 184, 158}, WS_VISIBLE | ES_MULTILINE | ES_READONLY, L""},

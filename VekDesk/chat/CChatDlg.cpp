@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr DWORD kButton = WS_VISIBLE | BS_PUSHBUTTON;
+constexpr DWORD kChatButton = WS_VISIBLE | BS_PUSHBUTTON;
 constexpr DWORD kLabel = WS_VISIBLE | SS_NOPREFIX;
 constexpr DWORD kRichEdit = WS_VISIBLE | WS_VSCROLL | ES_MULTILINE;
 
@@ -39,30 +39,28 @@ constexpr std::uint32_t RIGHT_CAPTURE = 0x80;   // J
 constexpr std::uint32_t RIGHT_REMOTE = 0x100;   // Y
 constexpr std::uint32_t RIGHT_SEND_FILE = 0x200;  // H
 
-const wchar_t* const kCaption = L"Vekora";
-
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool registeredCChatDlg = DialogTemplates::Register(DialogTemplate{
     CChatDlg::IDD, 700, 500, WS_CHILD | WS_VISIBLE, 0, L"",
     {
-        {CChatDlg::IDC_PERSONAL_INFO, L"Button", {0, 0, 40, 40}, kButton, L""},
-        {CChatDlg::IDC_ADD_GROUP, L"Button", {0, 0, 40, 40}, kButton, L""},
-        {CChatDlg::IDC_DIVERT, L"Button", {0, 0, 40, 40}, kButton, L""},
-        {CChatDlg::IDC_MAIL, L"Button", {0, 0, 40, 40}, kButton, L""},
-        {CChatDlg::IDC_BLOCK, L"Button", {0, 0, 40, 40}, kButton, L""},
-        {CChatDlg::IDC_END, L"Button", {0, 0, 40, 40}, kButton, L""},
-        {CChatDlg::IDC_FACE, L"Button", {0, 0, 24, 20}, kButton, L""},
-        {CChatDlg::IDC_SEND_FILE, L"Button", {0, 0, 24, 20}, kButton, L""},
-        {CChatDlg::IDC_VIDEO, L"Button", {0, 0, 32, 20}, kButton, L""},
-        {CChatDlg::IDC_CAPTURE, L"Button", {0, 0, 24, 20}, kButton, L""},
-        {CChatDlg::IDC_REMOTE, L"Button", {0, 0, 24, 20}, kButton, L""},
-        {CChatDlg::IDC_CALCULATOR, L"Button", {0, 0, 24, 20}, kButton, L""},
-        {CChatDlg::IDC_PHRASE, L"Button", {0, 0, 62, 20}, kButton, L""},
+        {CChatDlg::IDC_PERSONAL_INFO, L"Button", {0, 0, 40, 40}, kChatButton, L""},
+        {CChatDlg::IDC_ADD_GROUP, L"Button", {0, 0, 40, 40}, kChatButton, L""},
+        {CChatDlg::IDC_DIVERT, L"Button", {0, 0, 40, 40}, kChatButton, L""},
+        {CChatDlg::IDC_MAIL, L"Button", {0, 0, 40, 40}, kChatButton, L""},
+        {CChatDlg::IDC_BLOCK, L"Button", {0, 0, 40, 40}, kChatButton, L""},
+        {CChatDlg::IDC_END, L"Button", {0, 0, 40, 40}, kChatButton, L""},
+        {CChatDlg::IDC_FACE, L"Button", {0, 0, 24, 20}, kChatButton, L""},
+        {CChatDlg::IDC_SEND_FILE, L"Button", {0, 0, 24, 20}, kChatButton, L""},
+        {CChatDlg::IDC_VIDEO, L"Button", {0, 0, 32, 20}, kChatButton, L""},
+        {CChatDlg::IDC_CAPTURE, L"Button", {0, 0, 24, 20}, kChatButton, L""},
+        {CChatDlg::IDC_REMOTE, L"Button", {0, 0, 24, 20}, kChatButton, L""},
+        {CChatDlg::IDC_CALCULATOR, L"Button", {0, 0, 24, 20}, kChatButton, L""},
+        {CChatDlg::IDC_PHRASE, L"Button", {0, 0, 62, 20}, kChatButton, L""},
         {CChatDlg::IDC_ROBOT, L"Button", {0, 0, 100, 20}, WS_VISIBLE | BS_AUTOCHECKBOX, L""},
-        {CChatDlg::IDC_UPLOAD, L"Button", {0, 0, 40, 40}, kButton, L""},
+        {CChatDlg::IDC_UPLOAD, L"Button", {0, 0, 40, 40}, kChatButton, L""},
         {CChatDlg::IDC_SIDE_TOGGLE, L"Button", {0, 0, 4, 7}, BS_PUSHBUTTON, L""},
-        {CChatDlg::IDC_HISTORY, L"Button", {0, 0, 80, 20}, kButton, L""},
-        {CChatDlg::IDC_SEND, L"Button", {0, 0, 53, 47}, kButton, L"发送(&s)"},
-        {CChatDlg::IDC_SEND_KEY, L"Button", {0, 0, 16, 47}, kButton, L""},
+        {CChatDlg::IDC_HISTORY, L"Button", {0, 0, 80, 20}, kChatButton, L""},
+        {CChatDlg::IDC_SEND, L"Button", {0, 0, 53, 47}, kChatButton, L"发送(&s)"},
+        {CChatDlg::IDC_SEND_KEY, L"Button", {0, 0, 16, 47}, kChatButton, L""},
         {CChatDlg::IDC_SIDE_TAB_1, L"Button", {0, 0, 55, 25}, WS_GROUP | BS_AUTORADIOBUTTON, L""},
         {CChatDlg::IDC_SIDE_TAB_2, L"Button", {0, 0, 55, 25}, BS_AUTORADIOBUTTON, L""},
         {CChatDlg::IDC_SIDE_TAB_3, L"Button", {0, 0, 55, 25}, BS_AUTORADIOBUTTON, L""},
@@ -515,7 +513,7 @@ bool CChatDlg::Close(bool ask) {
         CInfoMgr::Instance()->DeleteWeb(visitor->visitorId);
     if (const supUser* supervised = Supervised()) CInfoMgr::Instance()->DeleteSupUser(*supervised);
     if (!Group()) return true;
-    if (ask && ShowSkinMessageBox(m_hWnd, CTextInfo::Instance()->Get(CTextInfo::MT0101), kCaption,
+    if (ask && ShowSkinMessageBox(m_hWnd, CTextInfo::Instance()->Get(CTextInfo::MT0101), kMessageCaption,
                                   MB_YESNO | MB_ICONQUESTION, 0) == IDNO)
         return false;
     LeaveGroup();

@@ -181,6 +181,12 @@ protected:
     void OnTimer(UINT_PTR id) override;
 
 private:
+    // The side panel's width until the operator drags it.
+    static constexpr int DEFAULT_SIDE_WIDTH = 220;
+    // The titles of the lines in the view: the operator's own and the peer's.
+    static constexpr COLORREF OWN_TITLE_COLOUR = 0x408000;
+    static constexpr COLORREF PEER_TITLE_COLOUR = 0xff0000;
+
     // --- Peer ---
     PeerKind Kind() const { return m_pPeer->kind; }
     strUserInfo* Colleague() const;

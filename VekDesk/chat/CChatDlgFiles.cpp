@@ -35,13 +35,11 @@ constexpr UINT kPictureWaitMs = 60000;
 constexpr int kSubCodeOffset = 8;
 constexpr int kColleagueSizeOffset = 9;
 constexpr int kColleagueNameOffset = 13;
-constexpr int kVisitorKeyOffset = 8;
+constexpr int kFileVisitorKeyOffset = 8;
 constexpr int kVisitorSizeOffset = 40;
 constexpr int kVisitorNameOffset = 44;
-constexpr int kTitleIndent = 0;
+constexpr int kFileTitleIndent = 0;
 constexpr int kPictureIndent = 200;
-constexpr COLORREF kOwnTitleColour = 0x408000;
-constexpr COLORREF kPeerTitleColour = 0xff0000;
 
 const wchar_t* const kBoxCaption = L"Vek";
 const wchar_t* const kOfferLinks = L"(另存为:拒绝)";
@@ -52,15 +50,15 @@ const wchar_t* const kOpenFile = L"打开文件";
 const wchar_t* const kOpenFolder = L"打开文件夹";
 const wchar_t* const kNoServer = L"连接文件服务器失败！";
 
-std::filesystem::path PathOf(const CString& text) { return sys::Utf8::FromWide(text.str()); }
+std::filesystem::path FilePathOf(const CString& text) { return sys::Utf8::FromWide(text.str()); }
 
 std::int64_t FileSize(const CString& path) {
     std::error_code error;
-    const auto size = std::filesystem::file_size(PathOf(path), error);
+    const auto size = std::filesystem::file_size(FilePathOf(path), error);
     return error ? -1 : static_cast<std::int64_t>(size);
 }
 
-void Box(HWND owner, const wchar_t* text) { MessageBox(owner, text, kBoxCaption, MB_ICONEXCLAMATION); }
+void WarnBox(HWND owner, const wchar_t* text) { MessageBox(owner, text, kBoxCaption, MB_ICONEXCLAMATION); }
 
 }  // namespace
 
@@ -86,17 +84,17 @@ void CChatDlg::SendFile() {
     if (IsPeerAbsent()) return AppendMessage(0, CTextInfo::Instance()->Get(CTextInfo::MT0104));
     if (m_pGroupDlg->IsWindowVisible()) return AppendMessage(0, L"正在添加多人对话中，无法进行发送文件");
     if (m_bFileStripShown) return;
-    if (const wchar_t* refusal = SendRefusal(m_pFileDlg->IsWindowVisible())) return Box(m_hWnd, refusal);
+    if (const wchar_t* refusal = SendRefusal(m_pFileDlg->IsWindowVisible())) return WarnBox(m_hWnd, refusal);
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, CTextInfo::Instance()->Get(CTextInfo::UT0125), this);
     if (dialog.DoModal() != IDOK) return;
     m_strSentFilePath = dialog.GetPathName();
     m_nSentFileSize = FileSize(m_strSentFilePath);
-    if (const wchar_t* refusal = SendRefusal(m_pFileDlg->IsWindowVisible())) return Box(m_hWnd, refusal);
-    if (const wchar_t* refusal = FileRefusal(m_strSentFilePath, m_nSentFileSize)) return Box(m_hWnd, refusal);
+    if (const wchar_t* refusal = SendRefusal(m_pFileDlg->IsWindowVisible())) return WarnBox(m_hWnd, refusal);
+    if (const wchar_t* refusal = FileRefusal(m_strSentFilePath, m_nSentFileSize)) return WarnBox(m_hWnd, refusal);
     if (Visitor() && m_nSentFileSize > kVisitorLimit) return AppendMessage(0, L"文件过大，大小不能超过5M！");
     if (Visitor()) NotifyVisitorOfFile(FileNames::BaseName(m_strSentFilePath.str()).c_str());
     if (m_nSentFileSize > kButtonLimit) return AppendMessage(0, L"文件过大，大小不能超过1G！");
-    if (!StartSending(m_strSentFilePath, m_nSentFileSize)) return Box(m_hWnd, kNoServer);
+    if (!StartSending(m_strSentFilePath, m_nSentFileSize)) return WarnBox(m_hWnd, kNoServer);
     if (FileNames::IsPictureName(m_strSentFilePath.str())) AppendPicture(1, m_strSentFilePath);
 }
 
@@ -104,14 +102,14 @@ void CChatDlg::SendDroppedFile(const ENDROPFILES* drop) {
     if (!drop || (!Colleague() && !Visitor())) return;
     if (IsPeerAbsent()) return AppendMessage(0, CTextInfo::Instance()->Get(CTextInfo::MT0104));
     if (m_bFileStripShown) return;
-    if (const wchar_t* refusal = SendRefusal(m_pFileDlg->IsWindowVisible())) return Box(m_hWnd, refusal);
+    if (const wchar_t* refusal = SendRefusal(m_pFileDlg->IsWindowVisible())) return WarnBox(m_hWnd, refusal);
     wchar_t first[kDropPathChars + 1] = {};
     if (!DragQueryFile(static_cast<HDROP>(drop->hDrop), 0, first, kDropPathChars + 1)) return;
     const CString path = first;
     std::error_code error;
-    if (std::filesystem::is_directory(PathOf(path), error)) return;
+    if (std::filesystem::is_directory(FilePathOf(path), error)) return;
     const std::int64_t size = FileSize(path);
-    if (const wchar_t* refusal = FileRefusal(path, size)) return Box(m_hWnd, refusal);
+    if (const wchar_t* refusal = FileRefusal(path, size)) return WarnBox(m_hWnd, refusal);
     if (Visitor() && size > kVisitorLimit) return AppendMessage(0, L"文件过大，大小不能超过5M！");
     if (Visitor()) NotifyVisitorOfFile(FileNames::BaseName(path.str()).c_str());
     if (!StartSending(path, size)) return AppendMessage(0, kNoServer);
@@ -123,7 +121,7 @@ void CChatDlg::SendScreenShot() {
     if (!Colleague() && !Visitor()) return;
     if (IsPeerAbsent()) return AppendMessage(0, CTextInfo::Instance()->Get(CTextInfo::MT0104));
     if (m_bFileStripShown) return AppendMessage(0, CTextInfo::Instance()->Get(CTextInfo::MT0133));
-    if (m_nIncomingFilePending) return Box(m_hWnd, L"请先接收或取消当前文件传输！");
+    if (m_nIncomingFilePending) return WarnBox(m_hWnd, L"请先接收或取消当前文件传输！");
     if (!m_nPictureIdle) return AppendMessage(0, L"当前正在传输图片中，请稍等......");
     m_nCaptureRunning = 1;
     CCatchScreenDlg capture(this);
@@ -136,14 +134,14 @@ void CChatDlg::SendCapturedPicture(const CString& bmp) {
     m_nPictureIdle = 0;
     SetTimer(TIMER_PICTURE, kPictureWaitMs);
     const CString jpg = CString(bmp.Left(bmp.GetLength() - 3)) + L"jpg";
-    const std::string bmpPath = PathOf(bmp).string();
-    const std::string jpgPath = PathOf(jpg).string();
+    const std::string bmpPath = FilePathOf(bmp).string();
+    const std::string jpgPath = FilePathOf(jpg).string();
     if (!CUtility::Instance()->Bmp24ToJpg(bmpPath.c_str(), jpgPath.c_str())) {
         OnPictureGone();
         return AppendMessage(0, CTextInfo::Instance()->Get(CTextInfo::MT0134));
     }
     std::error_code ignored;
-    std::filesystem::remove(PathOf(bmp), ignored);
+    std::filesystem::remove(FilePathOf(bmp), ignored);
     if (!StartSending(jpg, FileSize(jpg))) {
         OnPictureGone();
         return AppendMessage(0, kNoServer);
@@ -179,7 +177,7 @@ bool CChatDlg::OnUserFile(const CFrameReader& frame) {
 }
 
 bool CChatDlg::OnWebFile(const CFrameReader& frame) {
-    if (!IsOwnVisitor(frame, kVisitorKeyOffset)) return false;
+    if (!IsOwnVisitor(frame, kFileVisitorKeyOffset)) return false;
     SendWindowMsg(WM_PEER_ACTIVITY, reinterpret_cast<WPARAM>(m_pPeer), 0);
     SendMessage(WM_FILE_CONTROL, reinterpret_cast<WPARAM>(&frame));
     return true;
@@ -301,7 +299,7 @@ void CChatDlg::SaveIncomingFile() {
     const std::wstring extension = FileNames::FullExtension(m_incomingFile.name.str());
     if (FileNames::BaseName(chosen.str()).find(L'.') == std::wstring::npos && !extension.empty())
         chosen += (L"." + extension).c_str();
-    const std::filesystem::path wanted = PathOf(chosen);
+    const std::filesystem::path wanted = FilePathOf(chosen);
     const std::filesystem::path free =
         FileNames::FreePath(wanted.parent_path(), FileNames::BaseName(chosen.str()));
     const CString path = sys::Utf8::ToWide(free.string()).c_str();
@@ -330,12 +328,12 @@ void CChatDlg::OnLinkClick(const ENLINK& link) {
 // anything else shows its folder.
 void CChatDlg::OpenLink(const CString& text) {
     if (text == kOpenFile) {
-        if (m_strReceivedFile.IsEmpty() || !sys::ShellOpen::OpenReceivedFile(PathOf(m_strReceivedFile)))
+        if (m_strReceivedFile.IsEmpty() || !sys::ShellOpen::OpenReceivedFile(FilePathOf(m_strReceivedFile)))
             AppendMessage(0, L"对不起打开文件失败，此文件非法文件");
         return;
     }
     if (text == kOpenFolder) {
-        if (!m_strReceivedFile.IsEmpty()) sys::ShellOpen::OpenFolder(PathOf(m_strReceivedFile).parent_path());
+        if (!m_strReceivedFile.IsEmpty()) sys::ShellOpen::OpenFolder(FilePathOf(m_strReceivedFile).parent_path());
         return;
     }
     const CString lower = CString(text).MakeLower();
@@ -364,11 +362,11 @@ void CChatDlg::AppendPicture(int kind, const wchar_t* path) {
         return;
     }
     const CString time = ChatLineHeader::ClockTime(ChatClock::Now()).c_str();
-    WriteTitle(name + L" " + time + L"\n", kind == 1 ? kOwnTitleColour : kPeerTitleColour, kTitleIndent);
+    WriteTitle(name + L" " + time + L"\n", kind == 1 ? OWN_TITLE_COLOUR : PEER_TITLE_COLOUR, kFileTitleIndent);
     SetIndent(kPictureIndent);
     m_editDisplay.SetSel(-1, -1);
     if (!m_editDisplay.InsertPicture(path, L"")) m_editDisplay.SetText(FileNames::BaseName(path).c_str());
     m_editDisplay.SetText(L"\n");
-    SetIndent(kTitleIndent);
+    SetIndent(kFileTitleIndent);
     ScrollDisplayToEnd();
 }

@@ -13,8 +13,7 @@
 namespace {
 
 constexpr int kVideoPanelWidth = 336;
-constexpr int kDefaultSideWidth = 220;
-constexpr int kMembersTab = 4;
+constexpr int kMembersTabIndex = 4;
 
 }  // namespace
 
@@ -63,9 +62,9 @@ void CChatDlg::SetGroupMembers(bool confirm) {
 void CChatDlg::BecomeGroupPage(strGroupInfo* group) {
     strPeerInfo* before = m_pPeer;
     m_pPeer = group;
-    m_nSidePanelWidth = kDefaultSideWidth;
+    m_nSidePanelWidth = DEFAULT_SIDE_WIDTH;
     SetHeaderLabels();
-    SelectSideTab(kMembersTab);
+    SelectSideTab(kMembersTabIndex);
     DoResize();
     LayoutTools(static_cast<int>(Kind()));
     if (CWnd* parent = GetParent())

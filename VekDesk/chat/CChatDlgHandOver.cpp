@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kTurnKeyOffset = 8;
 constexpr int kTurnTargetOffset = 41;
-const wchar_t* const kCaption = L"Vekora";
 const wchar_t* const kPlainCaption = L"Vek";
 
 }  // namespace
@@ -54,7 +53,7 @@ void CChatDlg::TransferDialog(int userId) {
         return;
     }
     const CString question = CTextInfo::Instance()->Fill(CTextInfo::MT1009, target->name.c_str());
-    if (ShowSkinMessageBox(m_hWnd, question, kCaption, MB_YESNO | MB_ICONQUESTION, 0) != IDYES) return;
+    if (ShowSkinMessageBox(m_hWnd, question, kMessageCaption, MB_YESNO | MB_ICONQUESTION, 0) != IDYES) return;
     HandOverPayloads::Transcript transcript{LoadTodayTranscript(), {}};
     if (transcript.rows.empty()) transcript.display = CUtility::Instance()->WToC(DisplayWholeText().str());
     SendPayload(MSG_DIVERT, HandOverPayloads::Divert(*visitor, userId, transcript));
@@ -70,7 +69,7 @@ bool CChatDlg::OnTurnDialog(const CFrameReader& frame) {
 void CChatDlg::BlockVisitor() {
     const strWebInfo* visitor = Visitor();
     if (!visitor) return;
-    if (ShowSkinMessageBox(m_hWnd, CTextInfo::Instance()->Get(CTextInfo::MT0109), kCaption, MB_YESNO | MB_ICONQUESTION,
+    if (ShowSkinMessageBox(m_hWnd, CTextInfo::Instance()->Get(CTextInfo::MT0109), kMessageCaption, MB_YESNO | MB_ICONQUESTION,
                            0) == IDYES)
         SendPayload(MSG_BLOCK_WEB, HandOverPayloads::BlockWeb(*visitor));
 }

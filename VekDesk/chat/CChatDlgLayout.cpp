@@ -13,18 +13,17 @@
 #include "CPaintDC.h"
 #include "CUtility.h"
 #include "WebAddress.h"
+#include "common/SkinColours.h"
 
 namespace {
 
 constexpr int kHeaderHeight = 76;
 constexpr int kSideTop = 101;
-constexpr int kTabWidth = 55;
-constexpr int kTabHeight = 25;
-constexpr int kDefaultSideWidth = 220;
+constexpr int kChatTabWidth = 55;
+constexpr int kChatTabHeight = 25;
 constexpr int kFileStripHeight = 45;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-struct Skin {
+struct ChatButtonSkin {
     CDefaultButton CChatDlg::*button;
     const wchar_t* name;
     const wchar_t* tip;
@@ -33,7 +32,7 @@ struct Skin {
 const wchar_t* const kInfoTab = L"信息";
 const wchar_t* const kTrackTab = L"足迹";
 const wchar_t* const kNotesTab = L"备注";
-const wchar_t* const kMembersTab = L"参与者";
+const wchar_t* const kMembersTabTitle = L"参与者";
 
 CString KeyText(const char* key) {
     return CUtility::Instance()->CToW(std::string_view(key, strnlen(key, VISITOR_KEY_BYTES))).c_str();
@@ -44,7 +43,7 @@ CString KeyText(const char* key) {
 // ---------------------------------------------------------------- skins
 
 void CChatDlg::SkinControls() {
-    const Skin skins[] = {
+    const ChatButtonSkin skins[] = {
         {&CChatDlg::m_btnEnd, L"chatButClose", L"中止本次通话"},
         {&CChatDlg::m_btnBlock, L"chatButCheck", L"阻止24小时"},
         {&CChatDlg::m_btnMail, L"chatButEmail", L"发邮件"},
@@ -66,7 +65,7 @@ void CChatDlg::SkinControls() {
         {&CChatDlg::m_btnSideToggle, L"butHideInfoLeft", L"隐藏侧边"},
         {&CChatDlg::m_btnTyping, L"ico_in", nullptr},
     };
-    for (const Skin& skin : skins) {
+    for (const ChatButtonSkin& skin : skins) {
         CDefaultButton& button = this->*skin.button;
         button.SetSkin(skin.name);
         if (skin.tip) button.SetToolTipText(skin.tip);
@@ -108,7 +107,7 @@ void CChatDlg::DoResize() {
     PlaceInputBox();
     m_btnTyping.MoveWindow(1, h - 20, w - 100, 18);
     for (int k = 0; k < 4; ++k)
-        m_btnSideTabs[k].MoveWindow(w - m_nSidePanelWidth - 1 + kTabWidth * k, kHeaderHeight, kTabWidth, kTabHeight);
+        m_btnSideTabs[k].MoveWindow(w - m_nSidePanelWidth - 1 + kChatTabWidth * k, kHeaderHeight, kChatTabWidth, kChatTabHeight);
     LayoutSidePanel();
 }
 
@@ -270,15 +269,15 @@ void CChatDlg::SelectSideTab(int tab) {
         const wchar_t* const texts[] = {kInfoTab, kTrackTab, kNotesTab};
         for (int k = 0; k < 3; ++k) {
             m_btnSideTabs[k].SetWindowText(texts[k]);
-            m_btnSideTabs[k].MoveWindow(left + kTabWidth * k, kHeaderHeight, kTabWidth, kTabHeight);
+            m_btnSideTabs[k].MoveWindow(left + kChatTabWidth * k, kHeaderHeight, kChatTabWidth, kChatTabHeight);
             Show(m_btnSideTabs[k], true);
         }
         Show(m_btnSideTabs[3], false);
         m_btnSideTabs[0].SetCheck(BST_CHECKED);
         return;
     }
-    m_btnSideTabs[0].SetWindowText(Group() && !m_nInfoPageShown ? kMembersTab : kInfoTab);
-    m_btnSideTabs[0].MoveWindow(left, kHeaderHeight, kTabWidth, kTabHeight);
+    m_btnSideTabs[0].SetWindowText(Group() && !m_nInfoPageShown ? kMembersTabTitle : kInfoTab);
+    m_btnSideTabs[0].MoveWindow(left, kHeaderHeight, kChatTabWidth, kChatTabHeight);
     Show(m_btnSideTabs[0], true);
     Show(m_btnSideTabs[1], false);
     m_btnSideTabs[0].SetCheck(BST_CHECKED);
@@ -301,7 +300,7 @@ void CChatDlg::ToggleSidePanel() {
 void CChatDlg::ShowColleagueInfo() {
     m_nInfoPageShown = 1;
     if (!m_strInfoUrls[0].IsEmpty()) m_htmlInfo.Navigate2(m_strInfoUrls[0]);
-    m_nSidePanelWidth = m_nPanelWidth ? m_nPanelWidth : kDefaultSideWidth;
+    m_nSidePanelWidth = m_nPanelWidth ? m_nPanelWidth : DEFAULT_SIDE_WIDTH;
     SelectSideTab(1);
     DoResize();
     Invalidate();
@@ -313,13 +312,13 @@ void CChatDlg::InitInfoPanel() {
     switch (Kind()) {
     case PeerKind::User: Show(m_htmlInfo, false); break;
     case PeerKind::Web:
-        m_nSidePanelWidth = kDefaultSideWidth;
+        m_nSidePanelWidth = DEFAULT_SIDE_WIDTH;
         SelectSideTab(1);
         Show(m_htmlInfo, true);
         UpdateRobotLine();
         break;
     case PeerKind::Group:
-        m_nSidePanelWidth = kDefaultSideWidth;
+        m_nSidePanelWidth = DEFAULT_SIDE_WIDTH;
         SelectSideTab(4);
         FillMemberRows();
         break;
@@ -391,7 +390,7 @@ void CChatDlg::PaintSidePanel(CDC& dc) {
     dc.FillSolidRect(left - 6, kHeaderHeight, 6, h - 101 - kHeaderHeight, 0xFDF9F4);
     const CRect frame(left - 1, kHeaderHeight, w, h - 101);
     dc.Draw3dRect(&frame, 0xE9D9CD, 0xE9D9CD);
-    const CRect tabRow(left, kHeaderHeight, w - 1, kHeaderHeight + kTabHeight);
+    const CRect tabRow(left, kHeaderHeight, w - 1, kHeaderHeight + kChatTabHeight);
     dc.FillSolidRect(&tabRow, 0xEEEEEE);
     dc.Draw3dRect(&tabRow, kWhite, 0xDBDBDB);
 }

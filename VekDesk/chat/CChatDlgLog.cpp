@@ -22,9 +22,8 @@ namespace {
 constexpr int kCardTextOffset = VISITOR_KEY_BYTES;
 constexpr std::size_t kCardFields = 12;
 constexpr int kTranscriptRows = 200;
-constexpr int kEditorWidth = 806;
-constexpr int kEditorHeight = 600;
-const wchar_t* const kCaption = L"Vekora";
+constexpr int kLogEditorWidth = 806;
+constexpr int kLogEditorHeight = 600;
 
 std::wstring FieldText(_RecordsetPtr& rows, const wchar_t* name) {
     const _variant_t value = rows->GetCollect(name);
@@ -96,7 +95,7 @@ CString CChatDlg::DisplayWholeText() const {
 void CChatDlg::UploadChatRecord() {
     const CString conversation = DisplayWholeText();
     if (conversation.IsEmpty()) {
-        ShowSkinMessageBox(m_hWnd, L"对不起，聊天记录不能为空！", kCaption, MB_ICONEXCLAMATION, 0);
+        ShowSkinMessageBox(m_hWnd, L"对不起，聊天记录不能为空！", kMessageCaption, MB_ICONEXCLAMATION, 0);
         return;
     }
     CUtility& utility = *CUtility::Instance();
@@ -119,7 +118,7 @@ void CChatDlg::OpenUploadEditor() {
     const strLogonInfo* logon = store.GetLogonInfo();
     const CString password = logon ? CString(CUtility::Instance()->CToW(logon->password)) : CString();
     auto* popup = new CHtmlDlg();
-    popup->SetWindowInfo(kEditorWidth, kEditorHeight, L"上传编辑器");
+    popup->SetWindowInfo(kLogEditorWidth, kLogEditorHeight, L"上传编辑器");
     popup->m_pOwner = this;
     if (!popup->Create(CHtmlDlg::IDD, nullptr)) {
         delete popup;

@@ -18,15 +18,13 @@
 namespace {
 
 constexpr int kSenderTextOffset = 8;   // codes 1 and 3: after the sender's and the group's ids
-constexpr int kVisitorKeyOffset = 8;   // codes 2 and 0x4001
+constexpr int kChatVisitorKeyOffset = 8;   // codes 2 and 0x4001
 constexpr int kVisitorTextOffset = 41;  // code 2
 constexpr int kDialogStateOffset = 40;  // code 0x4001
 constexpr int kDialogTextOffset = 43;
-constexpr int kTitleIndent = 10;
-constexpr int kWordsIndent = 200;
+constexpr int kChatTitleIndent = 10;
+constexpr int kChatWordsIndent = 200;
 constexpr int kPublicMsgBytes = 1023;
-constexpr COLORREF kOwnTitleColour = 0x408000;
-constexpr COLORREF kPeerTitleColour = 0xff0000;
 constexpr COLORREF kSystemColour = 0x505050;
 constexpr COLORREF kPeerWordsColour = 0;
 constexpr int kSystemPrefixLength = 4;
@@ -43,7 +41,7 @@ bool CChatDlg::ReceiveChatMsg(const CFrameReader& frame) {
         if (!IsOwnColleague(frame) || !frame.HasPayload(kSenderTextOffset)) return false;
         break;
     case MSG_CHAT_WEB:
-        if (!IsOwnVisitor(frame, kVisitorKeyOffset) || !frame.HasPayload(kVisitorTextOffset)) return false;
+        if (!IsOwnVisitor(frame, kChatVisitorKeyOffset) || !frame.HasPayload(kVisitorTextOffset)) return false;
         break;
     default: {
         const std::optional<std::int32_t> groupId = frame.Int32At(4);
@@ -73,8 +71,8 @@ void CChatDlg::ShowReceivedMsg(const strReceivedLine& line) {
     const std::time_t now = ChatClock::Now();
     const ChatLineHeader::Parts parts = ChatLineHeader::Split(words.str());
     const CString body = parts.body;
-    WriteTitle(title + L" " + parts.head.c_str() + L"\n", kPeerTitleColour, kTitleIndent);
-    WriteWords(body + L"\n", kWordsIndent);
+    WriteTitle(title + L" " + parts.head.c_str() + L"\n", PEER_TITLE_COLOUR, kChatTitleIndent);
+    WriteWords(body + L"\n", kChatWordsIndent);
     ScrollDisplayToEnd();
     m_strLastReceived = body;
     CInfoMgr& store = *CInfoMgr::Instance();
@@ -114,7 +112,7 @@ CString CChatDlg::ReceivedWords(const strReceivedLine& line, CString& title) {
 bool CChatDlg::OnWebDialog(const CFrameReader& frame) {
     strWebInfo* visitor = Visitor();
     const std::optional<char> digit = frame.ByteAt(kDialogStateOffset);
-    if (!IsOwnVisitor(frame, kVisitorKeyOffset) || !digit) return false;
+    if (!IsOwnVisitor(frame, kChatVisitorKeyOffset) || !digit) return false;
     CUtility& utility = *CUtility::Instance();
     std::wstring text = utility.CToW(frame.TextFrom(kDialogTextOffset));
     if (const std::size_t first = text.find(FIELD_SEPARATOR); first != std::wstring::npos && first > 0) {
@@ -124,15 +122,15 @@ bool CChatDlg::OnWebDialog(const CFrameReader& frame) {
     }
     visitor->state = static_cast<std::int16_t>(std::atoi(std::string(frame.TextFrom(kDialogStateOffset)).c_str()));
     const CString time = ChatLineHeader::ClockTime(ChatClock::Now());
-    WriteTitle(CString(visitor->displayName) + L" " + time + L"\n", kPeerTitleColour, 0);
+    WriteTitle(CString(visitor->displayName) + L" " + time + L"\n", PEER_TITLE_COLOUR, 0);
     const CTextInfo& texts = *CTextInfo::Instance();
     if (visitor->state == 1) {
         const CString opened = texts.Get(CTextInfo::UT0127);
-        WriteWords(opened, kWordsIndent);
+        WriteWords(opened, kChatWordsIndent);
         std::string gbk = utility.WToC(opened.str()).substr(0, kPublicMsgBytes);
         SendWindowMsg(WM_OPEN_PUBLIC_MSG, reinterpret_cast<WPARAM>(m_pPeer), reinterpret_cast<LPARAM>(gbk.c_str()));
     } else {
-        WriteWords(texts.Get(CTextInfo::UT0128), kWordsIndent);
+        WriteWords(texts.Get(CTextInfo::UT0128), kChatWordsIndent);
         if (visitor->state == 0) {
             ShowTypingLine(false);
             EndSupervision();
@@ -155,11 +153,11 @@ void CChatDlg::AppendMessage(int kind, const wchar_t* text) {
     const CString time = ChatLineHeader::ClockTime(ChatClock::Now());
     if (kind == 1) {
         const strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
-        WriteTitle((me ? CString(me->name) : CString()) + L" " + time + L"\r\n", kOwnTitleColour, kTitleIndent);
-        WriteWords(CString(text) + L"\r\n", kWordsIndent);
+        WriteTitle((me ? CString(me->name) : CString()) + L" " + time + L"\r\n", OWN_TITLE_COLOUR, kChatTitleIndent);
+        WriteWords(CString(text) + L"\r\n", kChatWordsIndent);
     } else if (kind == 2) {
-        WriteTitle(PeerName() + L" " + time + L"\r\n", kPeerTitleColour, kTitleIndent);
-        SetIndent(kWordsIndent);
+        WriteTitle(PeerName() + L" " + time + L"\r\n", PEER_TITLE_COLOUR, kChatTitleIndent);
+        SetIndent(kChatWordsIndent);
         m_editDisplay.SetTitle(CString(text) + L"\r\n", kPeerWordsColour);
     } else {
         return WriteSystemLine(text);
@@ -169,8 +167,8 @@ void CChatDlg::AppendMessage(int kind, const wchar_t* text) {
 
 // A system line on any page.
 void CChatDlg::WriteSystemLine(const CString& text) {
-    WriteTitle(ChatLineHeader::ClockTime(ChatClock::Now()) + L"\r\n", kSystemColour, kTitleIndent);
-    SetIndent(kWordsIndent);
+    WriteTitle(ChatLineHeader::ClockTime(ChatClock::Now()) + L"\r\n", kSystemColour, kChatTitleIndent);
+    SetIndent(kChatWordsIndent);
     m_editDisplay.SetTitle(CTextInfo::Instance()->Get(CTextInfo::SystemMsg) + text + L"\r\n", kSystemColour);
     ScrollDisplayToEnd();
 }

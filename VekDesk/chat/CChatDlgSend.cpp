@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kMaxLineBytes = 1024;
 constexpr std::uint32_t RIGHT_C = 0x20;
-const wchar_t* const kCaption = L"Vekora";
 
 }  // namespace
 
@@ -26,7 +25,7 @@ void CChatDlg::OnSendMessage() {
     if (text.IsEmpty()) return;
     CUtility& utility = *CUtility::Instance();
     if (utility.GetStringLen(text.str()) > kMaxLineBytes) {
-        ShowSkinMessageBox(m_hWnd, CTextInfo::Instance()->Get(CTextInfo::MT0115), kCaption, MB_ICONEXCLAMATION, 0);
+        ShowSkinMessageBox(m_hWnd, CTextInfo::Instance()->Get(CTextInfo::MT0115), kMessageCaption, MB_ICONEXCLAMATION, 0);
         return;
     }
     const std::time_t now = ChatClock::Now();

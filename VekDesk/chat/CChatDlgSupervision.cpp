@@ -21,8 +21,8 @@ constexpr int kManagerOffset = 0;
 constexpr int kSenderOffset = 0;
 constexpr int kKeyOffset = 8;
 constexpr int kTextOffset = 41;
-constexpr int kTitleIndent = 0;
-constexpr int kWordsIndent = 200;
+constexpr int kCopyTitleIndent = 0;
+constexpr int kCopyWordsIndent = 200;
 constexpr COLORREF kCopyTitleColour = 0xff0000;
 
 // The chat id, name, time and line of a copy; the line is the rest.
@@ -128,8 +128,8 @@ bool CChatDlg::OnSuperviseChat(const CFrameReader& frame) {
                                                                   : CString(std::to_wstring(*sender));
     const std::size_t space = copy.time.find(' ');
     const std::string_view time = space == std::string_view::npos ? copy.time : copy.time.substr(space + 1);
-    WriteTitle(name + L" " + utility.CToW(time).c_str() + L"\n", kCopyTitleColour, kTitleIndent);
-    WriteWords(CString(utility.CToW(copy.line)) + L"\n", kWordsIndent);
+    WriteTitle(name + L" " + utility.CToW(time).c_str() + L"\n", kCopyTitleColour, kCopyTitleIndent);
+    WriteWords(CString(utility.CToW(copy.line)) + L"\n", kCopyWordsIndent);
     ScrollDisplayToEnd();
     return true;
 }

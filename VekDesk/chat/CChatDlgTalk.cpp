@@ -26,7 +26,7 @@ namespace {
 constexpr int kVideoWidth = 336;
 constexpr int kSideWidth = 220;
 constexpr int kTalkKeyOffset = 8;
-constexpr int kServerAddressBytes = 100;
+constexpr int kTalkServerAddressBytes = 100;
 
 const bool videoMenu = MenuTemplates::Register(MenuTemplate{
     CChatDlg::IDR_VIDEO_MENU,
@@ -71,7 +71,7 @@ void CChatDlg::ReleaseTalk() {
 // [Video] TIp and TPort, read anew for every call.
 void CChatDlg::SetTalkServer() {
     CUtility& utility = *CUtility::Instance();
-    char address[kServerAddressBytes] = {};
+    char address[kTalkServerAddressBytes] = {};
     int size = sizeof address;
     utility.ReadIniString("Video", "TIp", address, size, "VekClient.ini");
     m_pTalk->SetServerAddress(utility.CToW(address).c_str());

@@ -7,17 +7,17 @@
 
 namespace {
 
-constexpr int kColumns = 9;
+constexpr int kFaceColumns = 9;
 constexpr int kCellSize = 30;
 constexpr int kMargin = 5;
 constexpr int kGridWidth = 271;
 constexpr int kGridHeight = 61;
 constexpr UINT kCloseAfterClickMs = 10;
-constexpr COLORREF kFrameColour = 0xC99070;
+constexpr COLORREF kFaceFrameColour = 0xC99070;
 constexpr COLORREF kHoverColour = 0xFF0000;
 constexpr COLORREF kGridColour = 0xF6E6DF;
 
-const bool registered =
+const bool registeredCFaceDlg =
     DialogTemplates::Register(DialogTemplate{CFaceDlg::IDD, CFaceDlg::WIDTH, CFaceDlg::HEIGHT, WS_POPUP, 0, L"", {}});
 
 }  // namespace
@@ -35,9 +35,9 @@ BOOL CFaceDlg::OnInitDialog() {
 // Two rows of nine; the last column is one pixel wider.
 void CFaceDlg::BuildCells() {
     for (int index = 0; index < EmoticonTable::DRAWN; ++index) {
-        const int column = index % kColumns;
-        const int row = index / kColumns;
-        const int right = kMargin + kCellSize * (column + 1) + (column == kColumns - 1 ? 1 : 0);
+        const int column = index % kFaceColumns;
+        const int row = index / kFaceColumns;
+        const int right = kMargin + kCellSize * (column + 1) + (column == kFaceColumns - 1 ? 1 : 0);
         m_cells.push_back(
             {index, RECT{kMargin + kCellSize * column, kMargin + kCellSize * row, right, kMargin + kCellSize * (row + 1)}});
     }
@@ -55,7 +55,7 @@ void CFaceDlg::OnPaint() {
     CRect client;
     GetClientRect(&client);
     dc.FillSolidRect(&client, RGB(255, 255, 255));
-    dc.Draw3dRect(&client, kFrameColour, kFrameColour);
+    dc.Draw3dRect(&client, kFaceFrameColour, kFaceFrameColour);
     if (m_bmpGrid.GetSafeHandle())
         dc.DrawBitmap(m_bmpGrid, CRect(kMargin, kMargin, kMargin + kGridWidth, kMargin + kGridHeight),
                       CRect(0, 0, kGridWidth, kGridHeight));

@@ -22,6 +22,7 @@
 #include "TcpQuery.h"
 #include "Utf8.h"
 #include "VekParcel.h"
+#include "common/SkinColours.h"
 
 namespace {
 
@@ -31,14 +32,13 @@ constexpr int kRelayIdBytes = 17;
 constexpr std::size_t kRelayReplyMax = 1024;
 constexpr std::size_t kRelayReplyBytes = 13;
 constexpr int kMaxNameBytes = 255;
-constexpr COLORREF kFrameColour = 0xE8D8CC;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kFileFrameColour = 0xE8D8CC;
 
 const wchar_t* const kOffering = L"发送文件请求";
 const wchar_t* const kMoving = L"正在发送文件";
 const wchar_t* const kWaiting = L"等待对方接受文件";
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool registeredCFileDlg = DialogTemplates::Register(DialogTemplate{
     CFileDlg::IDD, 400, 45, WS_CHILD, 0, L"",
     {
         {CFileDlg::IDC_CANCEL, L"Button", {370, 15, 395, 35}, WS_VISIBLE | BS_PUSHBUTTON, L"取消"},
@@ -188,7 +188,7 @@ void CFileDlg::OnPaint() {
     CRect client;
     GetClientRect(&client);
     dc.FillSolidRect(&client, kWhite);
-    dc.Draw3dRect(&client, kFrameColour, kFrameColour);
+    dc.Draw3dRect(&client, kFileFrameColour, kFileFrameColour);
 }
 
 // ---------------------------------------------------------------- the page's calls

@@ -10,13 +10,13 @@
 #include "common/OperatorPickerFrame.h"
 #include "DialogTemplate.h"
 #include "WinApi.h"
+#include "common/SkinColours.h"
 
 namespace {
 
-constexpr COLORREF kLabelColour = 0x696766;
-constexpr COLORREF kButtonTextColour = 0x4D4D4D;
+constexpr COLORREF kGroupLabelColour = 0x696766;
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool registeredCGroupDlg = DialogTemplates::Register(DialogTemplate{
     CGroupDlg::IDD, CGroupDlg::WIDTH, CGroupDlg::HEIGHT, WS_POPUP, 0, L"多人对话设置",
     {
         {CGroupDlg::IDC_MINIMIZE, L"Button", {384, 8, 396, 19}, WS_VISIBLE | BS_PUSHBUTTON, L""},
@@ -63,7 +63,7 @@ void CGroupDlg::LayOut() {
     DialogButtons::LayCaptionButtons(w, m_btnMinimize, m_btnMaximize, m_btnClose);
     m_tree.MoveWindow(10, 27, w - 18, 153);
     m_stcLabel.MoveWindow(9, 203, 120, 12);
-    m_stcLabel.SetTextColor(kLabelColour);
+    m_stcLabel.SetTextColor(kGroupLabelColour);
     m_editChosen.MoveWindow(60, 198, 378, 23);
     m_editChosen.SetBorderColor(OperatorPickerFrame::BORDER_COLOUR);
     DialogButtons::LayOkCancel(h, kButtonTextColour, m_btnOk, m_btnCancel);

@@ -17,12 +17,12 @@ constexpr int kAnswerColumnWidth = 520;
 constexpr int kListTop = 32;
 constexpr int kNarrowHint = 251;
 constexpr COLORREF kHintColour = 0x7B7B7B;
-constexpr COLORREF kFrameColour = 0xE1A97B;
+constexpr COLORREF kRobotFrameColour = 0xE1A97B;
 constexpr COLORREF kRuleColour = 0x666666;
 const wchar_t* const kNarrowHintText = L"提示：机器人默认回复第一条答案,\r\n双击直接回复,右键点击选择回复方式";
 const wchar_t* const kWideHintText = L"提示：机器人默认回复第一条答案,双击直接回复,右键点\r\n击选择回复方式";
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool registeredCRobotDlg = DialogTemplates::Register(DialogTemplate{
     CRobotDlg::IDD, CRobotDlg::WIDTH, CRobotDlg::HEIGHT, WS_CHILD, 0, L"",
     {
         {CRobotDlg::IDC_ANSWERS, L"SysListView32", {1, 32, 219, 138},
@@ -164,6 +164,6 @@ void CRobotDlg::OnPaint() {
     CRect client;
     GetClientRect(&client);
     dc.FillSolidRect(&client, RGB(255, 255, 255));
-    dc.Draw3dRect(&client, kFrameColour, kFrameColour);
+    dc.Draw3dRect(&client, kRobotFrameColour, kRobotFrameColour);
     dc.FillSolidRect(6, 31, client.Width() - 14, 1, kRuleColour);
 }

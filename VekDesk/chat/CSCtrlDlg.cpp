@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int kServerAddressBytes = 100;
+constexpr int kAssistServerAddressBytes = 100;
 
-const bool registered = DialogTemplates::Register(DialogTemplate{CSCtrlDlg::IDD, 220, 300, WS_CHILD, 0, L"", {}});
+const bool registeredCSCtrlDlg = DialogTemplates::Register(DialogTemplate{CSCtrlDlg::IDD, 220, 300, WS_CHILD, 0, L"", {}});
 
 }  // namespace
 
@@ -88,7 +88,7 @@ void CSCtrlDlg::Configure(const strPeerInfo& peer, int mode) {
     }
     if (!ownText.IsEmpty() && me) ownName = me->name.c_str();
     CUtility& utility = *CUtility::Instance();
-    char address[kServerAddressBytes] = {};
+    char address[kAssistServerAddressBytes] = {};
     int size = sizeof address;
     utility.ReadIniString("File", "FileIP", address, size, "VekClient.ini");
     m_pTalk->SetLocalName(ownName);

@@ -10,7 +10,7 @@
 
 namespace {
 
-const bool registered = DialogTemplates::Register(DialogTemplate{CVideoDlg::IDD, 336, 300, WS_CHILD, 0, L"", {}});
+const bool registeredCVideoDlg = DialogTemplates::Register(DialogTemplate{CVideoDlg::IDD, 336, 300, WS_CHILD, 0, L"", {}});
 
 struct StatusLine {
     WPARAM kind;

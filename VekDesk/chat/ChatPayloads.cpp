@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kMemberBytes = 4;
+constexpr int kGroupMemberBytes = 4;
 constexpr int kVisitorSeparators = 4;
 
 char Digit(int value) { return static_cast<char>('0' + (value >= 0 && value <= 9 ? value : 0)); }
@@ -43,7 +43,7 @@ std::string ChatPayloads::ToWeb(const strWebInfo& visitor, std::string_view line
 }
 
 std::optional<std::string> ChatPayloads::ToGroup(const strGroupInfo& group, std::string_view line) {
-    const int memberBytes = kMemberBytes * static_cast<int>(group.memberIds.size());
+    const int memberBytes = kGroupMemberBytes * static_cast<int>(group.memberIds.size());
     CFrameWriter payload(LINE_BUFFER_BYTES);
     payload.AppendInt32(group.groupId);
     AppendCut(payload, line, 1 + memberBytes);

@@ -18,7 +18,7 @@ bool IsOneOf(const std::wstring& value, const std::wstring_view (&list)[N]) {
     return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
 
-std::filesystem::path PathOf(std::wstring_view text) { return sys::Utf8::FromWide(text); }
+std::filesystem::path PathOfName(std::wstring_view text) { return sys::Utf8::FromWide(text); }
 
 }  // namespace
 
@@ -44,7 +44,7 @@ std::wstring FileNames::FullExtension(std::wstring_view name) {
 
 bool FileNames::IsPictureName(std::wstring_view name) { return IsOneOf(Extension(name), kPictures); }
 
-bool FileNames::HoldsPicture(std::wstring_view path) { return sys::PictureFile::IsPicture(PathOf(path)); }
+bool FileNames::HoldsPicture(std::wstring_view path) { return sys::PictureFile::IsPicture(PathOfName(path)); }
 
 bool FileNames::IsRefusedForSending(std::wstring_view name) { return IsOneOf(Extension(name), kRefused); }
 
@@ -57,7 +57,7 @@ std::wstring FileNames::SafeName(std::wstring_view offered) {
 
 std::filesystem::path FileNames::FreePath(const std::filesystem::path& folder, std::wstring_view name) {
     const std::wstring safe = SafeName(name);
-    std::filesystem::path path = folder / PathOf(safe);
+    std::filesystem::path path = folder / PathOfName(safe);
     const std::size_t dot = safe.find(L'.', 1);
     const std::size_t split = dot == std::wstring::npos ? safe.size() : dot;
     const std::wstring stem = safe.substr(0, split);
@@ -66,7 +66,7 @@ std::filesystem::path FileNames::FreePath(const std::filesystem::path& folder, s
     for (int n = 2; std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found &&
                     n < kMaxNumbered;
          ++n)
-        path = folder / PathOf(stem + L" (" + std::to_wstring(n) + L")" + extension);
+        path = folder / PathOfName(stem + L" (" + std::to_wstring(n) + L")" + extension);
     return path;
 }
 

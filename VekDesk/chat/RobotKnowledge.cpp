@@ -9,15 +9,9 @@
 
 namespace {
 
-constexpr long kNone = -1;
+constexpr long kNoKnowledge = -1;
 // A stored key within the bound text, taken literally.
-#define KEY_WITHIN_BOUND_TEXT "len(ProblemSpell) > 0 AND instr(lower(?), lower(ProblemSpell)) > 0"
-
-void Bind(CUserDatabase& database, const char* name, const std::wstring& value) {
-    database.AddParameter(name, value, static_cast<long>(value.size()), adVarChar, adParamInput);
-}
-
-std::wstring TextOf(const _variant_t& value) { return value.IsNull() ? std::wstring() : static_cast<std::wstring>(value); }
+constexpr const char* kKeyWithinBoundText = "len(ProblemSpell) > 0 AND instr(lower(?), lower(ProblemSpell)) > 0";
 
 void AppendJsonString(std::wstring& json, std::wstring_view text) {
     json += L'"';
@@ -47,12 +41,12 @@ std::vector<std::wstring> RobotKnowledge::AnswersFor(const std::wstring& key) {
     std::vector<std::wstring> answers;
     const long questionId = MatchingQuestion(key);
     _RecordsetPtr rows;
-    if (questionId == kNone ||
+    if (questionId == kNoKnowledge ||
         !CUserDatabase::Instance()->Query(rows, "SELECT Answer FROM Answer WHERE PId=%ld ORDER BY GId desc, AId desc",
                                           questionId))
         return answers;
     try {
-        for (; !rows->EndOfFile(); rows->MoveNext()) answers.push_back(TextOf(rows->GetCollect(L"Answer")));
+        for (; !rows->EndOfFile(); rows->MoveNext()) answers.push_back(CUserDatabase::TextOf(rows->GetCollect(L"Answer")));
     } catch (const _com_error&) {
         answers.clear();
     }
@@ -66,36 +60,36 @@ std::vector<std::wstring> RobotKnowledge::AnswersFor(const std::wstring& key) {
 // against every stored key instead.
 long RobotKnowledge::MatchingQuestion(const std::wstring& key) {
     const long longest = LongestStoredKey();
-    if (longest <= 0) return kNone;
+    if (longest <= 0) return kNoKnowledge;
     CUserDatabase& database = *CUserDatabase::Instance();
     const std::optional<std::wstring> pieces = PiecesOf(key, static_cast<std::size_t>(longest));
     const bool prepared =
         pieces ? database.PrepareCommand("SELECT top 1 PId FROM Problem WHERE ProblemSpell IN "
                                          "(SELECT value FROM json_each(?)) ORDER BY len(Problem) desc, PId")
-               : database.PrepareCommand("SELECT top 1 PId FROM Problem WHERE " KEY_WITHIN_BOUND_TEXT
-                                         " ORDER BY len(Problem) desc, PId");
-    if (!prepared) return kNone;
-    Bind(database, "ProblemSpell", pieces ? *pieces : key);
+               : database.PrepareCommand("SELECT top 1 PId FROM Problem WHERE %s ORDER BY len(Problem) desc, PId",
+                                         kKeyWithinBoundText);
+    if (!prepared) return kNoKnowledge;
+    database.AddTextParameter("ProblemSpell", pieces ? *pieces : key);
     _RecordsetPtr match;
-    if (database.ExecuteQuery(match) == -1) return kNone;
+    if (database.ExecuteQuery(match) == -1) return kNoKnowledge;
     try {
-        return match->EndOfFile() ? kNone : static_cast<long>(match->GetCollect(L"PId"));
+        return match->EndOfFile() ? kNoKnowledge : static_cast<long>(match->GetCollect(L"PId"));
     } catch (const _com_error&) {
-        return kNone;
+        return kNoKnowledge;
     }
 }
 
 std::optional<std::vector<RobotKnowledge::Question>> RobotKnowledge::QuestionsWithin(const std::wstring& key) {
     CUserDatabase& database = *CUserDatabase::Instance();
-    if (!database.PrepareCommand("SELECT PId, Problem FROM Problem WHERE " KEY_WITHIN_BOUND_TEXT " ORDER BY PId"))
+    if (!database.PrepareCommand("SELECT PId, Problem FROM Problem WHERE %s ORDER BY PId", kKeyWithinBoundText))
         return std::nullopt;
-    Bind(database, "ProblemSpell", key);
+    database.AddTextParameter("ProblemSpell", key);
     _RecordsetPtr rows;
     if (database.ExecuteQuery(rows) == -1) return std::nullopt;
     std::vector<Question> questions;
     try {
         for (; !rows->EndOfFile(); rows->MoveNext())
-            questions.push_back({static_cast<long>(rows->GetCollect(L"PId")), TextOf(rows->GetCollect(L"Problem"))});
+            questions.push_back({static_cast<long>(rows->GetCollect(L"PId")), CUserDatabase::TextOf(rows->GetCollect(L"Problem"))});
     } catch (const _com_error&) {
         return std::nullopt;
     }
@@ -139,10 +133,10 @@ void RobotKnowledge::Learn(const std::wstring& question, const std::wstring& ans
     CUserDatabase& database = *CUserDatabase::Instance();
     if (key.size() < MIN_KEY_LENGTH || !database.PrepareCommand("SELECT GId, PId FROM Problem WHERE problemSpell=?"))
         return;
-    Bind(database, "ProblemSpell", key);
+    database.AddTextParameter("ProblemSpell", key);
     _RecordsetPtr known;
     if (database.ExecuteQuery(known) == -1) return;
-    long questionId = kNone;
+    long questionId = kNoKnowledge;
     try {
         if (!known->EndOfFile() && static_cast<long>(known->GetCollect(L"GId")) != LEARNED_GROUP) return;
         questionId = known->EndOfFile() ? NewQuestion(question, key, LEARNED_GROUP)
@@ -150,27 +144,27 @@ void RobotKnowledge::Learn(const std::wstring& question, const std::wstring& ans
     } catch (const _com_error&) {
         return;
     }
-    if (questionId != kNone) AddAnswerOnce(questionId, answer, LEARNED_GROUP);
+    if (questionId != kNoKnowledge) AddAnswerOnce(questionId, answer, LEARNED_GROUP);
 }
 
 RobotKnowledge::Outcome RobotKnowledge::Teach(const std::wstring& question, const std::wstring& answer) {
     std::optional<Stored> known;
     if (!QuestionByText(question, known)) return Outcome::Failed;
     const long questionId = known ? known->id : NewQuestion(question, KeyOf(question), TAUGHT_GROUP);
-    return questionId == kNone ? Outcome::Failed : AddAnswerOnce(questionId, answer, TAUGHT_GROUP);
+    return questionId == kNoKnowledge ? Outcome::Failed : AddAnswerOnce(questionId, answer, TAUGHT_GROUP);
 }
 
 bool RobotKnowledge::QuestionByText(const std::wstring& text, std::optional<Stored>& found) {
     CUserDatabase& database = *CUserDatabase::Instance();
     if (!database.PrepareCommand("SELECT PId, GId FROM Problem WHERE Problem=? ORDER BY PId")) return false;
-    Bind(database, "Problem", text);
+    database.AddTextParameter("Problem", text);
     _RecordsetPtr rows;
     if (database.ExecuteQuery(rows) == -1) return false;
     try {
         found.reset();
         if (rows->EndOfFile()) return true;
         const _variant_t group = rows->GetCollect(L"GId");
-        found = Stored{static_cast<long>(rows->GetCollect(L"PId")), group.IsNull() ? kNone : static_cast<long>(group)};
+        found = Stored{static_cast<long>(rows->GetCollect(L"PId")), group.IsNull() ? kNoKnowledge : static_cast<long>(group)};
         return true;
     } catch (const _com_error&) {
         return false;
@@ -179,12 +173,12 @@ bool RobotKnowledge::QuestionByText(const std::wstring& text, std::optional<Stor
 
 long RobotKnowledge::NewQuestion(const std::wstring& question, const std::wstring& key, long group) {
     CUserDatabase& database = *CUserDatabase::Instance();
-    if (!database.PrepareCommand("INSERT INTO Problem(Problem, ProblemSpell, GId) VALUES(?,?,%ld)", group)) return kNone;
-    Bind(database, "Problem", question);
-    Bind(database, "ProblemSpell", key);
+    if (!database.PrepareCommand("INSERT INTO Problem(Problem, ProblemSpell, GId) VALUES(?,?,%ld)", group)) return kNoKnowledge;
+    database.AddTextParameter("Problem", question);
+    database.AddTextParameter("ProblemSpell", key);
     _RecordsetPtr inserted;
     if (database.ExecuteCommand() != 1 || !database.Query(inserted, "SELECT @@IDENTITY AS id") || inserted->EndOfFile())
-        return kNone;
+        return kNoKnowledge;
     return static_cast<long>(inserted->GetCollect(L"id"));
 }
 
@@ -192,12 +186,12 @@ RobotKnowledge::Outcome RobotKnowledge::AddAnswerOnce(long questionId, const std
     CUserDatabase& database = *CUserDatabase::Instance();
     if (!database.PrepareCommand("SELECT AId FROM Answer WHERE PId=%ld and Answer=?", questionId))
         return Outcome::Failed;
-    Bind(database, "Answer", answer);
+    database.AddTextParameter("Answer", answer);
     _RecordsetPtr known;
     if (database.ExecuteQuery(known) == -1) return Outcome::Failed;
     if (!known->EndOfFile()) return Outcome::Known;
     if (!database.PrepareCommand("INSERT INTO Answer(Answer, PId, GId) VALUES(?,%ld,%ld)", questionId, group))
         return Outcome::Failed;
-    Bind(database, "Answer", answer);
+    database.AddTextParameter("Answer", answer);
     return database.ExecuteCommand() == 1 ? Outcome::Added : Outcome::Failed;
 }

@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr std::size_t kIdBytes = 4;
+constexpr std::size_t kUploadIdBytes = 4;
 constexpr std::size_t kSeparatorsAndNul = 3;
-constexpr std::size_t kNameRoom = UploadBuffer::SPARE_BYTES - kIdBytes - kSeparatorsAndNul;
+constexpr std::size_t kNameRoom = UploadBuffer::SPARE_BYTES - kUploadIdBytes - kSeparatorsAndNul;
 
 }  // namespace
 
@@ -22,8 +22,8 @@ UploadBuffer::Made UploadBuffer::Make(std::int32_t userId, std::string_view ownN
     made.size = conversation.size() + SPARE_BYTES;
     made.bytes = std::make_unique<char[]>(made.size);
     const auto bits = static_cast<std::uint32_t>(userId);
-    for (std::size_t i = 0; i < kIdBytes; ++i) made.bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    for (std::size_t i = 0; i < kUploadIdBytes; ++i) made.bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
     const std::string text = own + FIELD_SEPARATOR + peer + FIELD_SEPARATOR + std::string(conversation);
-    std::memcpy(made.bytes.get() + kIdBytes, text.data(), text.size());
+    std::memcpy(made.bytes.get() + kUploadIdBytes, text.data(), text.size());
     return made;
 }

@@ -18,11 +18,11 @@ const wchar_t* const kCloseChatsFirst = L"请先关闭所有聊天对话框";
 constexpr int kOptionsPage = 0;
 constexpr int kRobotPage = 4;
 
-constexpr MainForm::RequestTimer kLogonTimers[] = {
+constexpr MainForm::RequestTimer kClassicLogonTimers[] = {
     {CMainWindowDlg::TIMER_LISTEN_AWAY, 10000}, {CMainWindowDlg::TIMER_GET_BULLETIN, 20000},
     {CMainWindowDlg::TIMER_GET_LEAVE_WORD, 30000}, {CMainWindowDlg::TIMER_GET_PHRASE, 5000},
     {CMainWindowDlg::TIMER_GET_MY_INFO, 1000}};
-constexpr MainForm::RequestTimer kResumeTimers[] = {{CMainWindowDlg::TIMER_LISTEN_AWAY, 60000},
+constexpr MainForm::RequestTimer kClassicResumeTimers[] = {{CMainWindowDlg::TIMER_LISTEN_AWAY, 60000},
                                                     {CMainWindowDlg::TIMER_GET_BULLETIN, 10000},
                                                     {CMainWindowDlg::TIMER_GET_LEAVE_WORD, 20000}};
 
@@ -35,8 +35,8 @@ const MainForm kClassicForm{
     .bulletinCaption = L"(%d)",
     .visitorColumnWidth = 281,
     .receiveMs = 100,
-    .logonTimers = kLogonTimers,
-    .resumeTimers = kResumeTimers,
+    .logonTimers = kClassicLogonTimers,
+    .resumeTimers = kClassicResumeTimers,
     .resumePhraseMs = 2000,
     .phraseTimerReloads = false,
     .announcesLogonDone = false,

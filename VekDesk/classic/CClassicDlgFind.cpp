@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kRowHeight = 28;
+constexpr int kFindRowHeight = 28;
 constexpr int kPopupWidth = 275;
 constexpr int kLeftOverhang = 3;
 constexpr int kGapAboveEdit = 4;
@@ -26,7 +26,7 @@ std::wstring LowerSpellKey(std::wstring_view text) {
     return key;
 }
 
-bool Matches(const strUserInfo& colleague, const std::wstring& key) {
+bool Finds(const strUserInfo& colleague, const std::wstring& key) {
     return LowerSpellKey(colleague.name).find(key) != std::wstring::npos ||
            std::to_wstring(colleague.userId).find(key) != std::wstring::npos;
 }
@@ -52,7 +52,7 @@ void CClassicDlg::OnButFind() {
     int found = 0;
     for (strUserInfo* colleague = CInfoMgr::Instance()->GetUserList(); colleague && found < room;
          colleague = colleague->next) {
-        if (key.empty() || !Matches(*colleague, key) || !listed.insert(colleague->userId).second) continue;
+        if (key.empty() || !Finds(*colleague, key) || !listed.insert(colleague->userId).second) continue;
         searchList_->AddItem(colleague);
         ++found;
     }
@@ -65,13 +65,13 @@ int CClassicDlg::RowsThatFit() const {
     GetWorkArea(&area);
     CRect edit;
     findEdit_.GetWindowRect(&edit);
-    return std::max(1, (edit.top - kGapAboveEdit - static_cast<int>(area.top)) / kRowHeight);
+    return std::max(1, (edit.top - kGapAboveEdit - static_cast<int>(area.top)) / kFindRowHeight);
 }
 
 void CClassicDlg::PlaceSearchList(int rows) {
     CRect edit;
     findEdit_.GetWindowRect(&edit);
-    const int height = rows > 0 ? rows * kRowHeight : kRowHeight;
+    const int height = rows > 0 ? rows * kFindRowHeight : kFindRowHeight;
     const int top = rows > 0 ? edit.top - height - kGapAboveEdit : edit.top - kNoMatchRise;
     searchList_->SetWindowPos(nullptr, edit.left - kLeftOverhang, top, kPopupWidth, height, SWP_SHOWWINDOW);
 }

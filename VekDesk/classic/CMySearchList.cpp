@@ -11,7 +11,7 @@ constexpr int kPictureLeft = 5;
 constexpr int kPictureTop = 3;
 constexpr COLORREF kPictureKey = 0xFFFFFF;
 constexpr BYTE kProofQuality = 2;
-constexpr BYTE kSwissFamily = 0x20;
+constexpr BYTE kSearchFontFamily = 0x20;
 
 CString ResourcePath(UINT id) { return CString((L"Skin\\Resource\\" + std::to_wstring(id) + L".bmp").c_str()); }
 
@@ -20,7 +20,7 @@ CString ResourcePath(UINT id) { return CString((L"Skin\\Resource\\" + std::to_ws
 void CMySearchList::OnAttached() {
     ModifyStyle(0, LVS_OWNERDRAWFIXED);
     CListCtrl::OnAttached();
-    font_.CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, kProofQuality, kSwissFamily, L"宋体");
+    font_.CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, kProofQuality, kSearchFontFamily, L"宋体");
 }
 
 void CMySearchList::SetRowHeight(int height) {

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int kRowHeight = 26;
-constexpr int kColumnWidth = 271;
+constexpr int kSearchRowHeight = 26;
+constexpr int kSearchColumnWidth = 271;
 constexpr UINT kNotOfflineBitmap = 9043;
 constexpr UINT kOfflineBitmap = 9042;
 constexpr int kListInset = 3;
@@ -17,7 +17,7 @@ constexpr COLORREF kOuterTopLeft = 0x8C8C8C;
 constexpr COLORREF kOuterBottomRight = 0x8C8C74;
 constexpr COLORREF kInner = 0xC4C4C4;
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool registeredCSearchList = DialogTemplates::Register(DialogTemplate{
     CSearchList::IDD, 275, 28, WS_POPUP | WS_SYSMENU, 0, L"",
     {{CSearchList::IDC_LIST, L"SysListView32", {}, WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL, L""}}});
 
@@ -30,9 +30,9 @@ void CSearchList::DoDataExchange(CDataExchange* dx) {
 
 BOOL CSearchList::OnInitDialog() {
     CDialog::OnInitDialog();
-    list_.SetRowHeight(kRowHeight);
+    list_.SetRowHeight(kSearchRowHeight);
     list_.LoadStateBitmaps(kNotOfflineBitmap, kOfflineBitmap);
-    list_.InsertColumn(0, L"", LVCFMT_LEFT, kColumnWidth);
+    list_.InsertColumn(0, L"", LVCFMT_LEFT, kSearchColumnWidth);
     PlaceList();
     return TRUE;
 }

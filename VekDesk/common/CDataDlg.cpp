@@ -5,10 +5,10 @@
 
 namespace {
 
-constexpr COLORREF kFrameColour = 0xB6ACA5;
-constexpr COLORREF kBackground = RGB(255, 255, 255);
+constexpr COLORREF kDataFrameColour = 0xB6ACA5;
+constexpr COLORREF kDataBackground = RGB(255, 255, 255);
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool registeredCDataDlg = DialogTemplates::Register(DialogTemplate{
     CDataDlg::IDD, 600, 400, WS_CHILD, 0, L"",
     {
         {CDataDlg::IDC_BROWSER, L"Static", {0, 0, 600, 400}, SS_LEFT, L""},
@@ -142,9 +142,9 @@ void CDataDlg::OnPaint() {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, kBackground);
+    dc.FillSolidRect(&client, kDataBackground);
     if (!m_framed) return;
-    CBrush frame(kFrameColour);
+    CBrush frame(kDataFrameColour);
     dc.FrameRect(&client, &frame);
 }
 

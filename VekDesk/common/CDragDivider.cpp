@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int kThickness = 5;
-constexpr COLORREF kBarColour = 0xf2edea;
+constexpr COLORREF kDividerBarColour = 0xf2edea;
 constexpr int kWideGrip = 10;
 constexpr int kGripOffset = 17;
 
@@ -107,7 +107,7 @@ void CDragDivider::OnPaint() {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, kBarColour);
+    dc.FillSolidRect(&client, kDividerBarColour);
     if (!m_grip.GetSafeHandle()) return;
     if (m_grip.GetSize().cx >= kWideGrip)
         dc.DrawBitmap(m_grip, client.Width() / 2 - kGripOffset, 1);

@@ -6,11 +6,11 @@
 namespace {
 
 constexpr int kCaptionHeight = CaptionHitTest::BAND_HEIGHT;
-constexpr UINT kCloseDelayMs = 20;
+constexpr UINT kHtmlCloseDelayMs = 20;
 constexpr COLORREF kCaptionLine = 0xF2EDEA;
-constexpr COLORREF kBackground = RGB(255, 255, 255);
+constexpr COLORREF kHtmlBackground = RGB(255, 255, 255);
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool registeredCHtmlDlg = DialogTemplates::Register(DialogTemplate{
     CHtmlDlg::IDD, 400, 300, WS_POPUP, 0, L"",
     {
         {CHtmlDlg::IDC_BROWSER, L"Static", {2, 22, 398, 297}, SS_LEFT, L""},
@@ -120,7 +120,7 @@ BOOL CHtmlDlg::PreTranslateMessage(MSG* msg) {
     return CDialog::PreTranslateMessage(msg);
 }
 
-void CHtmlDlg::StartClosing() { SetTimer(TIMER_CLOSE, kCloseDelayMs); }
+void CHtmlDlg::StartClosing() { SetTimer(TIMER_CLOSE, kHtmlCloseDelayMs); }
 
 void CHtmlDlg::OnTimer(UINT_PTR id) {
     if (id != TIMER_CLOSE && id != TIMER_OWNER_CLOSE) return CDialog::OnTimer(id);
@@ -135,7 +135,7 @@ void CHtmlDlg::OnPaint() {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, kBackground);
+    dc.FillSolidRect(&client, kHtmlBackground);
     const CSize frame = m_frame.GetSize();
     if (frame.cx > 0)
         dc.DrawBitmap(m_frame, CRect(0, 0, client.Width(), kCaptionHeight), CRect(0, 0, frame.cx, kCaptionHeight));

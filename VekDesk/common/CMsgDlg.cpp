@@ -25,7 +25,7 @@ constexpr UINT MB_TYPEMASK = 0x0F;
 constexpr UINT MB_ICONMASK = 0xF0;
 constexpr UINT TIMER_TIME_OUT = 1;
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool registeredCMsgDlg = DialogTemplates::Register(DialogTemplate{
     CMsgDlg::IDD, 200, 118, WS_POPUP | WS_SYSMENU, 0, L"Vekora",
     {
         {CMsgDlg::IDC_ICON, L"Static", {14, 41, 46, 73}, SS_BITMAP, L""},

@@ -4,10 +4,10 @@
 #include "CInfoMgr.h"
 
 namespace {
-constexpr COLORREF kFrameColour = RGB(0x86, 0x86, 0x86);
+constexpr COLORREF kStaticFrameColour = RGB(0x86, 0x86, 0x86);
 constexpr COLORREF kGroundColour = RGB(0xcc, 0xcc, 0xcc);
-constexpr COLORREF kBarColour = 0x663300;
-constexpr COLORREF kTextColour = RGB(255, 255, 255);
+constexpr COLORREF kStaticBarColour = 0x663300;
+constexpr COLORREF kStaticTextColour = RGB(255, 255, 255);
 constexpr int kInset = 2;
 const CRect kTextRect(110, 5, 270, 20);
 }  // namespace
@@ -25,11 +25,11 @@ void CMyStatic::SetBar(int right, const CString& text) {
 void CMyStatic::DrawItem(LPDRAWITEMSTRUCT item) {
     CDC& dc = *CDC::FromHandle(item->hDC);
     const CRect rect(item->rcItem);
-    dc.Draw3dRect(&rect, kFrameColour, kFrameColour);
+    dc.Draw3dRect(&rect, kStaticFrameColour, kStaticFrameColour);
     dc.FillSolidRect(CRect(1, 1, rect.right, rect.bottom), kGroundColour);
-    if (barRight_ > kInset) dc.FillSolidRect(&barRect_, kBarColour);
+    if (barRight_ > kInset) dc.FillSolidRect(&barRect_, kStaticBarColour);
     CFont* previous = dc.SelectObject(&CInfoMgr::Instance()->Font);
-    dc.SetTextColor(kTextColour);
+    dc.SetTextColor(kStaticTextColour);
     dc.SetBkMode(TRANSPARENT);
     CRect textRect = kTextRect;
     dc.DrawText(text_, &textRect, DT_VCENTER);

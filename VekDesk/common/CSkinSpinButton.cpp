@@ -19,7 +19,7 @@ void LoadPicture(CBitmap& picture, const CString& path) {
     picture.LoadFromFile(path);
 }
 
-void Stretch(CDC& dc, const CBitmap& picture, const CRect& destination, const CRect& source) {
+void StretchBitmap(CDC& dc, const CBitmap& picture, const CRect& destination, const CRect& source) {
     if (picture.GetSafeHandle()) dc.DrawBitmap(picture, destination, source);
 }
 
@@ -130,7 +130,7 @@ void CSkinSpinButton::OnPaint() {
     }
     CPaintDC dc(this);
     GetClientRect(&m_rcClient);
-    Stretch(dc, m_background, m_rcClient, kBackgroundPart);
+    StretchBitmap(dc, m_background, m_rcClient, kBackgroundPart);
     CRect area = m_rcClient;
     if (m_hBuddy && m_align != ALIGN_NONE) {
         area.top += 4;
@@ -146,6 +146,6 @@ void CSkinSpinButton::DrawArrows(CDC& dc, CRect area) const {
     const CRect left(area.left + 5, area.top + 5, width / 2 - 9, area.bottom - 5);
     const CRect right(width / 2 + 8, area.top + 5, width - 6, area.bottom - 5);
     const bool atEnds = !m_bReversed;
-    Stretch(dc, m_left, left, atEnds && m_rangeState == AT_MIN ? kEndCell : kNormalCell);
-    Stretch(dc, m_right, right, atEnds && m_rangeState == AT_MAX ? kEndCell : kNormalCell);
+    StretchBitmap(dc, m_left, left, atEnds && m_rangeState == AT_MIN ? kEndCell : kNormalCell);
+    StretchBitmap(dc, m_right, right, atEnds && m_rangeState == AT_MAX ? kEndCell : kNormalCell);
 }

@@ -43,6 +43,8 @@ public:
 
     static CTextInfo* Instance();
     static void Release();
+    // The current text of the entry, from the one instance.
+    static const CString& Text(Key key) { return Instance()->Get(key); }
 
     CTextInfo();
     CTextInfo& operator=(const CTextInfo& other) = default;

@@ -190,6 +190,10 @@ bool CUserDatabase::AddParameter(const char* name, const _variant_t& value, long
     }
 }
 
+bool CUserDatabase::AddTextParameter(const char* name, const std::wstring& value) {
+    return AddParameter(name, value, static_cast<long>(value.size()), adVarChar, adParamInput);
+}
+
 long CUserDatabase::ExecuteCommand() {
     long affected = -1;
     try {
@@ -247,3 +251,9 @@ void CUserDatabase::LogFailure(const std::wstring& statement, const std::wstring
 void CUserDatabase::LogFailure(const std::wstring& statement, const _com_error& error) {
     LogFailure(statement, error.Source(), error.Description());
 }
+
+std::wstring CUserDatabase::TextOf(const _variant_t& value) {
+    return value.IsNull() ? std::wstring() : static_cast<std::wstring>(value);
+}
+
+std::wstring CUserDatabase::StoredTextOf(const _variant_t& value) { return value.IsNull() ? std::wstring() : value.StoredText(); }

@@ -37,9 +37,16 @@ public:
     bool PrepareCommand(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool AddParameter(const char* name, const _variant_t& value, long size, DataTypeEnum type,
                       ParameterDirectionEnum direction);
+    // An input text of its own length.
+    bool AddTextParameter(const char* name, const std::wstring& value);
     // Both run the prepared command once and then start a fresh one.
     long ExecuteCommand();
     long ExecuteQuery(_RecordsetPtr& recordset);
+
+    // A column's value in its text form; "" for NULL.
+    static std::wstring TextOf(const _variant_t& value);
+    // A column's text as kept, "" for NULL and for what is no text.
+    static std::wstring StoredTextOf(const _variant_t& value);
 
 private:
     // Formats an 8-bit statement into `capacity` bytes; one that does not fit

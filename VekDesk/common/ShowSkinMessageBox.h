@@ -4,4 +4,7 @@
 #include "CString.h"
 #include "WinDefs.h"
 
+// The caption of the client's own message boxes.
+inline constexpr const wchar_t* kMessageCaption = L"Vekora";
+
 int ShowSkinMessageBox(HWND owner, const CString& text, const CString& caption, UINT flags, int timeOut);

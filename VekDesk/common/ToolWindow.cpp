@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr UINT kCloseDelayMs = 20;
+constexpr UINT kToolWindowCloseDelayMs = 20;
 
 }  // namespace
 
@@ -63,7 +63,7 @@ BOOL ToolWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-void ToolWindow::StartClosing() { SetTimer(TIMER_CLOSE, kCloseDelayMs); }
+void ToolWindow::StartClosing() { SetTimer(TIMER_CLOSE, kToolWindowCloseDelayMs); }
 
 LRESULT ToolWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool registeredCClassicFrameDlg = DialogTemplates::Register(DialogTemplate{
     CClassicFrameDlg::IDD, CClassicFrameDlg::kWidth, CClassicFrameDlg::kHeight, WS_POPUP | WS_SYSMENU, 0, L"",
     {{CClassicFrameDlg::IDC_MINIMIZE, L"Button", {739, 8, 751, 19}, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, L""},
      {CClassicFrameDlg::IDC_MAXIMIZE, L"Button", {759, 8, 771, 19}, WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_PUSHBUTTON,

@@ -8,9 +8,9 @@
 namespace {
 
 constexpr LONG kTitleTwips = 220;
-constexpr COLORREF kTitleColour = 0xD6641D;
+constexpr COLORREF kInfoTitleColour = 0xD6641D;
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool registeredCInfoDlg = DialogTemplates::Register(DialogTemplate{
     CInfoDlg::IDD, 226, 248, WS_POPUP, 0, L"",
     {
         {CInfoDlg::IDC_INSERT, L"Button", {106, 6, 217, 28}, WS_VISIBLE | BS_PUSHBUTTON, L"发送到输入框"},
@@ -73,7 +73,7 @@ void CInfoDlg::SetTitle(const CString& title) {
     heading.dwMask |= CFM_BOLD | CFM_SIZE | CFM_COLOR;
     heading.dwEffects = (heading.dwEffects | CFE_BOLD) & ~CFE_AUTOCOLOR;
     heading.yHeight = kTitleTwips;
-    heading.crTextColor = kTitleColour;
+    heading.crTextColor = kInfoTitleColour;
     m_editText.SetSel(-1, -1);
     m_editText.SetSelectionCharFormat(heading);
     m_editText.ReplaceSel(title + L"\n");

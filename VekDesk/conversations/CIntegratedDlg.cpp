@@ -15,16 +15,16 @@
 
 namespace {
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool registeredCIntegratedDlg = DialogTemplates::Register(DialogTemplate{
     CIntegratedDlg::IDD, 700, 600, WS_CHILD, 0, L"",
     {{CIntegratedDlg::IDC_TAB_STRIP, L"SysTabControl32", {0, 0, 400, 300},
       WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | TCS_BOTTOM, L""}}});
 
-constexpr COLORREF kBackground = RGB(233, 236, 241);
+constexpr COLORREF kIntegratedBackground = RGB(233, 236, 241);
 constexpr COLORREF kFrame = RGB(165, 172, 182);
 constexpr int kLeftColumnX = 10;
 constexpr int kLeftColumnWidth = 200;
-constexpr int kKnowledgeHeight = 348;
+constexpr int kIntegratedKnowledgeHeight = 348;
 constexpr int kPhraseTop = 362;
 constexpr int kTabSpace = 30;  // left under a chat window for the tabs
 
@@ -86,7 +86,7 @@ BOOL CIntegratedDlg::OnInitDialog() {
 
 void CIntegratedDlg::CreatePages() {
     const Operator self = LoggedOn();
-    m_pKnowledgePage = MakePage(this, CRect(CPoint(kLeftColumnX, 5), CSize(kLeftColumnWidth, kKnowledgeHeight)),
+    m_pKnowledgePage = MakePage(this, CRect(CPoint(kLeftColumnX, 5), CSize(kLeftColumnWidth, kIntegratedKnowledgeHeight)),
                                 WebAddress::FromClientIni("KnowUrl", {self.userId, self.password, CString(L"kbsearch"),
                                                                       self.companyId, 1, 10}));
     m_pKnowledgePopup = std::make_unique<CKnwledgeDlg>(this);
@@ -143,7 +143,7 @@ void CIntegratedDlg::OnPaint() {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, kBackground);
+    dc.FillSolidRect(&client, kIntegratedBackground);
     dc.Draw3dRect(&m_rcRightColumn, kFrame, kFrame);
     if (m_stripPicture.GetSafeHandle()) {
         const CSize picture = m_stripPicture.GetSize();

@@ -5,7 +5,7 @@
 
 namespace {
 
-const bool registered = DialogTemplates::Register(DialogTemplate{CKnwledgeDlg::IDD, 260, 270, WS_POPUP, 0, L"", {}});
+const bool registeredCKnwledgeDlg = DialogTemplates::Register(DialogTemplate{CKnwledgeDlg::IDD, 260, 270, WS_POPUP, 0, L"", {}});
 
 constexpr int kInsetLeft = 22;
 constexpr int kInsetTop = 10;

@@ -6,6 +6,7 @@
 #include "common/CTextInfo.h"
 #include "CPaintDC.h"
 #include "HandleTable.h"
+#include "common/SkinColours.h"
 #include "main/VekDeskMessages.h"
 
 namespace {
@@ -13,15 +14,14 @@ namespace {
 const wchar_t kGroupCaption[] = L"多人对话";
 const wchar_t kCloseTip[] = L"关闭";
 constexpr COLORREF kEmptyBackground = RGB(233, 236, 241);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr BYTE kAnsiCharset = 0;
-constexpr BYTE kSwissFamily = 0x20;
+constexpr BYTE kTabFontFamily = 0x20;
 
 // Three parts of the tab button picture from source column `from`: 5 pixels,
 // a stretched middle, 5 pixels.
 // A part of a skin picture stretched over `destination`; nothing when the
 // picture is missing.
-void Stretch(CDC& dc, const SkinPicture& picture, const CRect& destination, const CRect& source) {
+void StretchPicture(CDC& dc, const SkinPicture& picture, const CRect& destination, const CRect& source) {
     if (picture.IsLoaded()) picture.DrawNinePart(dc, destination, source, SkinEdges{});
 }
 
@@ -29,9 +29,9 @@ void Stretch(CDC& dc, const SkinPicture& picture, const CRect& destination, cons
 // a stretched middle, 5 pixels.
 void DrawButtonParts(CDC& dc, const SkinPicture& button, const CRect& tab, int from) {
     const int height = tab.Height();
-    Stretch(dc, button, CRect(tab.left + 1, tab.top, tab.left + 6, tab.bottom), CRect(from, 2, from + 5, 2 + height));
-    Stretch(dc, button, CRect(tab.left + 5, tab.top, tab.right - 5, tab.bottom), CRect(from + 5, 2, from + 15, 2 + height));
-    Stretch(dc, button, CRect(tab.right - 5, tab.top, tab.right, tab.bottom), CRect(from + 15, 2, from + 20, 2 + height));
+    StretchPicture(dc, button, CRect(tab.left + 1, tab.top, tab.left + 6, tab.bottom), CRect(from, 2, from + 5, 2 + height));
+    StretchPicture(dc, button, CRect(tab.left + 5, tab.top, tab.right - 5, tab.bottom), CRect(from + 5, 2, from + 15, 2 + height));
+    StretchPicture(dc, button, CRect(tab.right - 5, tab.top, tab.right, tab.bottom), CRect(from + 15, 2, from + 20, 2 + height));
 }
 
 CString SupervisionCaption(const supUser& supervised) {
@@ -46,7 +46,7 @@ CMyTabCtrl::~CMyTabCtrl() { RemoveAll(); }
 
 void CMyTabCtrl::OnAttached() {
     CTabCtrl::OnAttached();
-    m_font.CreateFont(13, 0, 0, 0, FW_NORMAL, 0, 0, 0, kAnsiCharset, 0, 0, 0, kSwissFamily, L"宋体");
+    m_font.CreateFont(13, 0, 0, 0, FW_NORMAL, 0, 0, 0, kAnsiCharset, 0, 0, 0, kTabFontFamily, L"宋体");
     SetFont(&m_font);
 }
 
@@ -359,7 +359,7 @@ void CMyTabCtrl::OnPaint() {
     CRect client;
     GetClientRect(&client);
     dc.FillSolidRect(&client, m_items.empty() ? kEmptyBackground : kWhite);
-    Stretch(dc, m_barBackground, CRect(0, client.bottom - kBarHeight, client.right, client.bottom), CRect(0, 0, 15, 28));
+    StretchPicture(dc, m_barBackground, CRect(0, client.bottom - kBarHeight, client.right, client.bottom), CRect(0, 0, 15, 28));
     dc.SelectObject(&m_font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(0, 0, 0));
@@ -374,15 +374,15 @@ void CMyTabCtrl::PaintTab(CDC& dc, int index) {
     if (selected || (item && item->newMessage))
         DrawButtonParts(dc, m_button, tab, selected ? 0 : 42);
     else
-        Stretch(dc, m_button, CRect(tab.left, tab.top + 1, tab.right, tab.bottom + 1), CRect(21, 2, 41, 2 + tab.Height()));
+        StretchPicture(dc, m_button, CRect(tab.left, tab.top + 1, tab.right, tab.bottom + 1), CRect(21, 2, 41, 2 + tab.Height()));
     if (selected) {
         const CSize picture = m_close.GetSize();
-        Stretch(dc, m_close, CloseGlyphRect(GetTabRect(index)), CRect(0, 0, picture.cx / 3, picture.cy));
+        StretchPicture(dc, m_close, CloseGlyphRect(GetTabRect(index)), CRect(0, 0, picture.cx / 3, picture.cy));
     }
     const bool visitor = item && item->peer && item->peer->kind == PeerKind::Web;
     const int iconWidth = visitor ? 12 : 16;
     const int iconFrom = visitor ? 18 : 1;
-    Stretch(dc, m_icons, CRect(tab.left + 5, tab.top + 6, tab.left + 5 + iconWidth, tab.top + 22),
+    StretchPicture(dc, m_icons, CRect(tab.left + 5, tab.top + 6, tab.left + 5 + iconWidth, tab.top + 22),
             CRect(iconFrom, 0, iconFrom + iconWidth, 16));
     CRect text(tab.left + 26, tab.top + 2, tab.right - 20, tab.bottom);
     dc.DrawText(item ? CaptionOf(item->peer) : CString(), &text, DT_SINGLELINE | DT_VCENTER | DT_WORD_ELLIPSIS);

@@ -12,6 +12,8 @@
 #include "common/ExportFile.h"
 #include "common/PayloadText.h"
 #include "common/ShowSkinMessageBox.h"
+#include "common/SkinColours.h"
+#include "common/TemplateControls.h"
 #include "CPaintDC.h"
 #include "DialogTemplate.h"
 #include "leavewords/MailToAddress.h"
@@ -23,61 +25,66 @@
 
 namespace {
 
-constexpr int kWidth = 562;
-constexpr int kHeight = 390;
-constexpr int kButtonWidth = 71;
-constexpr int kButtonHeight = 26;
+constexpr int kLeavewordWidth = 562;
+constexpr int kLeavewordHeight = 390;
+constexpr int kActionButtonWidth = 71;
+constexpr int kActionButtonHeight = 26;
 constexpr int kButtonGap = 6;
-constexpr int kButtonTop = 359;
-constexpr std::size_t kLeaveWordFields = 5;
-constexpr COLORREF kTextColour = RGB(0x4D, 0x4D, 0x4D);
-constexpr COLORREF kLabelColour = 0x3D3E3C;
+constexpr int kActionButtonTop = 359;
+constexpr COLORREF kLeavewordLabelColour = 0x3D3E3C;
 constexpr COLORREF kContentBorder = 0xADA8A5;
-constexpr COLORREF kListFrame = 0xADA9A8;
-const wchar_t* const kCaption = L"Vekora";
+constexpr COLORREF kLeavewordListFrame = 0xADA9A8;
 const wchar_t* const kExportFailed = L"导出留言失败";
 const wchar_t* const kBadAddress = L"EMAIL地址不正确，无法回复邮件！";
-const wchar_t* const kExportFilter = L"Data Files(*.txt)|*.txt||";
+const wchar_t* const kLeaveWordExportFilter = L"Data Files(*.txt)|*.txt||";
 constexpr const char* kLoadStatement = "SELECT * FROM LeaveWord ORDER BY Lwdate DESC";
 constexpr const char* kExportStatement = "select Lwname,Lwdate,Email,Tel,Content from LeaveWord order by Lwdate asc ";
 
-ControlTemplate Control(int id, const wchar_t* className, RECT place, DWORD style, const wchar_t* text = L"") {
-    return ControlTemplate{id, className, place, WS_VISIBLE | style, text};
+using T = TemplateControls;
+
+ControlTemplate LeavewordButton(int id, RECT place, const wchar_t* text = L"") {
+    return T::Control(id, L"Button", place, BS_PUSHBUTTON, text);
 }
 
-ControlTemplate Button(int id, RECT place, const wchar_t* text = L"") {
-    return Control(id, L"Button", place, BS_PUSHBUTTON, text);
+ControlTemplate LeavewordLabel(int id, RECT place, const wchar_t* text = L"") {
+    return T::Control(id, L"Static", place, SS_LEFT, text);
 }
-
-ControlTemplate Label(int id, RECT place, const wchar_t* text = L"") { return Control(id, L"Static", place, SS_LEFT, text); }
 
 // The action buttons along the bottom, right-aligned with the list, in this order.
 RECT ActionButton(int index) {
     constexpr int kActions = 6;
-    const int left = 551 - kActions * kButtonWidth - (kActions - 1) * kButtonGap + index * (kButtonWidth + kButtonGap);
-    return RECT{left, kButtonTop, left + kButtonWidth, kButtonTop + kButtonHeight};
+    const int left =
+        551 - kActions * kActionButtonWidth - (kActions - 1) * kButtonGap + index * (kActionButtonWidth + kButtonGap);
+    return RECT{left, kActionButtonTop, left + kActionButtonWidth, kActionButtonTop + kActionButtonHeight};
 }
 
-using D = CLeavewordDlg;
-
-const bool registered = DialogTemplates::Register(DialogTemplate{
-    D::IDD, kWidth, kHeight, WS_POPUP | DS_CENTER, 0, L"留言",
+const bool registeredCLeavewordDlg = DialogTemplates::Register(DialogTemplate{
+    CLeavewordDlg::IDD, kLeavewordWidth, kLeavewordHeight, WS_POPUP | DS_CENTER, 0, L"留言",
     {
-        Button(D::IDC_MINIMIZE, {kWidth - 60, 8, kWidth - 48, 19}),
-        Control(D::IDC_MAXIMIZE, L"Button", {kWidth - 40, 8, kWidth - 28, 19}, BS_PUSHBUTTON | WS_DISABLED),
-        Button(D::IDC_TITLE_CLOSE, {kWidth - 20, 8, kWidth - 8, 19}),
-        Label(D::IDC_NAME_LABEL, {14, 41, 62, 56}, L"姓名："), Label(D::IDC_NAME, {62, 41, 280, 56}),
-        Label(D::IDC_TEL_LABEL, {290, 41, 338, 56}, L"电话："), Label(D::IDC_TEL, {338, 41, 550, 56}),
-        Label(D::IDC_EMAIL_LABEL, {14, 62, 62, 77}, L"EMAIL："), Label(D::IDC_EMAIL, {62, 62, 280, 77}),
-        Label(D::IDC_TIME_LABEL, {290, 62, 338, 77}, L"时 间："), Label(D::IDC_TIME, {338, 62, 550, 77}),
-        Control(D::IDC_CONTENT, L"Edit", {10, 80, 551, 197}, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL),
-        Control(D::IDC_LIST, L"SysListView32", {11, 206, 550, 354}, LVS_REPORT | LVS_SHOWSELALWAYS),
-        Button(D::IDC_MAIL, ActionButton(0), L"回复邮件"), Button(D::IDC_DELETE, ActionButton(1), L"删除"),
-        Button(D::IDC_DELETE_CHECKED, ActionButton(2), L"删除选中项"), Button(D::IDC_EXPORT, ActionButton(3), L"导出"),
-        Button(D::IDC_CLEAR, ActionButton(4), L"清空"), Button(D::IDC_CLOSE, ActionButton(5), L"关闭"),
+        LeavewordButton(CLeavewordDlg::IDC_MINIMIZE, {kLeavewordWidth - 60, 8, kLeavewordWidth - 48, 19}),
+        T::Control(CLeavewordDlg::IDC_MAXIMIZE, L"Button", {kLeavewordWidth - 40, 8, kLeavewordWidth - 28, 19},
+                   BS_PUSHBUTTON | WS_DISABLED),
+        LeavewordButton(CLeavewordDlg::IDC_TITLE_CLOSE, {kLeavewordWidth - 20, 8, kLeavewordWidth - 8, 19}),
+        LeavewordLabel(CLeavewordDlg::IDC_NAME_LABEL, {14, 41, 62, 56}, L"姓名："),
+        LeavewordLabel(CLeavewordDlg::IDC_NAME, {62, 41, 280, 56}),
+        LeavewordLabel(CLeavewordDlg::IDC_TEL_LABEL, {290, 41, 338, 56}, L"电话："),
+        LeavewordLabel(CLeavewordDlg::IDC_TEL, {338, 41, 550, 56}),
+        LeavewordLabel(CLeavewordDlg::IDC_EMAIL_LABEL, {14, 62, 62, 77}, L"EMAIL："),
+        LeavewordLabel(CLeavewordDlg::IDC_EMAIL, {62, 62, 280, 77}),
+        LeavewordLabel(CLeavewordDlg::IDC_TIME_LABEL, {290, 62, 338, 77}, L"时 间："),
+        LeavewordLabel(CLeavewordDlg::IDC_TIME, {338, 62, 550, 77}),
+        T::Control(CLeavewordDlg::IDC_CONTENT, L"Edit", {10, 80, 551, 197},
+                   ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL),
+        T::Control(CLeavewordDlg::IDC_LIST, L"SysListView32", {11, 206, 550, 354}, LVS_REPORT | LVS_SHOWSELALWAYS),
+        LeavewordButton(CLeavewordDlg::IDC_MAIL, ActionButton(0), L"回复邮件"),
+        LeavewordButton(CLeavewordDlg::IDC_DELETE, ActionButton(1), L"删除"),
+        LeavewordButton(CLeavewordDlg::IDC_DELETE_CHECKED, ActionButton(2), L"删除选中项"),
+        LeavewordButton(CLeavewordDlg::IDC_EXPORT, ActionButton(3), L"导出"),
+        LeavewordButton(CLeavewordDlg::IDC_CLEAR, ActionButton(4), L"清空"),
+        LeavewordButton(CLeavewordDlg::IDC_CLOSE, ActionButton(5), L"关闭"),
     }});
 
-std::wstring Text(_RecordsetPtr& rows, const wchar_t* column) { return rows->GetCollect(column).StoredText(); }
+std::wstring ColumnText(_RecordsetPtr& rows, const wchar_t* column) { return rows->GetCollect(column).StoredText(); }
 
 bool EndsWithTxt(const std::wstring& path) {
     if (path.size() < 4) return false;
@@ -106,7 +113,7 @@ void CLeavewordDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CLeavewordDlg::OnInitDialog() {
     ToolWindow::OnInitDialog();
     SetWindowText(L"留言");
-    SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(nullptr, 0, 0, kLeavewordWidth, kLeavewordHeight, SWP_NOMOVE | SWP_NOZORDER);
     SkinControls();
     const std::pair<const wchar_t*, int> columns[] = {{L"", 23}, {L"姓名", 100}, {L"电话", 150}, {L"EMAIL", 133}, {L"日期", 133}};
     for (int column = 0; column < 5; ++column)
@@ -121,11 +128,11 @@ void CLeavewordDlg::SkinControls() {
     PlaceTitleButtons(m_btnMinimize, m_btnMaximize);
     for (CDefaultButton* button : {&m_btnMail, &m_btnDelete, &m_btnDeleteChecked, &m_btnExport, &m_btnClear, &m_btnClose}) {
         button->SetSkin(L"butDefault");
-        button->SetTextColor(kTextColour);
+        button->SetTextColor(kButtonTextColour);
     }
     for (CTransparentStatic* label : {&m_stcNameLabel, &m_stcTelLabel, &m_stcEmailLabel, &m_stcTimeLabel, &m_stcName,
                                       &m_stcTel, &m_stcEmail, &m_stcTime})
-        label->SetTextColor(kLabelColour);
+        label->SetTextColor(kLeavewordLabelColour);
     m_editContent.SetBorderColor(kContentBorder);
 }
 
@@ -160,7 +167,7 @@ BOOL CLeavewordDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 }
 
 void CLeavewordDlg::PaintContent(CDC& dc) {
-    CBrush frame(kListFrame);
+    CBrush frame(kLeavewordListFrame);
     const CRect around(10, 205, 10 + 541, 205 + 150);
     dc.FrameRect(&around, &frame);
 }
@@ -172,8 +179,8 @@ bool CLeavewordDlg::ReadLeaveWords(const char* statement, std::vector<LeaveWord>
     if (!CUserDatabase::Instance()->Query(rows, "%s", statement)) return false;
     try {
         for (; !rows->EndOfFile(); rows->MoveNext())
-            words.push_back(LeaveWord{{Text(rows, L"Lwdate"), Text(rows, L"Lwname"), Text(rows, L"Email"),
-                                       Text(rows, L"Tel"), Text(rows, L"Content")}});
+            words.push_back(LeaveWord{{ColumnText(rows, L"Lwdate"), ColumnText(rows, L"Lwname"), ColumnText(rows, L"Email"),
+                                       ColumnText(rows, L"Tel"), ColumnText(rows, L"Content")}});
     } catch (const _com_error&) {
         return false;
     }
@@ -217,7 +224,7 @@ void CLeavewordDlg::Reload() {
 
 void CLeavewordDlg::InsertLeaveWord(std::string_view payload) {
     const std::vector<RecordText> fields = PayloadText::WideFields(payload);
-    if (fields.size() != kLeaveWordFields) return;
+    if (fields.size() != LocalMessageStore::kLeaveWordFields) return;
     LocalMessageStore::AddLeaveWord(fields);
     Reload();
 }
@@ -285,7 +292,7 @@ void CLeavewordDlg::RemoveAll(const std::vector<LeaveWord>& words) {
 }
 
 bool CLeavewordDlg::AskToDelete() {
-    return ShowSkinMessageBox(m_hWnd, CTextInfo::Instance()->Get(CTextInfo::MT0039), kCaption, MB_YESNO | MB_ICONQUESTION,
+    return ShowSkinMessageBox(m_hWnd, CTextInfo::Instance()->Get(CTextInfo::MT0039), kMessageCaption, MB_YESNO | MB_ICONQUESTION,
                               0) == IDYES;
 }
 
@@ -299,7 +306,7 @@ void CLeavewordDlg::OpenMailTo() {
 }
 
 void CLeavewordDlg::ExportLeaveWords() {
-    CFileDialog dialog(FALSE, nullptr, nullptr, 0, kExportFilter, this);
+    CFileDialog dialog(FALSE, nullptr, nullptr, 0, kLeaveWordExportFilter, this);
     if (dialog.DoModal() != IDOK) return;
     std::wstring path = dialog.GetPathName().str();
     if (path.empty()) return;
@@ -316,5 +323,5 @@ void CLeavewordDlg::ExportLeaveWords() {
 }
 
 void CLeavewordDlg::ShowWarning(const CString& text) {
-    ShowSkinMessageBox(m_hWnd, text, kCaption, MB_OK | MB_ICONEXCLAMATION, 0);
+    ShowSkinMessageBox(m_hWnd, text, kMessageCaption, MB_OK | MB_ICONEXCLAMATION, 0);
 }

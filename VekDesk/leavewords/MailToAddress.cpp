@@ -10,7 +10,7 @@ constexpr const wchar_t* kBlanks = L" \t";
 
 bool IsAsciiAlnum(wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
 
-std::wstring Trimmed(const std::wstring& text) {
+std::wstring TrimmedAddress(const std::wstring& text) {
     const std::size_t first = text.find_first_not_of(kBlanks);
     if (first == std::wstring::npos) return {};
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
@@ -19,7 +19,7 @@ std::wstring Trimmed(const std::wstring& text) {
 }  // namespace
 
 std::optional<CString> MailToAddress::For(const std::wstring& email) {
-    const std::wstring address = Trimmed(email);
+    const std::wstring address = TrimmedAddress(email);
     if (address.empty()) return CString(L"mailto:");
     const std::size_t at = address.find(L'@');
     if (at == std::wstring::npos) return std::nullopt;

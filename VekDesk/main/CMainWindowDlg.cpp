@@ -42,23 +42,19 @@ constexpr int kWebDialogTextOffset = 41;
 constexpr int kFileTextOffset = 44;
 constexpr int kTalkTextOffset = 40;
 constexpr int kBulletinTextOffset = 4;
-constexpr int kSenderIdBytes = 4;
+constexpr int kBusSenderIdBytes = 4;
 constexpr int kStateRecordBytes = 5;
 
-constexpr std::size_t kLeaveWordFields = 5;
-constexpr std::size_t kStoredBulletinFields = 3;
 constexpr std::size_t kAutoReplyFields = 5;
 constexpr std::size_t kPhraseFields = 2;
 constexpr std::size_t kOperatorFields = 3;
 constexpr int kNotifyLeaveWord = 0;
 constexpr int kNotifyBulletin = 1;
 
-const wchar_t* const kCaption = L"Vekora";
 const wchar_t* const kStateTexts[] = {L"%d(离线)", L"%d(在线)", L"%d(忙碌)", L"%d(离开)"};
 const wchar_t* const kHeadPictures[] = {L"Skin\\Default\\head_out.bmp", L"Skin\\Default\\head_nor.bmp",
                                         L"Skin\\Default\\head_busy.bmp", L"Skin\\Default\\head_away.bmp"};
 constexpr int kStateCount = static_cast<int>(std::size(kStateTexts));
-constexpr int kOnline = 1;
 constexpr WPARAM kLinkLost = static_cast<WPARAM>(-1);
 constexpr int kLoadStateLinkLost = 2;
 constexpr int kLoadStateListed = 3;
@@ -154,7 +150,6 @@ HRESULT CMainWindowDlg::QueryInterface(REFIID iid, void** object) {
 ULONG CMainWindowDlg::AddRef() { return 1; }
 
 ULONG CMainWindowDlg::Release() { return 1; }
-
 
 // ------------------------------------------------------------------ logon
 
@@ -319,7 +314,7 @@ void CMainWindowDlg::OnListenAway() {
 // offline whatever was chosen, and nothing is sent over the lost link.
 void CMainWindowDlg::OnLinkState(WPARAM state) {
     const strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
-    if (state != kLinkLost || !me || me->state != kOnline) return;
+    if (state != kLinkLost || !me || me->state != IdleAwayRule::STATE_ONLINE) return;
     SetState(0);
     LinkInterrupted();
 }
@@ -435,14 +430,14 @@ void CMainWindowDlg::HandleMsgWebDialog(const CFrameReader& frame) {
 void CMainWindowDlg::HandleMsgGetLeaveWord(const CFrameReader& frame) {
     CountLeaveWord();
     const std::vector<RecordText> fields = PayloadText::WideFields(frame.TextFrom(0));
-    if (fields.size() != kLeaveWordFields) return;
+    if (fields.size() != LocalMessageStore::kLeaveWordFields) return;
     OpenNotify(frame, kNotifyLeaveWord);
     LocalMessageStore::AddLeaveWord(fields);
 }
 
 void CMainWindowDlg::HandleMsgGetBulletin(const CFrameReader& frame) {
     const std::vector<RecordText> fields = PayloadText::WideFields(frame.TextFrom(0));
-    if (fields.size() != kStoredBulletinFields) return;
+    if (fields.size() != LocalMessageStore::kStoredBulletinFields) return;
     ShowNotice(fields[1]);
     LocalMessageStore::AddStoredBulletin(fields[0], fields[2], fields[1]);
     OpenNotify(frame, kNotifyBulletin);
@@ -482,7 +477,7 @@ void CMainWindowDlg::HandleMsgChangeState(const CFrameReader& frame) {
     const std::optional<std::int32_t> userId = frame.SenderId();
     if (!userId) return DropShortFrame(frame, "HandleMsgChangeState");
     if (*userId == OwnUserId()) return;
-    const int state = PayloadText::Decimal(frame.TextFrom(kSenderIdBytes));
+    const int state = PayloadText::Decimal(frame.TextFrom(kBusSenderIdBytes));
     if (!IsKnownState(state)) return;
     if (CInfoMgr::Instance()->UpdateUser(*userId, state, L"")) OnChangeTreeUser(*userId);
 }
@@ -493,7 +488,7 @@ void CMainWindowDlg::HandleMsgChangeState(const CFrameReader& frame) {
 void CMainWindowDlg::HandleMsgUserStateList(const CFrameReader& frame) {
     CInfoMgr& store = *CInfoMgr::Instance();
     for (int at = 0; frame.HasPayload(at + kStateRecordBytes); at += kStateRecordBytes) {
-        const int state = *frame.ByteAt(at + kSenderIdBytes) - '0';
+        const int state = *frame.ByteAt(at + kBusSenderIdBytes) - '0';
         if (IsKnownState(state)) store.UpdateUser(*frame.Int32At(at), state, L"");
     }
     store.State3 = kLoadStateListed;
@@ -893,7 +888,7 @@ void CMainWindowDlg::CloseHost() {
 }
 
 int CMainWindowDlg::ShowBox(const wchar_t* text, UINT flags) {
-    return ShowSkinMessageBox(GetSafeHwnd(), text, kCaption, flags, 0);
+    return ShowSkinMessageBox(GetSafeHwnd(), text, kMessageCaption, flags, 0);
 }
 
 int CMainWindowDlg::OwnUserId() const { return CInfoMgr::Instance()->GetUserId(); }

@@ -24,13 +24,13 @@ constexpr UINT kPopupCloseMs = 20;
 constexpr int kReviseWidth = 750;
 constexpr int kReviseHeight = 499;
 constexpr int kKnowledgeWidth = 806;
-constexpr int kKnowledgeHeight = 600;
+constexpr int kPageKnowledgeHeight = 600;
 
-const wchar_t* Text(BSTR text) { return text ? text : L""; }
+const wchar_t* TextOrEmpty(BSTR text) { return text ? text : L""; }
 
 // A visitor key from a page: 8-bit, at most 32 bytes.
 std::string VisitorKey(BSTR visitorId) {
-    return sys::Gbk::CutToBytes(CUtility::Instance()->WToC(Text(visitorId)), VISITOR_KEY_BYTES);
+    return sys::Gbk::CutToBytes(CUtility::Instance()->WToC(TextOrEmpty(visitorId)), VISITOR_KEY_BYTES);
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ HRESULT CMainWindowDlg::Fire_InsertDialog(BSTR visitorId, BSTR userId, BSTR mana
 // A page may only make the operator himself the manager: one that names
 // another manager is refused.
 HRESULT CMainWindowDlg::Supervise(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId, int mode) {
-    if (std::wcscmp(Text(userId), Text(managerId)) == 0) return S_FALSE;
+    if (std::wcscmp(TextOrEmpty(userId), TextOrEmpty(managerId)) == 0) return S_FALSE;
     const std::optional<std::int32_t> user = PageNumber::Parse(userId, "the user id");
     const std::optional<std::int32_t> manager = PageNumber::Parse(managerId, "the manager id");
     const std::optional<std::int32_t> web = PageNumber::Parse(webId, "the web id");
@@ -64,7 +64,7 @@ HRESULT CMainWindowDlg::Supervise(BSTR visitorId, BSTR userId, BSTR managerId, B
         return S_FALSE;
     }
     CInfoMgr& store = *CInfoMgr::Instance();
-    const RecordText chat = Text(chatId);
+    const RecordText chat = TextOrEmpty(chatId);
     supUser* record = store.FindSupUser(chat);
     if (!record) {
         record = MakeSupervision(visitorId, chatId, *user, *manager, *web, mode);
@@ -86,7 +86,7 @@ supUser* CMainWindowDlg::MakeSupervision(BSTR visitorId, BSTR chatId, std::int32
     record->userId = userId;
     record->managerId = managerId;
     record->webId = webId;
-    record->chatId = Text(chatId);
+    record->chatId = TextOrEmpty(chatId);
     record->mode = mode;
     CInfoMgr::Instance()->InsertSupUser(record);
     return record;
@@ -107,7 +107,7 @@ HRESULT CMainWindowDlg::Fire_InterruptDialog(BSTR visitorId, BSTR userId, BSTR, 
     CUtility& utility = *CUtility::Instance();
     const std::string key = VisitorKey(visitorId);
     const std::string payload =
-        PageCallPayloads::Interrupt(*web, key.c_str(), utility.WToC(Text(userId)), utility.WToC(Text(chatId)));
+        PageCallPayloads::Interrupt(*web, key.c_str(), utility.WToC(TextOrEmpty(userId)), utility.WToC(TextOrEmpty(chatId)));
     Send(MSG_INTERRUPT_DIALOG, payload.data(), static_cast<short>(payload.size()));
     return S_OK;
 }
@@ -116,14 +116,14 @@ HRESULT CMainWindowDlg::Fire_InterruptDialog(BSTR visitorId, BSTR userId, BSTR, 
 HRESULT CMainWindowDlg::Fire_TurnDialog(BSTR visitorId, BSTR userId, BSTR, BSTR, BSTR) {
     const std::optional<std::int32_t> number = PageNumber::Parse(userId, "the conversation number");
     if (!number) return S_FALSE;
-    const LPARAM tag = handOvers_.Keep(CUtility::Instance()->WToC(Text(visitorId)), *number);
+    const LPARAM tag = handOvers_.Keep(CUtility::Instance()->WToC(TextOrEmpty(visitorId)), *number);
     auto* dialog = new CDivertDlg(this, tag);
     if (!dialog->Create(CDivertDlg::IDD, this)) delete dialog;
     return S_OK;
 }
 
 HRESULT CMainWindowDlg::Fire_MessageBoxEx(BSTR text, BSTR caption, LONG type) {
-    MessageBox(Text(text), Text(caption), static_cast<UINT>(type));
+    MessageBox(TextOrEmpty(text), TextOrEmpty(caption), static_cast<UINT>(type));
     return S_OK;
 }
 
@@ -135,17 +135,17 @@ HRESULT CMainWindowDlg::Fire_ReviseVisitorInfo(BSTR webId) {
         return S_OK;
     }
     const CString address =
-        WebAddress::FromClientIni("ChangeInfoUrl", {CString(Text(webId)), OwnUserId(), StoredPassword(), std::rand()});
+        WebAddress::FromClientIni("ChangeInfoUrl", {CString(TextOrEmpty(webId)), OwnUserId(), StoredPassword(), std::rand()});
     revisePopup_ = OpenPagePopup(kReviseWidth, kReviseHeight, L"添加/修改 客户信息", address);
     return S_OK;
 }
 
 // A web id the store does not know renames nothing and tells nobody.
 HRESULT CMainWindowDlg::Fire_RevisedVisitorInfo(BSTR webId, BSTR webName) {
-    if (*Text(webName) != L'\0') {
+    if (*TextOrEmpty(webName) != L'\0') {
         strWebInfo* visitor = CInfoMgr::Instance()->FindWeb(VisitorKey(webId).c_str());
         if (visitor) {
-            visitor->displayName = Text(webName);
+            visitor->displayName = TextOrEmpty(webName);
             SendWindowMsg(WM_WEB_INFO_REVISED, reinterpret_cast<WPARAM>(visitor), 0);
             SetShowInfo(visitor);
             if (CWnd* conversations = Conversations())
@@ -176,10 +176,10 @@ HRESULT CMainWindowDlg::Chat2KnowBase(LONG* userId, BSTR* fromName, BSTR* toName
 }
 
 HRESULT CMainWindowDlg::OpenChat2KnowBaseWin(LONG userId, BSTR fromName, BSTR toName, BSTR content) {
-    knowledgeHandOff_.Keep(userId, CString(Text(fromName)), CString(Text(toName)), CString(Text(content)));
+    knowledgeHandOff_.Keep(userId, CString(TextOrEmpty(fromName)), CString(TextOrEmpty(toName)), CString(TextOrEmpty(content)));
     if (::IsWindow(editorPopup_)) return S_OK;
     const CString address = WebAddress::FromClientIni("CreateTerm", {OwnUserId(), StoredPassword()});
-    editorPopup_ = OpenPagePopup(kKnowledgeWidth, kKnowledgeHeight, L"上传编辑器", address);
+    editorPopup_ = OpenPagePopup(kKnowledgeWidth, kPageKnowledgeHeight, L"上传编辑器", address);
     return S_OK;
 }
 
@@ -187,7 +187,7 @@ HRESULT CMainWindowDlg::OpenViewChat2KnowBaseWin(LONG knowledgeId) {
     if (::IsWindow(viewPopup_)) return S_OK;
     const CString address =
         WebAddress::FromClientIni("SeeTerm", {OwnUserId(), StoredPassword(), static_cast<int>(knowledgeId)});
-    viewPopup_ = OpenPagePopup(kKnowledgeWidth, kKnowledgeHeight, L"查看", address);
+    viewPopup_ = OpenPagePopup(kKnowledgeWidth, kPageKnowledgeHeight, L"查看", address);
     return S_OK;
 }
 

@@ -14,12 +14,12 @@ constexpr int kOptionsLeftForAdministrator = 595;
 constexpr int kOptionsLeftForOperator = 258;
 
 constexpr int kColumnFromRight = 223;
-constexpr int kColumnWidth = 213;
+constexpr int kDeskColumnWidth = 213;
 // The visitor list is as wide as its one column, so it never scrolls sideways;
 // both boxes take its width.
 constexpr int kListWidth = 215;
 constexpr int kBoxTop = 136;
-constexpr int kTreeTop = 160;
+constexpr int kDeskTreeTop = 160;
 constexpr int kTreeTopWithStrip = 203;
 // From the list's bottom to the client's bottom: the auto-accept check box
 // and the bottom band of the background.
@@ -50,7 +50,7 @@ CRect DeskLayout::FitIntoWorkArea(const CRect& window, const CRect& workArea) {
 DeskLayout::DeskLayout(CSize client, int treeBottom) : client_(client), treeBottom_(treeBottom) {}
 
 int DeskLayout::FirstTreeBottom(int clientHeight) {
-    return (clientHeight - kListBottomMargin + kTreeTop - HEADER_HEIGHT - DIVIDER_HEIGHT - 1) / 2;
+    return (clientHeight - kListBottomMargin + kDeskTreeTop - HEADER_HEIGHT - DIVIDER_HEIGHT - 1) / 2;
 }
 
 CRect DeskLayout::TabButton(int index) { return At(kTabLefts[index], kTabTop, kTabSize); }
@@ -81,9 +81,9 @@ CRect DeskLayout::HeadPicture() const { return At(ColumnLeft(), 66, CSize(46, 46
 
 CRect DeskLayout::OwnName() const { return At(ColumnLeft() + 54, 68, CSize(134, 18)); }
 
-CRect DeskLayout::Title() const { return At(ColumnLeft() + 54, 90, CSize(kColumnWidth - 54, 18)); }
+CRect DeskLayout::Title() const { return At(ColumnLeft() + 54, 90, CSize(kDeskColumnWidth - 54, 18)); }
 
-CRect DeskLayout::HelpButton() const { return At(ColumnLeft() + kColumnWidth - 20, 66, CSize(20, 20)); }
+CRect DeskLayout::HelpButton() const { return At(ColumnLeft() + kDeskColumnWidth - 20, 66, CSize(20, 20)); }
 
 CRect DeskLayout::BulletinButton() const { return At(ColumnLeft() + 54, 114, CSize(72, 16)); }
 
@@ -91,18 +91,18 @@ CRect DeskLayout::LeaveWordButton() const { return At(ColumnLeft() + 130, 114, C
 
 CRect DeskLayout::TreeBox() const { return CRect(ColumnLeft() - 1, kBoxTop, ColumnLeft() + kListWidth + 1, treeBottom_ + 1); }
 
-CRect DeskLayout::TreeHeader() const { return CRect(ColumnLeft(), kBoxTop + 1, ColumnLeft() + kListWidth, kTreeTop); }
+CRect DeskLayout::TreeHeader() const { return CRect(ColumnLeft(), kBoxTop + 1, ColumnLeft() + kListWidth, kDeskTreeTop); }
 
 CRect DeskLayout::NoticeStrip() const {
-    return CRect(ColumnLeft(), kTreeTop, ColumnLeft() + kListWidth, kTreeTopWithStrip);
+    return CRect(ColumnLeft(), kDeskTreeTop, ColumnLeft() + kListWidth, kTreeTopWithStrip);
 }
 
 CRect DeskLayout::NoticeButton() const { return At(ColumnLeft() + 6, 174, CSize(15, 16)); }
 
-CRect DeskLayout::NoticeLine() const { return At(ColumnLeft() + 26, 172, CSize(kColumnWidth - 32, 20)); }
+CRect DeskLayout::NoticeLine() const { return At(ColumnLeft() + 26, 172, CSize(kDeskColumnWidth - 32, 20)); }
 
 CRect DeskLayout::Tree(bool noticeStripShown) const {
-    return CRect(ColumnLeft(), noticeStripShown ? kTreeTopWithStrip : kTreeTop, ColumnLeft() + kColumnWidth, treeBottom_);
+    return CRect(ColumnLeft(), noticeStripShown ? kTreeTopWithStrip : kDeskTreeTop, ColumnLeft() + kDeskColumnWidth, treeBottom_);
 }
 
 CRect DeskLayout::Divider() const {
@@ -122,7 +122,7 @@ CRect DeskLayout::VisitorList() const {
     return CRect(ColumnLeft(), ListHeader().bottom, ColumnLeft() + kListWidth, ListBottom());
 }
 
-CRect DeskLayout::AutoAccept() const { return At(ColumnLeft(), client_.cy - 48, CSize(kColumnWidth, 18)); }
+CRect DeskLayout::AutoAccept() const { return At(ColumnLeft(), client_.cy - 48, CSize(kDeskColumnWidth, 18)); }
 
 int DeskLayout::MinTreeBottom() const { return kTreeTopWithStrip + MIN_PANE_HEIGHT; }
 

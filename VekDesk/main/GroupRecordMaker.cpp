@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kGroupIdOffset = 4;
 constexpr int kLineOffset = 8;
-constexpr int kMemberBytes = 4;
+constexpr int kRecordMemberBytes = 4;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ strGroupInfo* GroupRecordMaker::FromLine(const CFrameReader& frame, CInfoMgr& st
     const std::string_view line = frame.BytesFrom(kLineOffset);
     if (const std::size_t separator = line.find(FIELD_SEPARATOR); separator != std::string_view::npos) {
         const int first = kLineOffset + static_cast<int>(separator) + 1;
-        for (int at = first; frame.HasPayload(at + kMemberBytes); at += kMemberBytes) members.push_back(*frame.Int32At(at));
+        for (int at = first; frame.HasPayload(at + kRecordMemberBytes); at += kRecordMemberBytes) members.push_back(*frame.Int32At(at));
     }
     strGroupInfo* group = store.InsertGroup(*groupId);
     for (const std::int32_t member : members) {

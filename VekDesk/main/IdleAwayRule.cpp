@@ -2,13 +2,10 @@
 
 namespace {
 
-constexpr int kOnline = 1;
-constexpr int kBusy = 2;
-constexpr int kAway = 3;
-
 bool MaySwitch(int shownState, int idleState) {
-    if (idleState != kBusy && idleState != kAway) return false;
-    return shownState == kOnline || (shownState == kBusy && idleState == kAway);
+    if (idleState != IdleAwayRule::STATE_BUSY && idleState != IdleAwayRule::STATE_AWAY) return false;
+    return shownState == IdleAwayRule::STATE_ONLINE ||
+           (shownState == IdleAwayRule::STATE_BUSY && idleState == IdleAwayRule::STATE_AWAY);
 }
 
 }  // namespace

@@ -6,6 +6,11 @@
 
 class IdleAwayRule {
 public:
+    // The operator's states.
+    static constexpr int STATE_ONLINE = 1;
+    static constexpr int STATE_BUSY = 2;
+    static constexpr int STATE_AWAY = 3;
+
     struct Settings {
         bool enabled = false;  // the store's Away
         int minutes = 0;       // AwayTime

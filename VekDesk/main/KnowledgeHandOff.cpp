@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::size_t kIdBytes = 4;
+constexpr std::size_t kKnowledgeIdBytes = 4;
 
 // The text up to the next separator; `text` keeps what follows it.
 std::string_view NextField(std::string_view& text) {
@@ -33,8 +33,8 @@ void KnowledgeHandOff::TakePending() {
     if (!pending_) return;
     const std::unique_ptr<char[]> buffer = std::move(pending_);
     std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < kIdBytes; ++i) bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(buffer[i])) << (8 * i);
-    std::string_view text(buffer.get() + kIdBytes);
+    for (std::size_t i = 0; i < kKnowledgeIdBytes; ++i) bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(buffer[i])) << (8 * i);
+    std::string_view text(buffer.get() + kKnowledgeIdBytes);
     CUtility& utility = *CUtility::Instance();
     const std::string_view from = NextField(text);
     const std::string_view to = NextField(text);

@@ -9,7 +9,6 @@
 #include "Utf8.h"
 
 namespace {
-constexpr std::size_t kLeaveWordFields = 5;
 // A leave-word is told apart by all its fields, in BindLeaveWord's order.
 constexpr const char* kSameLeaveWord = "Lwdate=? AND Lwname=? AND Email=? AND Tel=? AND Content=?";
 }  // namespace
@@ -105,7 +104,7 @@ bool LocalMessageStore::HasBulletin(const std::wstring& senderId, const std::wst
 }
 
 void LocalMessageStore::BindText(const char* column, const std::wstring& text) {
-    CUserDatabase::Instance()->AddParameter(column, text, static_cast<long>(text.size()), adVarChar, adParamInput);
+    CUserDatabase::Instance()->AddTextParameter(column, text);
 }
 
 void LocalMessageStore::BindDate(const char* column, const std::wstring& text) {

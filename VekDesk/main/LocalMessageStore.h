@@ -5,11 +5,16 @@
 // The server sends the stored leave-words and bulletins again whenever a
 // main window asks (after a logon, and after the other form took over), so
 // a row that is there already is not added a second time.
+#include <cstddef>
 #include <string>
 #include <vector>
 
 class LocalMessageStore {
 public:
+    // The fields of a leave-word and of a stored bulletin as the server sends them.
+    static constexpr std::size_t kLeaveWordFields = 5;
+    static constexpr std::size_t kStoredBulletinFields = 3;
+
     // Closes the open database and opens "<user id>\userdata.dat", creating
     // it with its tables when missing. False when it can be neither created
     // nor opened.

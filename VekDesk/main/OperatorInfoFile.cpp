@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "CUtility.h"
+#include "main/IdleAwayRule.h"
 #include "PrivateFolder.h"
 
 namespace {
@@ -12,8 +13,6 @@ constexpr int kMaxRobotState = 7;
 constexpr int kMaxRobotDelaySeconds = 120;
 // The options window stores up to 60 minutes; the idle check honours 10 at most.
 constexpr int kMaxAwayMinutes = 10;
-constexpr int kBusy = 2;
-constexpr int kAway = 3;
 constexpr int kLastQuickReply = 2;
 }  // namespace
 
@@ -36,7 +35,7 @@ void OperatorInfoFile::LoadInto(CInfoMgr& store) const {
         store.RobotTime = std::clamp(ReadInt("Robot", "Time"), 1, kMaxRobotDelaySeconds);
     }
     store.Away = ReadInt("CState", "Change") != 0;
-    store.AwayState = std::clamp(ReadInt("CState", "State"), kBusy, kAway);
+    store.AwayState = std::clamp(ReadInt("CState", "State"), IdleAwayRule::STATE_BUSY, IdleAwayRule::STATE_AWAY);
     store.AwayTime = std::clamp(ReadInt("CState", "Time"), 1, kMaxAwayMinutes);
     store.SetSendKey(ReadInt("Set", "SendKey") == 1 ? 1 : 0);
     store.QuickReplyIndex = std::clamp(ReadInt("Reply", "Index"), 0, kLastQuickReply);

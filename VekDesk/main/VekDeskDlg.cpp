@@ -6,15 +6,15 @@
 
 namespace {
 
-constexpr UINT kCloseDelayMs = 20;
+constexpr UINT kDeskCloseDelayMs = 20;
 constexpr UINT kListenAwayMs = 30000;
 
 // The first requests after a logon reply, and after the other form took over.
-constexpr MainForm::RequestTimer kLogonTimers[] = {
+constexpr MainForm::RequestTimer kDeskLogonTimers[] = {
     {CMainWindowDlg::TIMER_LISTEN_AWAY, kListenAwayMs}, {CMainWindowDlg::TIMER_GET_BULLETIN, 5000},
     {CMainWindowDlg::TIMER_GET_LEAVE_WORD, 4000},       {CMainWindowDlg::TIMER_GET_PHRASE, 10000},
     {CMainWindowDlg::TIMER_GET_MY_INFO, 1000}};
-constexpr MainForm::RequestTimer kResumeTimers[] = {{CMainWindowDlg::TIMER_LISTEN_AWAY, kListenAwayMs},
+constexpr MainForm::RequestTimer kDeskResumeTimers[] = {{CMainWindowDlg::TIMER_LISTEN_AWAY, kListenAwayMs},
                                                     {CMainWindowDlg::TIMER_GET_BULLETIN, 10000},
                                                     {CMainWindowDlg::TIMER_GET_LEAVE_WORD, 20000}};
 
@@ -27,8 +27,8 @@ const MainForm kTabbedForm{
     .bulletinCaption = L"公告(%d)",
     .visitorColumnWidth = 215,
     .receiveMs = 200,
-    .logonTimers = kLogonTimers,
-    .resumeTimers = kResumeTimers,
+    .logonTimers = kDeskLogonTimers,
+    .resumeTimers = kDeskResumeTimers,
     .resumePhraseMs = 10000,
     .phraseTimerReloads = true,
     .announcesLogonDone = true,
@@ -39,7 +39,7 @@ const MainForm kTabbedForm{
 constexpr DWORD kTabStyle = WS_VISIBLE | BS_AUTORADIOBUTTON;
 
 // The layout places every control; CreateDlg sizes the window.
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool registeredVekDeskDlg = DialogTemplates::Register(DialogTemplate{
     VekDeskDlg::IDD, 1024, 768, WS_POPUP | WS_VISIBLE, 0, L"Vek",
     {
         {VekDeskDlg::IDC_TAB_TALK, L"Button", {}, kTabStyle | WS_GROUP, L""},
@@ -141,7 +141,7 @@ void VekDeskDlg::OnPeerActivity(const strPeerInfo* peer) {
 
 BOOL VekDeskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
-        case IDC_CLOSE: SetTimer(TIMER_BUT_CLOSE, kCloseDelayMs); return TRUE;
+        case IDC_CLOSE: SetTimer(TIMER_BUT_CLOSE, kDeskCloseDelayMs); return TRUE;
         case IDC_TAB_TALK:
         case IDC_TAB_CRM:
         case IDC_TAB_DATA:
@@ -168,10 +168,9 @@ void VekDeskDlg::SwitchToClassic() {
     if (host_) host_->SendMessage(WM_SWITCH_TO_CLASSIC);
 }
 
-
 LRESULT VekDeskDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CLOSE: SetTimer(TIMER_DESTROY, kCloseDelayMs); return 0;
+        case WM_CLOSE: SetTimer(TIMER_DESTROY, kDeskCloseDelayMs); return 0;
         case WM_DIVERT_TARGET: OnDivert(static_cast<int>(wParam), lParam); return 0;
         case WM_SHOW_TAB:
             PressTabButton(static_cast<UINT>(wParam));

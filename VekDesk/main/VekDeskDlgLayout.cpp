@@ -88,7 +88,7 @@ constexpr int kHeaderTextIndent = 8;
 const wchar_t* const kTreeHeader = L"联系人列表";
 const wchar_t* const kListHeader = L"呼叫队列";
 
-void Place(CWnd* window, const CRect& rect) { window->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height()); }
+void PlaceWindow(CWnd* window, const CRect& rect) { window->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height()); }
 
 }  // namespace
 
@@ -125,7 +125,7 @@ void VekDeskDlg::CreateBrowserPanes(const DeskLayout& layout) {
         pane->Create(CDataDlg::IDD, this);
         // The pane's server pages call the window back through the bridge.
         if (comm_) PageBridge::ExposeTo(pane->m_browser);
-        Place(pane.get(), layout.BrowserPane());
+        PlaceWindow(pane.get(), layout.BrowserPane());
         pane->ShowWindow(SW_HIDE);
         AddTabPane(row.tabId, pane.get(), WebAddress::FromClientIni(row.addressKey, {OwnUserId(), password}));
         browserPanes_.push_back(std::move(pane));
@@ -171,7 +171,7 @@ void VekDeskDlg::SetTabUI() {
     for (const TabPaneRow& row : kTabPaneRows) {
         if (row.administratorsOnly && !administrator) GetDlgItem(row.tabId)->ShowWindow(SW_HIDE);
     }
-    Place(GetDlgItem(IDC_OPTIONS), DeskLayout::OptionsButton(administrator));
+    PlaceWindow(GetDlgItem(IDC_OPTIONS), DeskLayout::OptionsButton(administrator));
 }
 
 DeskLayout VekDeskDlg::Layout() const {
@@ -185,8 +185,8 @@ void VekDeskDlg::PlaceControls() {
     GetClientRect(&client);
     treeBottom_ = DeskLayout::FirstTreeBottom(client.Height());
     const DeskLayout layout = Layout();
-    for (int i = 0; i < DeskLayout::TAB_COUNT; ++i) Place(GetDlgItem(kTabPaneRows[i].tabId), DeskLayout::TabButton(i));
-    Place(GetDlgItem(IDC_OPTIONS), DeskLayout::OptionsButton(true));
+    for (int i = 0; i < DeskLayout::TAB_COUNT; ++i) PlaceWindow(GetDlgItem(kTabPaneRows[i].tabId), DeskLayout::TabButton(i));
+    PlaceWindow(GetDlgItem(IDC_OPTIONS), DeskLayout::OptionsButton(true));
     const std::pair<int, CRect> places[] = {
         {IDC_CLOSE, layout.CloseButton()},         {IDC_MAX, layout.MaxButton()},
         {IDC_MIN, layout.MinButton()},             {IDC_CHANGE, layout.ChangeButton()},
@@ -206,9 +206,9 @@ void VekDeskDlg::PlaceControls() {
 }
 
 void VekDeskDlg::PlaceSideColumn(const DeskLayout& layout) {
-    Place(&tree_, layout.Tree(noticeStripShown_));
-    Place(&divider_, layout.Divider());
-    Place(&visitors_, layout.VisitorList());
+    PlaceWindow(&tree_, layout.Tree(noticeStripShown_));
+    PlaceWindow(&divider_, layout.Divider());
+    PlaceWindow(&visitors_, layout.VisitorList());
 }
 
 void VekDeskDlg::SetWindowRegion() {
@@ -259,7 +259,7 @@ void VekDeskDlg::SetDrawRect(bool noticeStripShown) {
     GetDlgItem(IDC_NOTICE_BUTTON)->ShowWindow(show);
     GetDlgItem(IDC_NOTICE_LINE)->ShowWindow(show);
     const DeskLayout layout = Layout();
-    Place(&tree_, layout.Tree(noticeStripShown));
+    PlaceWindow(&tree_, layout.Tree(noticeStripShown));
     const CRect strip = layout.NoticeStrip();
     InvalidateRect(&strip, FALSE);
 }

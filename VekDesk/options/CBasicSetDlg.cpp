@@ -8,32 +8,33 @@
 #include "SystemMessageBox.h"
 #include "common/CTextInfo.h"
 #include "common/PayloadText.h"
+#include "common/TemplateControls.h"
 #include "options/CSetSystemDlg.h"
 
 namespace {
 
-constexpr COLORREF kBorderColour = 0xAEA9A6;
 // The capture key when the hot key is switched off.
 constexpr wchar_t kDefaultHotKey[] = L"Ctrl + Alt + B";
 
-RECT Place(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
+using T = TemplateControls;
 
-ControlTemplate Box(int id, DWORD style, int x, int y) {
-    return OptionsPage::Control(id, L"Button", style, Place(x, y, 13, 13));
+ControlTemplate CheckOrRadio(int id, DWORD style, int x, int y) {
+    return OptionsPage::Control(id, L"Button", style, T::At(x, y, 13, 13));
 }
 
-const bool registered = OptionsPage::RegisterTemplate(
+const bool registeredCBasicSetDlg = OptionsPage::RegisterTemplate(
     CBasicSetDlg::IDD,
-    {Box(CBasicSetDlg::IDC_IDLE_SWITCH, BS_AUTOCHECKBOX, 29, 53),
-     OptionsPage::Control(CBasicSetDlg::IDC_IDLE_MINUTES, L"Edit", ES_AUTOHSCROLL, Place(116, 76, 31, 18)),
-     OptionsPage::Control(CBasicSetDlg::IDC_IDLE_STATE, L"ComboBox", CBS_DROPDOWNLIST, Place(231, 76, 52, 18)),
-     Box(CBasicSetDlg::IDC_TYPING_PREVIEW, BS_AUTOCHECKBOX, 29, 144),
-     Box(CBasicSetDlg::IDC_SOUND, BS_AUTOCHECKBOX, 29, 171), Box(CBasicSetDlg::IDC_ALL_SOUNDS, BS_AUTOCHECKBOX, 152, 171),
-     Box(CBasicSetDlg::IDC_HOT_KEY_OFF, BS_AUTORADIOBUTTON | WS_GROUP, 29, 235),
-     Box(CBasicSetDlg::IDC_HOT_KEY_ON, BS_AUTORADIOBUTTON, 29, 262),
-     OptionsPage::Control(CBasicSetDlg::IDC_HOT_KEY, L"Edit", ES_AUTOHSCROLL | WS_GROUP, Place(113, 257, 124, 22)),
-     Box(CBasicSetDlg::IDC_CLOSE_HIDES, BS_AUTORADIOBUTTON | WS_GROUP, 29, 326),
-     Box(CBasicSetDlg::IDC_CLOSE_QUITS, BS_AUTORADIOBUTTON, 29, 353)});
+    {CheckOrRadio(CBasicSetDlg::IDC_IDLE_SWITCH, BS_AUTOCHECKBOX, 29, 53),
+     OptionsPage::Control(CBasicSetDlg::IDC_IDLE_MINUTES, L"Edit", ES_AUTOHSCROLL, T::At(116, 76, 31, 18)),
+     OptionsPage::Control(CBasicSetDlg::IDC_IDLE_STATE, L"ComboBox", CBS_DROPDOWNLIST, T::At(231, 76, 52, 18)),
+     CheckOrRadio(CBasicSetDlg::IDC_TYPING_PREVIEW, BS_AUTOCHECKBOX, 29, 144),
+     CheckOrRadio(CBasicSetDlg::IDC_SOUND, BS_AUTOCHECKBOX, 29, 171),
+     CheckOrRadio(CBasicSetDlg::IDC_ALL_SOUNDS, BS_AUTOCHECKBOX, 152, 171),
+     CheckOrRadio(CBasicSetDlg::IDC_HOT_KEY_OFF, BS_AUTORADIOBUTTON | WS_GROUP, 29, 235),
+     CheckOrRadio(CBasicSetDlg::IDC_HOT_KEY_ON, BS_AUTORADIOBUTTON, 29, 262),
+     OptionsPage::Control(CBasicSetDlg::IDC_HOT_KEY, L"Edit", ES_AUTOHSCROLL | WS_GROUP, T::At(113, 257, 124, 22)),
+     CheckOrRadio(CBasicSetDlg::IDC_CLOSE_HIDES, BS_AUTORADIOBUTTON | WS_GROUP, 29, 326),
+     CheckOrRadio(CBasicSetDlg::IDC_CLOSE_QUITS, BS_AUTORADIOBUTTON, 29, 353)});
 
 int ReadInt(const char* section, const char* key) {
     return CUtility::Instance()->ReadIniInt(section, key, OptionsPage::InfoFileName().c_str());
@@ -64,15 +65,15 @@ CBasicSetDlg::CBasicSetDlg()
 BOOL CBasicSetDlg::OnInitDialog() {
     OptionsPage::OnInitDialog();
     m_editMinutes.SubclassDlgItem(IDC_IDLE_MINUTES, this);
-    m_editMinutes.SetBorderColor(kBorderColour);
+    m_editMinutes.SetBorderColor(EDIT_BORDER_COLOUR);
     m_comboState.SubclassDlgItem(IDC_IDLE_STATE, this);
-    m_comboState.LoadInfo(L"combo", kBorderColour);
+    m_comboState.LoadInfo(L"combo", EDIT_BORDER_COLOUR);
     m_comboState.AddString(L"离开");
     m_comboState.AddString(L"忙碌");
     m_comboState.SetCurSel(0);
     m_editHotKey.SubclassDlgItem(IDC_HOT_KEY, this);
     m_editHotKey.SetSrceenHotKey(1);
-    m_editHotKey.SetBorderColor(kBorderColour);
+    m_editHotKey.SetBorderColor(EDIT_BORDER_COLOUR);
     const int checks[] = {IDC_IDLE_SWITCH, IDC_TYPING_PREVIEW, IDC_SOUND, IDC_ALL_SOUNDS};
     for (int at = 0; at < 4; ++at) {
         m_checks[at].SubclassDlgItem(checks[at], this);

@@ -5,35 +5,31 @@
 #include "MsgCodes.h"
 #include "common/CTextInfo.h"
 #include "common/MyDetailsReply.h"
+#include "common/TemplateControls.h"
 #include "options/CSetSystemDlg.h"
 
 namespace {
 
-constexpr COLORREF kBorderColour = 0xAEA9A6;
 constexpr wchar_t kQqPattern[] = LR"(^\d{5,11}$)";
 constexpr wchar_t kMailPattern[] = LR"(^[\w-]+(\.[\w-]+)*@[\w-]+(\.[\w-]+)+$)";
 
-RECT Place(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
+using T = TemplateControls;
 
-ControlTemplate Field(int id, int y) {
-    return OptionsPage::Control(id, L"Edit", ES_AUTOHSCROLL, Place(86, y, 217, 19));
+ControlTemplate DetailField(int id, int y) {
+    return OptionsPage::Control(id, L"Edit", ES_AUTOHSCROLL, T::At(86, y, 217, 19));
 }
 
-const bool registered = OptionsPage::RegisterTemplate(
+const bool registeredCPerSetDlg = OptionsPage::RegisterTemplate(
     CPerSetDlg::IDD,
-    {Field(CPerSetDlg::IDC_NAME, 48), Field(CPerSetDlg::IDC_REAL_NAME, 84), Field(CPerSetDlg::IDC_MOBILE, 120),
-     Field(CPerSetDlg::IDC_TELEPHONE, 156), Field(CPerSetDlg::IDC_QQ, 192), Field(CPerSetDlg::IDC_MSN, 228),
-     Field(CPerSetDlg::IDC_EMAIL, 264),
+    {DetailField(CPerSetDlg::IDC_NAME, 48), DetailField(CPerSetDlg::IDC_REAL_NAME, 84),
+     DetailField(CPerSetDlg::IDC_MOBILE, 120), DetailField(CPerSetDlg::IDC_TELEPHONE, 156),
+     DetailField(CPerSetDlg::IDC_QQ, 192), DetailField(CPerSetDlg::IDC_MSN, 228), DetailField(CPerSetDlg::IDC_EMAIL, 264),
      OptionsPage::Control(CPerSetDlg::IDC_GREETING, L"Edit", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL,
-                          Place(86, 300, 314, 76))});
+                          T::At(86, 300, 314, 76))});
 
-int Length(const CString& text) { return CUtility::Instance()->GetStringLen(text.GetString()); }
-
-bool Matches(const CString& text, const wchar_t* pattern) {
+bool MatchesPattern(const CString& text, const wchar_t* pattern) {
     return CUtility::Instance()->Checkout(text.GetString(), pattern);
 }
-
-const CString& Text(CTextInfo::Key key) { return CTextInfo::Instance()->Get(key); }
 
 }  // namespace
 
@@ -47,7 +43,7 @@ BOOL CPerSetDlg::OnInitDialog() {
     OptionsPage::OnInitDialog();
     for (int at = 0; at < FIELD_COUNT; ++at) {
         m_edits[at].SubclassDlgItem(FIELDS[at], this);
-        m_edits[at].SetBorderColor(kBorderColour);
+        m_edits[at].SetBorderColor(EDIT_BORDER_COLOUR);
     }
     RequestInfo();
     return TRUE;
@@ -93,17 +89,17 @@ std::optional<CPerSetDlg::Refusal> CPerSetDlg::Check() const {
         {name.IsEmpty(), CTextInfo::MT0068, 0},
         {Length(mobile) > 20, CTextInfo::MT0069, IDC_MOBILE},
         {Length(telephone) > 20, CTextInfo::MT0025, IDC_TELEPHONE},
-        {!qq.IsEmpty() && !Matches(qq, kQqPattern), CTextInfo::MT0028, IDC_QQ},
+        {!qq.IsEmpty() && !MatchesPattern(qq, kQqPattern), CTextInfo::MT0028, IDC_QQ},
         {Length(msn) > 50, CTextInfo::MT0029, 0},
-        {!msn.IsEmpty() && !Matches(msn, kMailPattern), CTextInfo::MT0030, IDC_MSN},
+        {!msn.IsEmpty() && !MatchesPattern(msn, kMailPattern), CTextInfo::MT0030, IDC_MSN},
         {Length(email) > 50, CTextInfo::MT0026, 0},
-        {!email.IsEmpty() && !Matches(email, kMailPattern), CTextInfo::MT0027, IDC_EMAIL},
+        {!email.IsEmpty() && !MatchesPattern(email, kMailPattern), CTextInfo::MT0027, IDC_EMAIL},
         {Length(name) > 25, CTextInfo::MT0070, 0},
         {Length(TrimmedText(IDC_REAL_NAME)) > 15, CTextInfo::MT0071, 0},
         {Length(TrimmedText(IDC_GREETING)) > 100, CTextInfo::MT0072, 0},
     };
     for (const auto& check : checks) {
-        if (check.refused) return Refusal{Text(check.text), check.focus};
+        if (check.refused) return Refusal{CTextInfo::Text(check.text), check.focus};
     }
     return std::nullopt;
 }

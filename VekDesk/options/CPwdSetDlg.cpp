@@ -9,20 +9,18 @@
 
 namespace {
 
-constexpr COLORREF kBorderColour = 0xAEA9A6;
 constexpr int kFields[] = {CPwdSetDlg::IDC_OLD, CPwdSetDlg::IDC_NEW, CPwdSetDlg::IDC_AGAIN};
 // The byte between the two passwords of the request.
 constexpr char kSeparator = '\0';
 constexpr UINT kRefusalFlags = 0xF0;
 
-ControlTemplate Field(int id, int y) {
+ControlTemplate PasswordField(int id, int y) {
     return OptionsPage::Control(id, L"Edit", ES_PASSWORD | ES_AUTOHSCROLL, RECT{86, y, 86 + 217, y + 19});
 }
 
-const bool registered = OptionsPage::RegisterTemplate(
-    CPwdSetDlg::IDD, {Field(CPwdSetDlg::IDC_OLD, 48), Field(CPwdSetDlg::IDC_NEW, 84), Field(CPwdSetDlg::IDC_AGAIN, 120)});
-
-const CString& Text(CTextInfo::Key key) { return CTextInfo::Instance()->Get(key); }
+const bool registeredCPwdSetDlg = OptionsPage::RegisterTemplate(
+    CPwdSetDlg::IDD,
+    {PasswordField(CPwdSetDlg::IDC_OLD, 48), PasswordField(CPwdSetDlg::IDC_NEW, 84), PasswordField(CPwdSetDlg::IDC_AGAIN, 120)});
 
 }  // namespace
 
@@ -34,7 +32,7 @@ BOOL CPwdSetDlg::OnInitDialog() {
     OptionsPage::OnInitDialog();
     for (int at = 0; at < 3; ++at) {
         m_edits[at].SubclassDlgItem(kFields[at], this);
-        m_edits[at].SetBorderColor(kBorderColour);
+        m_edits[at].SetBorderColor(EDIT_BORDER_COLOUR);
     }
     return TRUE;
 }
@@ -51,7 +49,7 @@ void CPwdSetDlg::SavePassword() {
     const std::string stored = StoredForm(fresh);
     const std::string payload = StoredForm(old) + kSeparator + stored;
     if (!Options().SendRequest(MSG_SET_PWD, payload)) {
-        ShowMessage(Text(CTextInfo::MT0082));
+        ShowMessage(CTextInfo::Text(CTextInfo::MT0082));
         return;
     }
     waiting_.push_back(stored);
@@ -61,12 +59,12 @@ void CPwdSetDlg::SavePassword() {
 std::optional<CString> CPwdSetDlg::Refusal(const CString& old, const CString& fresh, const CString& again) const {
     const CString fields[] = {old, fresh, again};
     for (const CString& field : fields) {
-        if (field.IsEmpty()) return Text(CTextInfo::MT0073);
+        if (field.IsEmpty()) return CTextInfo::Text(CTextInfo::MT0073);
     }
     for (const CString& field : fields) {
-        if (field.GetLength() > MAX_LENGTH) return Text(CTextInfo::MT0074);
+        if (field.GetLength() > MAX_LENGTH) return CTextInfo::Text(CTextInfo::MT0074);
     }
-    if (fresh != again) return Text(CTextInfo::MT0075);
+    if (fresh != again) return CTextInfo::Text(CTextInfo::MT0075);
     // The request separates the two passwords with a zero byte.
     for (const CString& field : fields) {
         if (field.Find(kSeparator) >= 0) return CString(L"密码输入非法！");

@@ -7,34 +7,35 @@
 #include "MsgCodes.h"
 #include "common/CTextInfo.h"
 #include "common/PayloadText.h"
+#include "common/TemplateControls.h"
 #include "options/CSetSystemDlg.h"
 
 namespace {
 
-constexpr COLORREF kBorderColour = 0xADA8A5;
+constexpr COLORREF kReplyBorderColour = 0xADA8A5;
 // The texts a switched-off auto-reply carries to the server.
 constexpr wchar_t kOffText[] = L"hello";
 
-RECT Place(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
+using T = TemplateControls;
 
 ControlTemplate Edit(int id, DWORD style, RECT place) { return OptionsPage::Control(id, L"Edit", style, place); }
 
 ControlTemplate Choice(int id, int y, DWORD group) {
-    return OptionsPage::Control(id, L"Button", BS_AUTORADIOBUTTON | group, Place(15, y, 13, 13));
+    return OptionsPage::Control(id, L"Button", BS_AUTORADIOBUTTON | group, T::At(15, y, 13, 13));
 }
 
-const bool registered = OptionsPage::RegisterTemplate(
+const bool registeredCReplyDlg = OptionsPage::RegisterTemplate(
     CReplyDlg::IDD,
     {Choice(CReplyDlg::IDC_USE_1, 82, WS_GROUP), Choice(CReplyDlg::IDC_USE_2, 111, 0),
      Choice(CReplyDlg::IDC_USE_3, 140, 0),
-     Edit(CReplyDlg::IDC_QUICK_1, ES_AUTOHSCROLL | WS_GROUP, Place(34, 77, 384, 22)),
-     Edit(CReplyDlg::IDC_QUICK_2, ES_AUTOHSCROLL, Place(34, 106, 384, 22)),
-     Edit(CReplyDlg::IDC_QUICK_3, ES_AUTOHSCROLL, Place(34, 135, 384, 22)),
-     OptionsPage::Control(CReplyDlg::IDC_ENABLED, L"Button", BS_AUTOCHECKBOX, Place(29, 172, 13, 13)),
-     Edit(CReplyDlg::IDC_DELAY_1, ES_NUMBER | ES_AUTOHSCROLL, Place(105, 195, 32, 18)),
-     Edit(CReplyDlg::IDC_TEXT_1, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, Place(27, 220, 380, 54)),
-     Edit(CReplyDlg::IDC_DELAY_2, ES_NUMBER | ES_AUTOHSCROLL, Place(105, 282, 32, 18)),
-     Edit(CReplyDlg::IDC_TEXT_2, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, Place(27, 307, 380, 54))});
+     Edit(CReplyDlg::IDC_QUICK_1, ES_AUTOHSCROLL | WS_GROUP, T::At(34, 77, 384, 22)),
+     Edit(CReplyDlg::IDC_QUICK_2, ES_AUTOHSCROLL, T::At(34, 106, 384, 22)),
+     Edit(CReplyDlg::IDC_QUICK_3, ES_AUTOHSCROLL, T::At(34, 135, 384, 22)),
+     OptionsPage::Control(CReplyDlg::IDC_ENABLED, L"Button", BS_AUTOCHECKBOX, T::At(29, 172, 13, 13)),
+     Edit(CReplyDlg::IDC_DELAY_1, ES_NUMBER | ES_AUTOHSCROLL, T::At(105, 195, 32, 18)),
+     Edit(CReplyDlg::IDC_TEXT_1, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, T::At(27, 220, 380, 54)),
+     Edit(CReplyDlg::IDC_DELAY_2, ES_NUMBER | ES_AUTOHSCROLL, T::At(105, 282, 32, 18)),
+     Edit(CReplyDlg::IDC_TEXT_2, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, T::At(27, 307, 380, 54))});
 
 constexpr int kEdits[] = {CReplyDlg::IDC_QUICK_1, CReplyDlg::IDC_QUICK_2, CReplyDlg::IDC_QUICK_3,
                           CReplyDlg::IDC_DELAY_1, CReplyDlg::IDC_DELAY_2, CReplyDlg::IDC_TEXT_1,
@@ -42,10 +43,6 @@ constexpr int kEdits[] = {CReplyDlg::IDC_QUICK_1, CReplyDlg::IDC_QUICK_2, CReply
 
 // The field as a decimal number; an empty or non-numeric field gives 0.
 int Number(const CString& text) { return PayloadText::Decimal(CUtility::Instance()->WToC(text.GetString())); }
-
-int Length(const CString& text) { return CUtility::Instance()->GetStringLen(text.GetString()); }
-
-const CString& Text(CTextInfo::Key key) { return CTextInfo::Instance()->Get(key); }
 
 }  // namespace
 
@@ -63,7 +60,7 @@ BOOL CReplyDlg::OnInitDialog() {
     OptionsPage::OnInitDialog();
     for (std::size_t at = 0; at < std::size(kEdits); ++at) {
         m_edits[at].SubclassDlgItem(kEdits[at], this);
-        m_edits[at].SetBorderColor(kBorderColour);
+        m_edits[at].SetBorderColor(kReplyBorderColour);
     }
     for (int at = 0; at < QUICK_COUNT; ++at) {
         m_choices[at].SubclassDlgItem(QUICK_CHOICES[at], this);
@@ -106,7 +103,7 @@ void CReplyDlg::EnableAutoReplyFields(bool enabled) {
 
 void CReplyDlg::SaveReply() {
     if (!SaveQuickReplies()) {
-        ShowMessage(Text(CTextInfo::MT0058));
+        ShowMessage(CTextInfo::Text(CTextInfo::MT0058));
         return;
     }
     if (RefuseAutoReplies()) return;
@@ -120,7 +117,7 @@ void CReplyDlg::SaveReply() {
     CInfoMgr::Instance()->SetAutoReply(enabled ? 1 : 0, delay1, enabled ? text1.GetString() : kept.text1, delay2,
                                        enabled ? text2.GetString() : kept.text2);
     const std::string payload = CUtility::Instance()->WToC(Payload(enabled ? 1 : 0, delay1, text1, delay2, text2));
-    if (!Options().SendRequest(MSG_SET_AUTO_REPLY, payload)) ShowMessage(Text(CTextInfo::MT0058));
+    if (!Options().SendRequest(MSG_SET_AUTO_REPLY, payload)) ShowMessage(CTextInfo::Text(CTextInfo::MT0058));
 }
 
 bool CReplyDlg::SaveQuickReplies() {

@@ -11,6 +11,7 @@
 #include "chat/RobotKnowledge.h"
 #include "common/CTextInfo.h"
 #include "common/PayloadText.h"
+#include "common/TemplateControls.h"
 #include "main/VekDeskMessages.h"
 #include "options/CSetSystemDlg.h"
 #include "robot/CRobotEditDlg.h"
@@ -18,38 +19,37 @@
 
 namespace {
 
-constexpr COLORREF kBorderColour = 0xADABAA;
+constexpr COLORREF kRobotSetBorderColour = 0xADABAA;
 constexpr COLORREF kSmallButtonTextColour = 0x797777;
 const wchar_t* const kKnowledgeFilter = L"Data Files(*.dat)|*.dat||";
 
-RECT Place(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
+using T = TemplateControls;
 
-ControlTemplate Button(int id, RECT place) { return OptionsPage::Control(id, L"Button", BS_PUSHBUTTON, place); }
+ControlTemplate RobotSetButton(int id, RECT place) { return OptionsPage::Control(id, L"Button", BS_PUSHBUTTON, place); }
 
 ControlTemplate TextField(int id, RECT place) {
     return OptionsPage::Control(id, L"Edit", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, place);
 }
 
-const bool registered = OptionsPage::RegisterTemplate(
+const bool registeredCRobotSetDlg = OptionsPage::RegisterTemplate(
     CRobotSetDlg::IDD,
-    {OptionsPage::Control(CRobotSetDlg::IDC_ROBOT_ON, L"Button", BS_AUTOCHECKBOX, Place(29, 56, 13, 13)),
-     OptionsPage::Control(CRobotSetDlg::IDC_DELAY, L"Edit", ES_AUTOHSCROLL, Place(105, 80, 52, 18)),
-     Button(CRobotSetDlg::IDC_SAVE_DELAY, Place(185, 80, 36, 20)),
-     TextField(CRobotSetDlg::IDC_QUESTION, Place(52, 126, 364, 77)),
-     TextField(CRobotSetDlg::IDC_ANSWER, Place(52, 216, 364, 121)),
-     Button(CRobotSetDlg::IDC_LEARN, Place(340, 347, 36, 20)), Button(CRobotSetDlg::IDC_EDIT, Place(381, 347, 36, 20)),
-     Button(CRobotSetDlg::IDC_EXPORT, Place(200, 397, 72, 26)),
-     Button(CRobotSetDlg::IDC_IMPORT, Place(274, 397, 72, 26)),
-     Button(CRobotSetDlg::IDC_EXIT, Place(350, 397, 72, 26))},
+    {OptionsPage::Control(CRobotSetDlg::IDC_ROBOT_ON, L"Button", BS_AUTOCHECKBOX, T::At(29, 56, 13, 13)),
+     OptionsPage::Control(CRobotSetDlg::IDC_DELAY, L"Edit", ES_AUTOHSCROLL, T::At(105, 80, 52, 18)),
+     RobotSetButton(CRobotSetDlg::IDC_SAVE_DELAY, T::At(185, 80, 36, 20)),
+     TextField(CRobotSetDlg::IDC_QUESTION, T::At(52, 126, 364, 77)),
+     TextField(CRobotSetDlg::IDC_ANSWER, T::At(52, 216, 364, 121)),
+     RobotSetButton(CRobotSetDlg::IDC_LEARN, T::At(340, 347, 36, 20)),
+     RobotSetButton(CRobotSetDlg::IDC_EDIT, T::At(381, 347, 36, 20)),
+     RobotSetButton(CRobotSetDlg::IDC_EXPORT, T::At(200, 397, 72, 26)),
+     RobotSetButton(CRobotSetDlg::IDC_IMPORT, T::At(274, 397, 72, 26)),
+     RobotSetButton(CRobotSetDlg::IDC_EXIT, T::At(350, 397, 72, 26))},
     false);
-
-const CString& Text(CTextInfo::Key key) { return CTextInfo::Instance()->Get(key); }
 
 // What the import added and what it left out.
 CString ImportReport(const KnowledgeFile::Counts& counts) {
     const std::wstring report = L"新增问题" + std::to_wstring(counts.questions) + L"个，答案" +
                                 std::to_wstring(counts.answers) + L"个；跳过" + std::to_wstring(counts.skipped) + L"条。";
-    return Text(CTextInfo::MT0049) + CString(report.c_str());
+    return CTextInfo::Text(CTextInfo::MT0049) + CString(report.c_str());
 }
 
 bool EndsWithDat(const std::wstring& path) { return path.size() >= 4 && path.compare(path.size() - 4, 4, L".dat") == 0; }
@@ -93,7 +93,7 @@ BOOL CRobotSetDlg::OnInitDialog() {
         {&m_editDelay, IDC_DELAY}, {&m_editQuestion, IDC_QUESTION}, {&m_editAnswer, IDC_ANSWER}};
     for (const auto& [field, id] : fields) {
         field->SubclassDlgItem(id, this);
-        field->SetBorderColor(kBorderColour);
+        field->SetBorderColor(kRobotSetBorderColour);
     }
     SkinSmallButton(m_btnSaveDelay, IDC_SAVE_DELAY, L"确定");
     SkinSmallButton(m_btnLearn, IDC_LEARN, L"添加");
@@ -154,20 +154,20 @@ void CRobotSetDlg::SaveTime() {
 void CRobotSetDlg::LearnPair() {
     const std::wstring question = TrimmedText(IDC_QUESTION).GetString();
     const std::wstring answer = TrimmedText(IDC_ANSWER).GetString();
-    if (question.empty() || answer.empty()) return static_cast<void>(ShowMessage(Text(CTextInfo::MT0090)));
+    if (question.empty() || answer.empty()) return static_cast<void>(ShowMessage(CTextInfo::Text(CTextInfo::MT0090)));
     if (RobotKnowledge::KeyOf(question).size() < MIN_KEY_LENGTH)
-        return static_cast<void>(ShowMessage(Text(CTextInfo::MT0079)));
+        return static_cast<void>(ShowMessage(CTextInfo::Text(CTextInfo::MT0079)));
     CUtility& utility = *CUtility::Instance();
     if (utility.GetStringLen(question) > MAX_TEXT_LENGTH || utility.GetStringLen(answer) > MAX_TEXT_LENGTH)
-        return static_cast<void>(ShowMessage(Text(CTextInfo::MT0091)));
+        return static_cast<void>(ShowMessage(CTextInfo::Text(CTextInfo::MT0091)));
     switch (RobotKnowledge::Teach(question, answer)) {
         case RobotKnowledge::Outcome::Added:
             SetDlgItemText(IDC_QUESTION, L"");
             SetDlgItemText(IDC_ANSWER, L"");
-            ShowMessage(Text(CTextInfo::MT0096));
+            ShowMessage(CTextInfo::Text(CTextInfo::MT0096));
             break;
-        case RobotKnowledge::Outcome::Known: ShowMessage(Text(CTextInfo::MT0095)); break;
-        case RobotKnowledge::Outcome::Failed: ShowMessage(Text(CTextInfo::MT0094)); break;
+        case RobotKnowledge::Outcome::Known: ShowMessage(CTextInfo::Text(CTextInfo::MT0095)); break;
+        case RobotKnowledge::Outcome::Failed: ShowMessage(CTextInfo::Text(CTextInfo::MT0094)); break;
     }
 }
 
@@ -195,23 +195,23 @@ void CRobotSetDlg::ExportBase() {
     if (path.empty()) return;
     if (!EndsWithDat(path)) path += L".dat";
     if (Exists(path)) {
-        if (ShowMessage(Text(CTextInfo::MT0051), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+        if (ShowMessage(CTextInfo::Text(CTextInfo::MT0051), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
         std::error_code removed;
         std::filesystem::remove(WideText::ToUtf8(path), removed);
         if (removed) return static_cast<void>(ShowMessage(CTextInfo::Instance()->FillHexCode(CTextInfo::MT1003, removed.value())));
     }
     const int failure = KnowledgeFile::Export(path);
-    ShowMessage(failure == 0 ? Text(CTextInfo::MT0097) : CTextInfo::Instance()->FillHexCode(CTextInfo::MT1003, failure));
+    ShowMessage(failure == 0 ? CTextInfo::Text(CTextInfo::MT0097) : CTextInfo::Instance()->FillHexCode(CTextInfo::MT1003, failure));
 }
 
 void CRobotSetDlg::ImportBase() {
     const std::wstring path = ChosenFile(TRUE, this);
     if (path.empty()) return;
-    if (!Exists(path)) return static_cast<void>(ShowMessage(Text(CTextInfo::MT0046)));
+    if (!Exists(path)) return static_cast<void>(ShowMessage(CTextInfo::Text(CTextInfo::MT0046)));
     KnowledgeFile::Counts counts;
     switch (KnowledgeFile::Import(path, counts)) {
-        case KnowledgeFile::ImportResult::CannotOpen: ShowMessage(Text(CTextInfo::MT0047)); break;
-        case KnowledgeFile::ImportResult::NotKnowledge: ShowMessage(Text(CTextInfo::MT0050)); break;
+        case KnowledgeFile::ImportResult::CannotOpen: ShowMessage(CTextInfo::Text(CTextInfo::MT0047)); break;
+        case KnowledgeFile::ImportResult::NotKnowledge: ShowMessage(CTextInfo::Text(CTextInfo::MT0050)); break;
         case KnowledgeFile::ImportResult::Imported: ShowMessage(ImportReport(counts)); break;
     }
 }

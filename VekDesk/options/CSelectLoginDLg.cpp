@@ -9,13 +9,12 @@
 
 namespace {
 
-constexpr COLORREF kBorderColour = 0xAEA9A6;
 constexpr char kClientIni[] = "VekClient.ini";
 constexpr int kTitleBufferSize = 1024;
 // The host program in the program folder.
 constexpr char kHostProgram[] = "VekClient";
 
-const bool registered = OptionsPage::RegisterTemplate(
+const bool registeredCSelectLoginDLg = OptionsPage::RegisterTemplate(
     CSelectLoginDLg::IDD,
     {OptionsPage::Control(CSelectLoginDLg::IDC_START_WITH_SYSTEM, L"Button", BS_AUTOCHECKBOX, RECT{15, 57, 28, 70}),
      OptionsPage::Control(CSelectLoginDLg::IDC_AUTO_LOGIN, L"Button", BS_AUTOCHECKBOX, RECT{15, 81, 28, 94}),
@@ -36,7 +35,7 @@ BOOL CSelectLoginDLg::OnInitDialog() {
         m_checks[at].SetSkin(L"check");
     }
     m_editTitle.SubclassDlgItem(IDC_TITLE, this);
-    m_editTitle.SetBorderColor(kBorderColour);
+    m_editTitle.SetBorderColor(EDIT_BORDER_COLOUR);
     LoadOptions();
     return TRUE;
 }

@@ -11,6 +11,7 @@
 #include "MsgCodes.h"
 #include "common/CTextInfo.h"
 #include "common/ShowSkinMessageBox.h"
+#include "common/TemplateControls.h"
 #include "main/VekDeskMessages.h"
 #include "options/CBasicSetDlg.h"
 #include "options/CPerSetDlg.h"
@@ -21,11 +22,11 @@
 
 namespace {
 
-constexpr COLORREF kFrameColour = 0xB6ACA5;
+constexpr COLORREF kOptionsFrameColour = 0xB6ACA5;
 constexpr COLORREF kPageColour = 0xF8F6F5;
 constexpr COLORREF kTabTextColour = 0x797777;
-constexpr int kTabWidth = 146;
-constexpr int kTabHeight = 36;
+constexpr int kOptionsTabWidth = 146;
+constexpr int kOptionsTabHeight = 36;
 constexpr int kDividerX = 146;
 
 struct Tab {
@@ -41,24 +42,22 @@ constexpr Tab kTabs[CSetSystemDlg::PAGE_COUNT] = {
     {CSetSystemDlg::IDC_TAB_ROBOT, L"机器人设置", 186}, {CSetSystemDlg::IDC_TAB_GENERAL, L"常规设置", 225},
 };
 
-ControlTemplate Button(int id, DWORD style) { return ControlTemplate{id, L"Button", RECT{0, 0, 0, 0}, style, L""}; }
+ControlTemplate WindowButton(int id, DWORD style) { return TemplateControls::Unplaced(id, L"Button", style); }
 
 DialogTemplate WindowTemplate() {
     DialogTemplate window{CSetSystemDlg::IDD, CSetSystemDlg::WIDTH, CSetSystemDlg::HEIGHT, WS_POPUP | DS_CENTER, 0,
                           L"选项设置", {}};
-    window.controls = {Button(CSetSystemDlg::IDC_MINIMIZE, WS_VISIBLE | BS_PUSHBUTTON),
-                       Button(CSetSystemDlg::IDC_MAXIMIZE, WS_VISIBLE | WS_DISABLED | BS_PUSHBUTTON),
-                       Button(ToolWindow::IDC_CLOSE, WS_VISIBLE | BS_PUSHBUTTON)};
+    window.controls = {WindowButton(CSetSystemDlg::IDC_MINIMIZE, WS_VISIBLE | BS_PUSHBUTTON),
+                       WindowButton(CSetSystemDlg::IDC_MAXIMIZE, WS_VISIBLE | WS_DISABLED | BS_PUSHBUTTON),
+                       WindowButton(ToolWindow::IDC_CLOSE, WS_VISIBLE | BS_PUSHBUTTON)};
     for (const Tab& tab : kTabs) {
         const DWORD group = &tab == &kTabs[0] ? WS_GROUP : 0;
-        window.controls.push_back(Button(tab.id, WS_VISIBLE | BS_AUTORADIOBUTTON | group));
+        window.controls.push_back(WindowButton(tab.id, WS_VISIBLE | BS_AUTORADIOBUTTON | group));
     }
     return window;
 }
 
-const bool registered = DialogTemplates::Register(WindowTemplate());
-
-const CString& Text(CTextInfo::Key key) { return CTextInfo::Instance()->Get(key); }
+const bool registeredCSetSystemDlg = DialogTemplates::Register(WindowTemplate());
 
 }  // namespace
 
@@ -124,7 +123,7 @@ void CSetSystemDlg::SkinControls() {
         tab.SetFont(&CInfoMgr::Instance()->BoldFont);
         tab.SetWindowText(kTabs[at].text);
         tab.SetCursor(LoadCursor(nullptr, IDC_HAND));
-        tab.MoveWindow(1, kTabs[at].top, kTabWidth, kTabHeight);
+        tab.MoveWindow(1, kTabs[at].top, kOptionsTabWidth, kOptionsTabHeight);
     }
     m_paint.SetFrameBitmap(L"Skin\\Default\\Bk_Frame.bmp");
 }
@@ -218,7 +217,7 @@ bool CSetSystemDlg::OnRead(const char* frame, const int& length) {
             return true;
         case MSG_SET_AUTO_REPLY:
             if (TakeWaiting(code))
-                ShowOutcome(IDC_TAB_REPLY, Text(reply.ByteAt(0) == 'Y' ? CTextInfo::MT0057 : CTextInfo::MT0058));
+                ShowOutcome(IDC_TAB_REPLY, CTextInfo::Text(reply.ByteAt(0) == 'Y' ? CTextInfo::MT0057 : CTextInfo::MT0058));
             return true;
         case MSG_SET_INPUT_PREVIEW:
             if (TakeWaiting(code)) ReadTypingPreview(reply);
@@ -239,8 +238,8 @@ bool CSetSystemDlg::TakeWaiting(short code) {
 
 void CSetSystemDlg::ReadSavedDetails(const CFrameReader& reply) {
     const std::string_view details = reply.BytesFrom(0);
-    if (details.empty() || details.front() == '\0') return ShowOutcome(IDC_TAB_PERSONAL, Text(CTextInfo::MT0082));
-    ShowOutcome(IDC_TAB_PERSONAL, Text(CTextInfo::MT0098));
+    if (details.empty() || details.front() == '\0') return ShowOutcome(IDC_TAB_PERSONAL, CTextInfo::Text(CTextInfo::MT0082));
+    ShowOutcome(IDC_TAB_PERSONAL, CTextInfo::Text(CTextInfo::MT0098));
     CInfoMgr::Instance()->SetMyInfo(details.data(), static_cast<int>(details.size()));
     SendWindowMsg(WM_MY_INFO_CHANGED, 0, 0);
 }
@@ -251,15 +250,15 @@ void CSetSystemDlg::ReadPasswordChange(const CFrameReader& reply) {
     const int result = low && high ? (static_cast<unsigned char>(*low) | static_cast<unsigned char>(*high) << 8) : -1;
     if (m_pPwdSetDlg) m_pPwdSetDlg->OnChangeAnswered(result == 0);
     const CTextInfo::Key text = result == 0 ? CTextInfo::MT0098 : result == 2 ? CTextInfo::MT0099 : CTextInfo::MT0082;
-    ShowOutcome(IDC_TAB_PASSWORD, Text(text));
+    ShowOutcome(IDC_TAB_PASSWORD, CTextInfo::Text(text));
     if (closingAfterPassword_ && m_pPwdSetDlg && !m_pPwdSetDlg->IsWaiting()) CloseSoon(0);
 }
 
 void CSetSystemDlg::ReadTypingPreview(const CFrameReader& reply) {
-    if (reply.ByteAt(0) != 'Y') return ShowOutcome(IDC_TAB_BASIC, Text(CTextInfo::MT0058));
+    if (reply.ByteAt(0) != 'Y') return ShowOutcome(IDC_TAB_BASIC, CTextInfo::Text(CTextInfo::MT0058));
     strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
     if (me && m_pBasicSetDlg) me->typingPreview = m_pBasicSetDlg->TypingPreviewChecked() ? 1 : 0;
-    ShowOutcome(IDC_TAB_BASIC, Text(CTextInfo::MT0057));
+    ShowOutcome(IDC_TAB_BASIC, CTextInfo::Text(CTextInfo::MT0057));
 }
 
 // The outcome names the page whose request it answers.
@@ -306,11 +305,11 @@ void CSetSystemDlg::OnPaint() {
     GetClientRect(&client);
     const int w = client.Width();
     const int h = client.Height();
-    CBrush frame(kFrameColour);
+    CBrush frame(kOptionsFrameColour);
     const CRect pageFrame(0, 25, w, 25 + h - 71);
     dc.FrameRect(&pageFrame, &frame);
     dc.FillSolidRect(1, 26, w - 2, h - 73, kPageColour);
-    dc.FillSolidRect(kDividerX, 26, 1, h - 73, kFrameColour);
+    dc.FillSolidRect(kDividerX, 26, 1, h - 73, kOptionsFrameColour);
     m_paint.DrawFrameBitmap(&dc, client);
     m_paint.DrawTitleText(&dc, this);
 }

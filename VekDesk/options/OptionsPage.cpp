@@ -3,17 +3,18 @@
 #include "CEdit.h"
 #include "CInfoMgr.h"
 #include "CPaintDC.h"
+#include "CUtility.h"
 #include "common/ShowSkinMessageBox.h"
+#include "common/SkinColours.h"
 #include "main/OperatorInfoFile.h"
 #include "options/CSetSystemDlg.h"
 
 namespace {
 
-constexpr COLORREF kButtonTextColour = 0x4D4D4D;
-constexpr COLORREF kLabelColour = 0x4D4D4D;
-constexpr int kButtonTop = 397;
-constexpr int kButtonWidth = 72;
-constexpr int kButtonHeight = 26;
+constexpr COLORREF kPageLabelColour = 0x4D4D4D;
+constexpr int kPageButtonTop = 397;
+constexpr int kPageButtonWidth = 72;
+constexpr int kPageButtonHeight = 26;
 constexpr int kSaveLeft = 274;
 constexpr int kCancelLeft = 348;
 
@@ -22,9 +23,9 @@ constexpr int kCancelLeft = 348;
 bool OptionsPage::RegisterTemplate(UINT templateId, std::vector<ControlTemplate> controls, bool saveAndCancel) {
     if (saveAndCancel) {
         controls.push_back(Control(IDC_SAVE, L"Button", BS_PUSHBUTTON,
-                                   {kSaveLeft, kButtonTop, kSaveLeft + kButtonWidth, kButtonTop + kButtonHeight}));
+                                   {kSaveLeft, kPageButtonTop, kSaveLeft + kPageButtonWidth, kPageButtonTop + kPageButtonHeight}));
         controls.push_back(Control(IDC_CANCEL, L"Button", BS_PUSHBUTTON,
-                                   {kCancelLeft, kButtonTop, kCancelLeft + kButtonWidth, kButtonTop + kButtonHeight}));
+                                   {kCancelLeft, kPageButtonTop, kCancelLeft + kPageButtonWidth, kPageButtonTop + kPageButtonHeight}));
     }
     return DialogTemplates::Register(DialogTemplate{templateId, WIDTH, HEIGHT, WS_CHILD, 0, L"", std::move(controls)});
 }
@@ -60,7 +61,7 @@ void OptionsPage::SkinButton(CDefaultButton& button, int id, const wchar_t* text
     button.SetFont(&CInfoMgr::Instance()->BoldFont);
     button.SetWindowText(text);
     button.SetCursor(LoadCursor(nullptr, IDC_HAND));
-    button.MoveWindow(x, kButtonTop, kButtonWidth, kButtonHeight);
+    button.MoveWindow(x, kPageButtonTop, kPageButtonWidth, kPageButtonHeight);
 }
 
 BOOL OptionsPage::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -86,7 +87,7 @@ void OptionsPage::OnPaint() {
     }
     dc.SelectObject(&CInfoMgr::Instance()->Font);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(kLabelColour);
+    dc.SetTextColor(kPageLabelColour);
     for (const Label& label : labels_) dc.TextOut(label.x, label.y, label.text);
 }
 
@@ -108,6 +109,8 @@ CString OptionsPage::FieldText(int id) const {
 }
 
 CString OptionsPage::TrimmedText(int id) const { return FieldText(id).Trim(); }
+
+int OptionsPage::Length(const CString& text) { return CUtility::Instance()->GetStringLen(text.GetString()); }
 
 void OptionsPage::Enable(int id, bool enabled) {
     if (CWnd* control = GetDlgItem(id)) control->EnableWindow(enabled);

@@ -46,6 +46,12 @@ public:
     bool CreateIn(CSetSystemDlg& options);
 
 protected:
+    // The frame of the pages' edit boxes.
+    static constexpr COLORREF EDIT_BORDER_COLOUR = 0xAEA9A6;
+
+    // A text's length as the limits of the pages count it.
+    static int Length(const CString& text);
+
     OptionsPage(UINT templateId, const wchar_t* background, std::vector<Label> labels, UINT closeDelayMs);
 
     // Button 9102.

@@ -6,6 +6,7 @@
 #include "CInfoMgr.h"
 #include "CMsgProc.h"
 #include "common/ShowSkinMessageBox.h"
+#include "common/TemplateControls.h"
 #include "CPaintDC.h"
 #include "CUtility.h"
 #include "DialogTemplate.h"
@@ -15,27 +16,24 @@
 namespace {
 
 constexpr COLORREF kSearchBorderColour = 0xBBBBBB;
-const wchar_t* const kCaption = L"Vekora";
 const wchar_t* const kNothingFound = L"对不起,没有相关的常用语！";
 const wchar_t* const kPublicRoot = L"通用常用语";
 const wchar_t* const kPublicFoundRoot = L"公共常用语";
 
 constexpr DWORD kTreeStyle = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
 
-ControlTemplate Control(int id, const wchar_t* className, DWORD style, const wchar_t* text = L"") {
-    return ControlTemplate{id, className, RECT{0, 0, 0, 0}, style, text};
-}
+using T = TemplateControls;
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool registeredCPharseDlg = DialogTemplates::Register(DialogTemplate{
     CPharseDlg::IDD, 279, 333, WS_CHILD, 0, L"",
     {
-        Control(CPharseDlg::IDC_SETTINGS, L"Button", WS_VISIBLE | BS_PUSHBUTTON, L"常用语设置"),
-        Control(CPharseDlg::IDC_PUBLIC_TAB, L"Button", WS_VISIBLE | BS_AUTORADIOBUTTON | WS_GROUP, L"通用常用语"),
-        Control(CPharseDlg::IDC_PERSONAL_TAB, L"Button", WS_VISIBLE | BS_AUTORADIOBUTTON, L"自定义常用语"),
-        Control(CPharseDlg::IDC_SEARCH, L"Button", WS_VISIBLE | BS_PUSHBUTTON),
-        Control(CPharseDlg::IDC_SEARCH_TEXT, L"Edit", WS_VISIBLE | ES_AUTOHSCROLL | WS_TABSTOP),
-        Control(CPharseDlg::IDC_PUBLIC_TREE, L"SysTreeView32", kTreeStyle),
-        Control(CPharseDlg::IDC_PERSONAL_TREE, L"SysTreeView32", WS_VISIBLE | kTreeStyle),
+        T::Unplaced(CPharseDlg::IDC_SETTINGS, L"Button", WS_VISIBLE | BS_PUSHBUTTON, L"常用语设置"),
+        T::Unplaced(CPharseDlg::IDC_PUBLIC_TAB, L"Button", WS_VISIBLE | BS_AUTORADIOBUTTON | WS_GROUP, L"通用常用语"),
+        T::Unplaced(CPharseDlg::IDC_PERSONAL_TAB, L"Button", WS_VISIBLE | BS_AUTORADIOBUTTON, L"自定义常用语"),
+        T::Unplaced(CPharseDlg::IDC_SEARCH, L"Button", WS_VISIBLE | BS_PUSHBUTTON),
+        T::Unplaced(CPharseDlg::IDC_SEARCH_TEXT, L"Edit", WS_VISIBLE | ES_AUTOHSCROLL | WS_TABSTOP),
+        T::Unplaced(CPharseDlg::IDC_PUBLIC_TREE, L"SysTreeView32", kTreeStyle),
+        T::Unplaced(CPharseDlg::IDC_PERSONAL_TREE, L"SysTreeView32", WS_VISIBLE | kTreeStyle),
     }});
 
 std::wstring Lower(std::wstring text) {
@@ -167,7 +165,7 @@ void CPharseDlg::SearchPersonal(const std::wstring& text) {
     m_editSearch.SetWindowText(L"");
 }
 
-void CPharseDlg::NothingFound() const { ShowSkinMessageBox(m_hWnd, kNothingFound, kCaption, MB_ICONWARNING, 0); }
+void CPharseDlg::NothingFound() const { ShowSkinMessageBox(m_hWnd, kNothingFound, kMessageCaption, MB_ICONWARNING, 0); }
 
 // ------------------------------------------------------------------ input
 

@@ -14,27 +14,26 @@ namespace {
 
 using T = TemplateControls;
 
-constexpr int kWidth = 562;
-constexpr int kHeight = 390;
-constexpr COLORREF kLabelColour = 0x6D6968;
-constexpr COLORREF kBorderColour = 0xAEA9A8;
+constexpr int kPhraseSetWidth = 562;
+constexpr int kPhraseSetHeight = 390;
+constexpr COLORREF kPhraseSetLabelColour = 0x6D6968;
+constexpr COLORREF kPhraseSetBorderColour = 0xAEA9A8;
 constexpr COLORREF kTreeFrameColour = 0xB0ACAB;
-const wchar_t* const kCaption = L"Vekora";
 // The picker's root of the public phrases: no personal type may bear it.
 const wchar_t* const kPublicType = L"公共常用语";
 
-ControlTemplate Button(int id, RECT rect, const wchar_t* text = L"") {
+ControlTemplate PhraseSetButton(int id, RECT rect, const wchar_t* text = L"") {
     return T::Control(id, L"Button", rect, BS_PUSHBUTTON | WS_TABSTOP, text);
 }
 
 constexpr DWORD kMultiLine = ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_TABSTOP;
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
-    CPharseSetDlg::IDD, kWidth, kHeight, WS_POPUP | DS_CENTER, 0, L"常用语设置",
+const bool registeredCPharseSetDlg = DialogTemplates::Register(DialogTemplate{
+    CPharseSetDlg::IDD, kPhraseSetWidth, kPhraseSetHeight, WS_POPUP | DS_CENTER, 0, L"常用语设置",
     {
-        Button(CPharseSetDlg::IDC_MINIMIZE, T::At(kWidth - 60, 8, 12, 11)),
-        T::Control(CPharseSetDlg::IDC_MAXIMIZE, L"Button", T::At(kWidth - 40, 8, 12, 11), BS_PUSHBUTTON | WS_DISABLED),
-        Button(ToolWindow::IDC_CLOSE, T::At(kWidth - 20, 8, 12, 11)),
+        PhraseSetButton(CPharseSetDlg::IDC_MINIMIZE, T::At(kPhraseSetWidth - 60, 8, 12, 11)),
+        T::Control(CPharseSetDlg::IDC_MAXIMIZE, L"Button", T::At(kPhraseSetWidth - 40, 8, 12, 11), BS_PUSHBUTTON | WS_DISABLED),
+        PhraseSetButton(ToolWindow::IDC_CLOSE, T::At(kPhraseSetWidth - 20, 8, 12, 11)),
         T::Control(CPharseSetDlg::IDC_TREE, L"SysTreeView32", T::At(10, 37, 173, 318),
                 TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS),
         T::Control(CPharseSetDlg::IDC_TYPE_LABEL, L"Static", T::At(191, 38, 60, 20), SS_LEFT, L"类型："),
@@ -43,10 +42,10 @@ const bool registered = DialogTemplates::Register(DialogTemplate{
         T::Control(CPharseSetDlg::IDC_TYPE, L"ComboBox", T::At(189, 55, 363, 19), CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP),
         T::Control(CPharseSetDlg::IDC_TITLE, L"Edit", T::At(189, 100, 363, 69), kMultiLine),
         T::Control(CPharseSetDlg::IDC_CONTENT, L"Edit", T::At(189, 193, 363, 163), kMultiLine | WS_VSCROLL),
-        Button(CPharseSetDlg::IDC_ADD, T::At(258, 358, 71, 26), L"新增"),
-        Button(CPharseSetDlg::IDC_DELETE, T::At(333, 358, 71, 26), L"删除"),
-        Button(CPharseSetDlg::IDC_MODIFY, T::At(408, 358, 71, 26), L"修改"),
-        Button(CPharseSetDlg::IDC_QUIT, T::At(483, 358, 71, 26), L"退出"),
+        PhraseSetButton(CPharseSetDlg::IDC_ADD, T::At(258, 358, 71, 26), L"新增"),
+        PhraseSetButton(CPharseSetDlg::IDC_DELETE, T::At(333, 358, 71, 26), L"删除"),
+        PhraseSetButton(CPharseSetDlg::IDC_MODIFY, T::At(408, 358, 71, 26), L"修改"),
+        PhraseSetButton(CPharseSetDlg::IDC_QUIT, T::At(483, 358, 71, 26), L"退出"),
     }});
 
 std::wstring TrimmedText(const CWnd& box) {
@@ -85,15 +84,15 @@ void CPharseSetDlg::SkinControls() {
     CFont* font = &CInfoMgr::Instance()->Font;
     for (CTransparentStatic* label : {&m_stcType, &m_stcTitle, &m_stcContent}) {
         label->SetFont(font);
-        label->SetTextColor(kLabelColour);
+        label->SetTextColor(kPhraseSetLabelColour);
     }
-    m_cboType.LoadInfo(L"combo", kBorderColour);
-    m_editTitle.SetBorderColor(kBorderColour);
-    m_editContent.SetBorderColor(kBorderColour);
+    m_cboType.LoadInfo(L"combo", kPhraseSetBorderColour);
+    m_editTitle.SetBorderColor(kPhraseSetBorderColour);
+    m_editContent.SetBorderColor(kPhraseSetBorderColour);
     for (CDefaultButton* button : {&m_btnAdd, &m_btnDelete, &m_btnModify, &m_btnQuit}) {
         button->SetSkin(L"butDefault");
         button->SetFont(font);
-        button->SetTextColor(kLabelColour);
+        button->SetTextColor(kPhraseSetLabelColour);
         button->SetCursor(LoadCursor(nullptr, IDC_HAND));
     }
 }
@@ -220,7 +219,7 @@ void CPharseSetDlg::EmptyBoxes() {
     m_editContent.SetWindowText(L"");
 }
 
-void CPharseSetDlg::Say(const wchar_t* text, UINT flags) const { ShowSkinMessageBox(m_hWnd, text, kCaption, flags, 0); }
+void CPharseSetDlg::Say(const wchar_t* text, UINT flags) const { ShowSkinMessageBox(m_hWnd, text, kMessageCaption, flags, 0); }
 
 // ------------------------------------------------------------------ input
 

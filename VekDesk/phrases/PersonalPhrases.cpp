@@ -5,28 +5,27 @@
 
 namespace {
 
-constexpr const char* kColumns = "SELECT Pid,Ptype,Pname,Pcontent FROM Phrase";
+constexpr const char* kPhraseColumns = "SELECT Pid,Ptype,Pname,Pcontent FROM Phrase";
 constexpr const char* kOrder = "order by Ptype,Pname";
-
-std::wstring TextOf(const _variant_t& value) { return value.IsNull() ? std::wstring() : static_cast<std::wstring>(value); }
 
 std::vector<PersonalPhrase> Read(_RecordsetPtr& rows) {
     std::vector<PersonalPhrase> phrases;
     for (; !rows->EndOfFile(); rows->MoveNext())
-        phrases.push_back({static_cast<int>(static_cast<long>(rows->GetCollect(L"Pid"))), TextOf(rows->GetCollect(L"Ptype")),
-                           TextOf(rows->GetCollect(L"Pname")), TextOf(rows->GetCollect(L"Pcontent"))});
+        phrases.push_back({static_cast<int>(static_cast<long>(rows->GetCollect(L"Pid"))),
+                           CUserDatabase::TextOf(rows->GetCollect(L"Ptype")), CUserDatabase::TextOf(rows->GetCollect(L"Pname")),
+                           CUserDatabase::TextOf(rows->GetCollect(L"Pcontent"))});
     return phrases;
 }
 
 void BindText(const char* column, const std::wstring& text) {
-    CUserDatabase::Instance()->AddParameter(column, text, static_cast<long>(text.size()), adVarChar, adParamInput);
+    CUserDatabase::Instance()->AddTextParameter(column, text);
 }
 
 }  // namespace
 
 std::vector<PersonalPhrase> PersonalPhrases::All() {
     _RecordsetPtr rows;
-    if (!CUserDatabase::Instance()->Query(rows, "%s %s", kColumns, kOrder)) return {};
+    if (!CUserDatabase::Instance()->Query(rows, "%s %s", kPhraseColumns, kOrder)) return {};
     try {
         return Read(rows);
     } catch (const _com_error&) {
@@ -36,7 +35,7 @@ std::vector<PersonalPhrase> PersonalPhrases::All() {
 
 std::optional<std::vector<PersonalPhrase>> PersonalPhrases::Containing(const std::wstring& text) {
     CUserDatabase& database = *CUserDatabase::Instance();
-    if (!database.PrepareCommand("%s WHERE Pname LIKE ? %s OR Ptype LIKE ? %s %s", kColumns, LikePattern::ESCAPE_CLAUSE,
+    if (!database.PrepareCommand("%s WHERE Pname LIKE ? %s OR Ptype LIKE ? %s %s", kPhraseColumns, LikePattern::ESCAPE_CLAUSE,
                                  LikePattern::ESCAPE_CLAUSE, kOrder)) {
         return std::nullopt;
     }

@@ -9,6 +9,7 @@
 #include "common/CUserDatabase.h"
 #include "common/ShowSkinMessageBox.h"
 #include "CFileDialog.h"
+#include "common/TemplateControls.h"
 #include "CUtility.h"
 #include "main/VekDeskMessages.h"
 #include "records/CGetDateDlg.h"
@@ -17,45 +18,43 @@
 
 namespace {
 
-constexpr UINT kCloseDelayMs = 20;
+constexpr UINT kChatManagerCloseDelayMs = 20;
 constexpr UINT kReloadMs = 60 * 1000;
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
+constexpr int kChatManagerWidth = 800;
+constexpr int kChatManagerHeight = 600;
 constexpr int kPickerLeftOfButton = 242;
 constexpr int kPickerBelowButton = 24;
-const wchar_t* const kCaption = L"Vekora";
-const wchar_t* const kExportFilter = L"Word 文档(*.doc)|*.doc||";
+const wchar_t* const kRecordExportFilter = L"Word 文档(*.doc)|*.doc||";
 
-ControlTemplate Control(int id, const wchar_t* className, DWORD style, const wchar_t* text = L"") {
-    return ControlTemplate{id, className, RECT{0, 0, 0, 0}, style, text};
-}
+using T = TemplateControls;
 
-ControlTemplate Button(int id, const wchar_t* text = L"") { return Control(id, L"Button", BS_PUSHBUTTON, text); }
+ControlTemplate RecordsButton(int id, const wchar_t* text = L"") { return T::Unplaced(id, L"Button", BS_PUSHBUTTON, text); }
 
-ControlTemplate Label(int id, const wchar_t* text) { return Control(id, L"Static", SS_LEFT, text); }
+ControlTemplate RecordsLabel(int id, const wchar_t* text) { return T::Unplaced(id, L"Static", SS_LEFT, text); }
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
-    CChatManagerDlg::IDD, kWidth, kHeight, WS_POPUP, 0, L"聊天记录",
+const bool registeredCChatManagerDlg = DialogTemplates::Register(DialogTemplate{
+    CChatManagerDlg::IDD, kChatManagerWidth, kChatManagerHeight, WS_POPUP, 0, L"聊天记录",
     {
-        Button(CChatManagerDlg::IDC_MINIMIZE), Button(CChatManagerDlg::IDC_MAXIMIZE),
-        Button(CChatManagerDlg::IDC_RESTORE), Button(CChatManagerDlg::IDC_CLOSE), Button(CChatManagerDlg::IDC_EXPORT),
-        Button(CChatManagerDlg::IDC_RELOAD), Button(CChatManagerDlg::IDC_DELETE),
-        Button(CChatManagerDlg::IDC_VIEW_UPLOADS), Button(CChatManagerDlg::IDC_UPLOAD, L"上传"), Button(CChatManagerDlg::IDC_FIND),
-        Button(CChatManagerDlg::IDC_FIRST), Button(CChatManagerDlg::IDC_PREVIOUS), Button(CChatManagerDlg::IDC_NEXT),
-        Button(CChatManagerDlg::IDC_LAST), Button(CChatManagerDlg::IDC_FROM_DATE_BUTTON),
-        Button(CChatManagerDlg::IDC_TO_DATE_BUTTON),
-        Control(CChatManagerDlg::IDC_SCOPE, L"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL),
-        Control(CChatManagerDlg::IDC_PAGE, L"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL),
-        Control(CChatManagerDlg::IDC_SEARCH, L"Edit", ES_AUTOHSCROLL),
-        Control(CChatManagerDlg::IDC_FROM_DATE, L"Edit", ES_READONLY),
-        Control(CChatManagerDlg::IDC_TO_DATE, L"Edit", ES_READONLY),
-        Label(CChatManagerDlg::IDC_SCOPE_LABEL, L"范围： "), Label(CChatManagerDlg::IDC_FROM_LABEL, L"从"),
-        Label(CChatManagerDlg::IDC_TO_DATE_LABEL, L"到"), Label(CChatManagerDlg::IDC_TO_PAGE_LABEL, L"到"),
-        Label(CChatManagerDlg::IDC_PAGE_UNIT_LABEL, L"页"), Label(CChatManagerDlg::IDC_PAGE_LABEL, L""),
-        Control(CChatManagerDlg::IDC_PEER_LIST, L"SysListView32",
+        RecordsButton(CChatManagerDlg::IDC_MINIMIZE), RecordsButton(CChatManagerDlg::IDC_MAXIMIZE),
+        RecordsButton(CChatManagerDlg::IDC_RESTORE), RecordsButton(CChatManagerDlg::IDC_CLOSE),
+        RecordsButton(CChatManagerDlg::IDC_EXPORT), RecordsButton(CChatManagerDlg::IDC_RELOAD),
+        RecordsButton(CChatManagerDlg::IDC_DELETE), RecordsButton(CChatManagerDlg::IDC_VIEW_UPLOADS),
+        RecordsButton(CChatManagerDlg::IDC_UPLOAD, L"上传"), RecordsButton(CChatManagerDlg::IDC_FIND),
+        RecordsButton(CChatManagerDlg::IDC_FIRST), RecordsButton(CChatManagerDlg::IDC_PREVIOUS),
+        RecordsButton(CChatManagerDlg::IDC_NEXT), RecordsButton(CChatManagerDlg::IDC_LAST),
+        RecordsButton(CChatManagerDlg::IDC_FROM_DATE_BUTTON), RecordsButton(CChatManagerDlg::IDC_TO_DATE_BUTTON),
+        T::Unplaced(CChatManagerDlg::IDC_SCOPE, L"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL),
+        T::Unplaced(CChatManagerDlg::IDC_PAGE, L"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL),
+        T::Unplaced(CChatManagerDlg::IDC_SEARCH, L"Edit", ES_AUTOHSCROLL),
+        T::Unplaced(CChatManagerDlg::IDC_FROM_DATE, L"Edit", ES_READONLY),
+        T::Unplaced(CChatManagerDlg::IDC_TO_DATE, L"Edit", ES_READONLY),
+        RecordsLabel(CChatManagerDlg::IDC_SCOPE_LABEL, L"范围： "), RecordsLabel(CChatManagerDlg::IDC_FROM_LABEL, L"从"),
+        RecordsLabel(CChatManagerDlg::IDC_TO_DATE_LABEL, L"到"), RecordsLabel(CChatManagerDlg::IDC_TO_PAGE_LABEL, L"到"),
+        RecordsLabel(CChatManagerDlg::IDC_PAGE_UNIT_LABEL, L"页"), RecordsLabel(CChatManagerDlg::IDC_PAGE_LABEL, L""),
+        T::Unplaced(CChatManagerDlg::IDC_PEER_LIST, L"SysListView32",
                 LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER),
-        Control(CChatManagerDlg::IDC_RECORDS, L"RichEdit20W", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL),
-        Label(CChatManagerDlg::IDC_PAGE_VIEW, L""),
+        T::Unplaced(CChatManagerDlg::IDC_RECORDS, L"RichEdit20W", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL),
+        RecordsLabel(CChatManagerDlg::IDC_PAGE_VIEW, L""),
     }});
 
 }  // namespace
@@ -92,7 +91,7 @@ void CChatManagerDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CChatManagerDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(L"聊天记录");
-    SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(nullptr, 0, 0, kChatManagerWidth, kChatManagerHeight, SWP_NOMOVE | SWP_NOZORDER);
     for (CWnd* child : GetChildren()) child->SetFont(&CInfoMgr::Instance()->Font);
     m_htmlPage.CreateFromStatic(IDC_PAGE_VIEW, this);
     m_htmlPage.ShowWindow(SW_HIDE);
@@ -122,7 +121,7 @@ BOOL CChatManagerDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (id) {
         case IDOK:
         case IDCANCEL: return TRUE;
-        case IDC_CLOSE: SetTimer(TIMER_CLOSE, kCloseDelayMs); return TRUE;
+        case IDC_CLOSE: SetTimer(TIMER_CLOSE, kChatManagerCloseDelayMs); return TRUE;
         case IDC_MINIMIZE: ShowWindow(SW_MINIMIZE); return TRUE;
         case IDC_MAXIMIZE: Maximize(); return TRUE;
         case IDC_RESTORE: Restore(); return TRUE;
@@ -168,7 +167,7 @@ LRESULT CChatManagerDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP: return 0;
-        case WM_CLOSE: SetTimer(TIMER_CLOSE, kCloseDelayMs); return 0;
+        case WM_CLOSE: SetTimer(TIMER_CLOSE, kChatManagerCloseDelayMs); return 0;
         case WM_TIMER:
             if (wParam == TIMER_RELOAD) LoadVisitorList();
             if (wParam == TIMER_CLOSE) {
@@ -213,7 +212,7 @@ void CChatManagerDlg::ExportToDoc() {
     if (!scope.NamesRecords()) return ShowWarning(CTextInfo::Instance()->Get(CTextInfo::MT0045));
     m_editRecords.SetSel(0, -1);
     m_editRecords.Copy();
-    CFileDialog dialog(FALSE, L"doc", ProposedFileName(scope), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kExportFilter,
+    CFileDialog dialog(FALSE, L"doc", ProposedFileName(scope), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kRecordExportFilter,
                        this);
     dialog.m_ofn.lpstrTitle = L"Save As";
     if (dialog.DoModal() != IDOK) return;
@@ -253,7 +252,7 @@ void CChatManagerDlg::DeleteRecords() {
     CString named;
     named.Format(L"%s，共%ld条", scopeText.GetString(), records);
     const CString question = texts.Fill(CTextInfo::MT1000, named);
-    if (ShowSkinMessageBox(m_hWnd, question, kCaption, MB_YESNO | MB_ICONQUESTION, 0) != IDYES) return;
+    if (ShowSkinMessageBox(m_hWnd, question, kMessageCaption, MB_YESNO | MB_ICONQUESTION, 0) != IDYES) return;
     if (!filter.Prepare(database, "DELETE FROM Chat%s") || database.ExecuteCommand() < 0)
         return ShowWarning(texts.Get(CTextInfo::MT0041));
     LoadVisitorList();
@@ -263,7 +262,7 @@ void CChatManagerDlg::DeleteRecords() {
 // ---------------------------------------------------------------- helpers
 
 void CChatManagerDlg::ShowWarning(const CString& text) {
-    ShowSkinMessageBox(m_hWnd, text, kCaption, MB_OK | MB_ICONEXCLAMATION, 0);
+    ShowSkinMessageBox(m_hWnd, text, kMessageCaption, MB_OK | MB_ICONEXCLAMATION, 0);
 }
 
 std::wstring CChatManagerDlg::OwnName() const {

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr COLORREF kLabelColour = 0x3D3D3D;
-constexpr COLORREF kBorderColour = 0xC2BBB8;
+constexpr COLORREF kChatManagerLabelColour = 0x3D3D3D;
+constexpr COLORREF kChatManagerBorderColour = 0xC2BBB8;
 constexpr COLORREF kPaneFrameColour = 0xB0ADA9;
 constexpr COLORREF kBandColour = 0xFCFAF9;
 constexpr COLORREF kBandLineColour = 0xEFD2A5;
@@ -19,7 +19,7 @@ constexpr int kHeadLeftWidth = 160;
 constexpr int kRestoreWidth = 800;
 constexpr int kRestoreHeight = 600;
 
-struct Skin {
+struct ManagerButtonSkin {
     CDefaultButton CChatManagerDlg::*button;
     const wchar_t* name;
     const wchar_t* tip;
@@ -30,7 +30,7 @@ struct Skin {
 // ---------------------------------------------------------------- skins
 
 void CChatManagerDlg::SkinControls() {
-    const Skin skins[] = {
+    const ManagerButtonSkin skins[] = {
         {&CChatManagerDlg::m_btnMinimize, L"butMin", L"最小化"},
         {&CChatManagerDlg::m_btnMaximize, L"butMax", L"最大化"},
         {&CChatManagerDlg::m_btnRestore, L"butRestore", L"还原"},
@@ -48,7 +48,7 @@ void CChatManagerDlg::SkinControls() {
         {&CChatManagerDlg::m_btnNext, L"btnNext", L"下一页"},
         {&CChatManagerDlg::m_btnLast, L"btnEnd", L"最后一页"},
     };
-    for (const Skin& skin : skins) {
+    for (const ManagerButtonSkin& skin : skins) {
         CDefaultButton& button = this->*skin.button;
         button.SetSkin(skin.name);
         if (skin.tip) button.SetToolTipText(skin.tip);
@@ -57,10 +57,10 @@ void CChatManagerDlg::SkinControls() {
     m_btnRestore.ShowWindow(SW_HIDE);
     for (CTransparentStatic* label :
          {&m_stcScopeLabel, &m_stcFromLabel, &m_stcToDateLabel, &m_stcToPageLabel, &m_stcPageUnitLabel, &m_stcPage})
-        label->SetTextColor(kLabelColour);
-    m_cboScope.LoadInfo(L"combo", kBorderColour);
-    m_cboPage.LoadInfo(L"combo", kBorderColour);
-    for (CMyEdit* box : {&m_editSearch, &m_editFromDate, &m_editToDate}) box->SetBorderColor(kBorderColour);
+        label->SetTextColor(kChatManagerLabelColour);
+    m_cboScope.LoadInfo(L"combo", kChatManagerBorderColour);
+    m_cboPage.LoadInfo(L"combo", kChatManagerBorderColour);
+    for (CMyEdit* box : {&m_editSearch, &m_editFromDate, &m_editToDate}) box->SetBorderColor(kChatManagerBorderColour);
 }
 
 // ---------------------------------------------------------------- layout

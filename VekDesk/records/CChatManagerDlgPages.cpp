@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr COLORREF kTitleColour = 0x408000;
-constexpr int kEditorWidth = 800;
-constexpr int kEditorHeight = 600;
+constexpr COLORREF kRecordTitleColour = 0x408000;
+constexpr int kRecordEditorWidth = 800;
+constexpr int kRecordEditorHeight = 600;
 
 }  // namespace
 
@@ -86,7 +86,7 @@ void CChatManagerDlg::ShowRecordWalk(ChatRecordWalk& walk) {
     ChatRecord record;
     for (int shown = 0; shown < m_nPageSize && walk.Next(record); ++shown) {
         if (record.startsDay) m_editRecords.SetText(record.DaySeparator().c_str());
-        m_editRecords.SetTitle(record.Title().c_str(), kTitleColour);
+        m_editRecords.SetTitle(record.Title().c_str(), kRecordTitleColour);
         m_editRecords.SetText(record.Line().c_str());
     }
 }
@@ -170,7 +170,7 @@ void CChatManagerDlg::OpenUploadEditor() {
         return;
     }
     auto* editor = new CHtmlDlg();
-    editor->SetWindowInfo(kEditorWidth, kEditorHeight, L"上传编辑器");
+    editor->SetWindowInfo(kRecordEditorWidth, kRecordEditorHeight, L"上传编辑器");
     editor->m_pOwner = this;
     if (!editor->Create(CHtmlDlg::IDD, nullptr)) {
         delete editor;

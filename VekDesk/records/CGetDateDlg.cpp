@@ -4,14 +4,14 @@
 
 namespace {
 
-constexpr int kWidth = 275;
-constexpr int kHeight = 151;  // the calendar needs 149 pixels in the dialog font
-constexpr COLORREF kBackground = 0x893600;
+constexpr int kDatePickerWidth = 275;
+constexpr int kDatePickerHeight = 151;  // the calendar needs 149 pixels in the dialog font
+constexpr COLORREF kDatePickerBackground = 0x893600;
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
-    CGetDateDlg::IDD, kWidth, kHeight, WS_POPUP, 0, L"",
+const bool registeredCGetDateDlg = DialogTemplates::Register(DialogTemplate{
+    CGetDateDlg::IDD, kDatePickerWidth, kDatePickerHeight, WS_POPUP, 0, L"",
     {
-        {CGetDateDlg::IDC_CALENDAR, L"SysMonthCal32", {1, 1, kWidth - 1, kHeight - 1},
+        {CGetDateDlg::IDC_CALENDAR, L"SysMonthCal32", {1, 1, kDatePickerWidth - 1, kDatePickerHeight - 1},
          WS_VISIBLE | MCS_NOTODAY | MCS_NOTODAYCIRCLE, L""},
     }});
 
@@ -50,5 +50,5 @@ void CGetDateDlg::OnPaint() {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, kBackground);
+    dc.FillSolidRect(&client, kDatePickerBackground);
 }

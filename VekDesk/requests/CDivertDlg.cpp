@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr UINT kCloseMs = 20;
+constexpr UINT kDivertCloseMs = 20;
 constexpr COLORREF kItemColour = 0xFFFFFF;
-constexpr COLORREF kLabelColour = 0x696766;
-constexpr COLORREF kButtonTextColour = 0x7D7E7C;
-constexpr int kTreeTop = 27;
+constexpr COLORREF kDivertLabelColour = 0x696766;
+constexpr COLORREF kDivertButtonTextColour = 0x7D7E7C;
+constexpr int kDivertTreeTop = 27;
 constexpr int kTreeHeight = 153;
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool registeredCDivertDlg = DialogTemplates::Register(DialogTemplate{
     CDivertDlg::IDD, CDivertDlg::WIDTH, CDivertDlg::HEIGHT, WS_POPUP, 0, L"对话转接",
     {
         {CDivertDlg::IDC_MINIMIZE, L"Button", {384, 8, 396, 19}, WS_VISIBLE | BS_PUSHBUTTON, L""},
@@ -64,16 +64,16 @@ void CDivertDlg::LayOut() {
     const int w = client.Width();
     const int h = client.Height();
     DialogButtons::LayCaptionButtons(w, minimize_, maximize_, close_);
-    tree_.MoveWindow(10, kTreeTop, w - 18, kTreeHeight);
+    tree_.MoveWindow(10, kDivertTreeTop, w - 18, kTreeHeight);
     targetLabel_.MoveWindow(9, 204, 43, 12);
-    targetLabel_.SetTextColor(kLabelColour);
+    targetLabel_.SetTextColor(kDivertLabelColour);
     target_.MoveWindow(60, 198, 378, 23);
     target_.SetBorderColor(OperatorPickerFrame::BORDER_COLOUR);
     noteLabel_.MoveWindow(9, 232, 120, 12);
-    noteLabel_.SetTextColor(kLabelColour);
+    noteLabel_.SetTextColor(kDivertLabelColour);
     note_.MoveWindow(8, 251, 430, 89);
     note_.SetBorderColor(OperatorPickerFrame::BORDER_COLOUR);
-    DialogButtons::LayOkCancel(h, kButtonTextColour, ok_, cancel_);
+    DialogButtons::LayOkCancel(h, kDivertButtonTextColour, ok_, cancel_);
 }
 
 // ------------------------------------------------------------- the tree
@@ -148,7 +148,7 @@ BOOL CDivertDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
     case IDC_OK: OnOk(); return TRUE;
     case IDC_CANCEL:
-    case IDC_CLOSE: SetTimer(TIMER_CLOSE, kCloseMs); return TRUE;
+    case IDC_CLOSE: SetTimer(TIMER_CLOSE, kDivertCloseMs); return TRUE;
     case IDOK:
     case IDCANCEL:
     case IDC_MINIMIZE: return TRUE;

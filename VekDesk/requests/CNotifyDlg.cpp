@@ -7,27 +7,26 @@
 #include "common/PayloadText.h"
 #include "CPaintDC.h"
 #include "CUtility.h"
+#include "main/LocalMessageStore.h"
 #include "main/VekDeskMessages.h"
 #include "requests/BulletinKey.h"
 
 namespace {
 
-constexpr int kLeaveWordFields = 5;
-constexpr int kStoredBulletinFields = 3;
-constexpr int kSenderIdBytes = 4;
+constexpr int kNotifySenderIdBytes = 4;
 constexpr int kSystemSender = 10000;
-constexpr UINT kCloseMs = 20;
+constexpr UINT kNotifyCloseMs = 20;
 constexpr UINT kLifeMs = 20000;
 constexpr UINT kFadeMs = 1000;
 constexpr UINT kHoverMs = 100;
 constexpr int kFadeStep = 10;
 constexpr int kCountdownWidth = 250;
-constexpr COLORREF kTitleColour = RGB(27, 27, 27);
-constexpr COLORREF kLineColour = RGB(7, 7, 7);
+constexpr COLORREF kNotifyTitleColour = RGB(27, 27, 27);
+constexpr COLORREF kNotifyLineColour = RGB(7, 7, 7);
 constexpr COLORREF kContentColour = RGB(39, 148, 241);
 constexpr COLORREF kDetailsColour = RGB(80, 91, 113);
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool registeredCNotifyDlg = DialogTemplates::Register(DialogTemplate{
     CNotifyDlg::IDD, CNotifyDlg::WIDTH, CNotifyDlg::HEIGHT, WS_POPUP, WS_EX_TOOLWINDOW, L"",
     {
         {CNotifyDlg::IDC_TITLE, L"Static", {28, 11, 298, 27}, WS_VISIBLE | SS_NOPREFIX, L""},
@@ -108,10 +107,10 @@ void CNotifyDlg::LayOut() {
     accept_.SetCursor(handCursor_);
     refuse_.SetCursor(handCursor_);
     title_.MoveWindow(28, 11, w - 42, 16);
-    title_.SetTextColor(kTitleColour);
+    title_.SetTextColor(kNotifyTitleColour);
     line_.MoveWindow(28, 30, w - 60, 16);
     line_.SetFont(&CInfoMgr::Instance()->BoldFont);
-    line_.SetTextColor(kLineColour);
+    line_.SetTextColor(kNotifyLineColour);
     content_.MoveWindow(28, 48, w - 70, h - 78);
     content_.SetFont(&CInfoMgr::Instance()->BoldFont);
     content_.SetTextColor(kContentColour);
@@ -147,7 +146,7 @@ void CNotifyDlg::SetLeaveWord(std::string_view text) {
     kind_ = KIND_LEAVE_WORD;
     title_.SetWindowText(L"留言信息来自");
     const std::vector<std::string_view> fields = PayloadText::Fields(text);
-    if (fields.size() < kLeaveWordFields) return;
+    if (fields.size() < LocalMessageStore::kLeaveWordFields) return;
     ShowLine(Wide(fields[1]), Wide(fields[0]));
     ShowContent(Wide(fields[4]));
 }
@@ -157,7 +156,7 @@ void CNotifyDlg::SetStoredBulletin(std::string_view text) {
     kind_ = KIND_BULLETIN;
     title_.SetWindowText(L"公告信息来自");
     const std::vector<std::string_view> fields = PayloadText::Fields(text);
-    if (fields.size() != kStoredBulletinFields) return;
+    if (fields.size() != LocalMessageStore::kStoredBulletinFields) return;
     const int senderId = PayloadText::Decimal(fields[0]);
     const CString content = Wide(fields[1]);
     const CString time = Wide(fields[2]);
@@ -170,11 +169,11 @@ void CNotifyDlg::SetStoredBulletin(std::string_view text) {
 void CNotifyDlg::SetNewBulletin(std::string_view payload) {
     kind_ = KIND_BULLETIN;
     title_.SetWindowText(L"公告信息来自");
-    if (payload.size() < kSenderIdBytes) return;
-    const std::vector<std::string_view> fields = PayloadText::Fields(UpToNul(payload.substr(kSenderIdBytes)));
+    if (payload.size() < kNotifySenderIdBytes) return;
+    const std::vector<std::string_view> fields = PayloadText::Fields(UpToNul(payload.substr(kNotifySenderIdBytes)));
     if (fields.size() > 2) return;
     std::int32_t senderId = 0;
-    for (int at = kSenderIdBytes - 1; at >= 0; --at) senderId = (senderId << 8) | static_cast<unsigned char>(payload[at]);
+    for (int at = kNotifySenderIdBytes - 1; at >= 0; --at) senderId = (senderId << 8) | static_cast<unsigned char>(payload[at]);
     const CString content = Wide(fields[0]);
     ShowLine(SenderName(senderId), Now());
     ShowContent(content);
@@ -306,7 +305,7 @@ bool CNotifyDlg::PeerIsPresent() const {
 
 void CNotifyDlg::StartClosing() {
     closing_ = true;
-    SetTimer(TIMER_CLOSE, kCloseMs);
+    SetTimer(TIMER_CLOSE, kNotifyCloseMs);
 }
 
 // ------------------------------------------------------------- timers

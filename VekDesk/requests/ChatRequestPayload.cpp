@@ -9,7 +9,7 @@
 #include "MsgCodes.h"
 
 namespace {
-constexpr int kVisitorKeyOffset = 8;
+constexpr int kRequestVisitorKeyOffset = 8;
 constexpr int kSecondKeyOffset = 40;
 constexpr int kAcceptHeadBytes = 4 + 2 * VISITOR_KEY_BYTES;
 }  // namespace
@@ -17,7 +17,7 @@ constexpr int kAcceptHeadBytes = 4 + 2 * VISITOR_KEY_BYTES;
 std::optional<ChatRequestPayload::Request> ChatRequestPayload::Read(const CFrameReader& frame) {
     Request request;
     const std::optional<std::int32_t> siteId = frame.Int32At(0);
-    if (!siteId || !frame.HasPayload(TEXT_OFFSET) || !frame.KeyAt(kVisitorKeyOffset, request.visitorId) ||
+    if (!siteId || !frame.HasPayload(TEXT_OFFSET) || !frame.KeyAt(kRequestVisitorKeyOffset, request.visitorId) ||
         !frame.KeyAt(kSecondKeyOffset, request.secondId)) {
         return std::nullopt;
     }

@@ -7,66 +7,55 @@
 #include "CBrush.h"
 #include "CDC.h"
 #include "CInfoMgr.h"
+#include "common/SkinColours.h"
 #include "CUtility.h"
 #include "DialogTemplate.h"
 #include "chat/RobotKnowledge.h"
 #include "common/CTextInfo.h"
 #include "common/CUserDatabase.h"
 #include "common/ShowSkinMessageBox.h"
+#include "common/TemplateControls.h"
 #include "options/CRobotSetDlg.h"
 
 namespace {
 
-constexpr COLORREF kEditBorder = 0xC0BBC2;
-constexpr COLORREF kListFrame = 0xB0ADA9;
-constexpr COLORREF kTextColour = 0x4D4D4D;
-constexpr COLORREF kLabelColour = 0x3D3D3D;
+constexpr COLORREF kRobotEditBorder = 0xC0BBC2;
+constexpr COLORREF kRobotEditListFrame = 0xB0ADA9;
+constexpr COLORREF kRobotEditLabelColour = 0x3D3D3D;
 constexpr int kBottomButtonWidth = 71;
 constexpr int kBottomButtonHeight = 26;
 
-using D = CRobotEditDlg;
-
-RECT Place(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
-
-ControlTemplate Control(int id, const wchar_t* className, RECT place, DWORD style, const wchar_t* text = L"") {
-    return ControlTemplate{id, className, place, WS_VISIBLE | style, text};
-}
+using T = TemplateControls;
 
 ControlTemplate List(int id, RECT place) {
-    return Control(id, L"SysListView32", place, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
+    return T::Control(id, L"SysListView32", place, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
 }
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
-    D::IDD, D::WIDTH, D::HEIGHT, WS_POPUP | DS_CENTER, 0, L"机器人学习修改",
+const bool registeredCRobotEditDlg = DialogTemplates::Register(DialogTemplate{
+    CRobotEditDlg::IDD, CRobotEditDlg::WIDTH, CRobotEditDlg::HEIGHT, WS_POPUP | DS_CENTER, 0, L"机器人学习修改",
     {
-        Control(D::IDC_MINIMIZE, L"Button", Place(D::WIDTH - 60, 8, 12, 11), BS_PUSHBUTTON),
-        Control(D::IDC_MAXIMIZE, L"Button", Place(D::WIDTH - 40, 8, 12, 11), BS_PUSHBUTTON | WS_DISABLED),
-        Control(D::IDC_TITLE_CLOSE, L"Button", Place(D::WIDTH - 20, 8, 12, 11), BS_PUSHBUTTON),
-        Control(D::IDC_SEARCH_LABEL, L"Static", Place(11, 40, 40, 16), 0, L"问题："),
-        Control(D::IDC_SEARCH, L"Edit", Place(52, 38, 711, 19), ES_AUTOHSCROLL | WS_TABSTOP),
-        Control(D::IDC_FIND, L"Button", Place(D::WIDTH - 29, 37, 23, 23), BS_PUSHBUTTON),
-        List(D::IDC_GROUPS, Place(9, 83, 212, 477)),
-        List(D::IDC_PROBLEMS, Place(229, 83, D::WIDTH - 237, D::HEIGHT - 369)),
-        List(D::IDC_ANSWERS, Place(229, 329, D::WIDTH - 237, D::HEIGHT - 369)),
-        Control(D::IDC_TEXT_LABEL, L"Static", Place(17, D::HEIGHT - 30, 56, 16), 0, L"编辑问题："),
-        Control(D::IDC_TEXT, L"Edit", Place(77, D::HEIGHT - 31, 561, 19), ES_AUTOHSCROLL | WS_TABSTOP),
-        Control(D::IDC_UPDATE, L"Button",
-                Place(D::WIDTH - 2 * kBottomButtonWidth - 12, D::HEIGHT - 34, kBottomButtonWidth, kBottomButtonHeight),
+        T::Control(CRobotEditDlg::IDC_MINIMIZE, L"Button", T::At(CRobotEditDlg::WIDTH - 60, 8, 12, 11), BS_PUSHBUTTON),
+        T::Control(CRobotEditDlg::IDC_MAXIMIZE, L"Button", T::At(CRobotEditDlg::WIDTH - 40, 8, 12, 11), BS_PUSHBUTTON | WS_DISABLED),
+        T::Control(CRobotEditDlg::IDC_TITLE_CLOSE, L"Button", T::At(CRobotEditDlg::WIDTH - 20, 8, 12, 11), BS_PUSHBUTTON),
+        T::Control(CRobotEditDlg::IDC_SEARCH_LABEL, L"Static", T::At(11, 40, 40, 16), 0, L"问题："),
+        T::Control(CRobotEditDlg::IDC_SEARCH, L"Edit", T::At(52, 38, 711, 19), ES_AUTOHSCROLL | WS_TABSTOP),
+        T::Control(CRobotEditDlg::IDC_FIND, L"Button", T::At(CRobotEditDlg::WIDTH - 29, 37, 23, 23), BS_PUSHBUTTON),
+        List(CRobotEditDlg::IDC_GROUPS, T::At(9, 83, 212, 477)),
+        List(CRobotEditDlg::IDC_PROBLEMS, T::At(229, 83, CRobotEditDlg::WIDTH - 237, CRobotEditDlg::HEIGHT - 369)),
+        List(CRobotEditDlg::IDC_ANSWERS, T::At(229, 329, CRobotEditDlg::WIDTH - 237, CRobotEditDlg::HEIGHT - 369)),
+        T::Control(CRobotEditDlg::IDC_TEXT_LABEL, L"Static", T::At(17, CRobotEditDlg::HEIGHT - 30, 56, 16), 0, L"编辑问题："),
+        T::Control(CRobotEditDlg::IDC_TEXT, L"Edit", T::At(77, CRobotEditDlg::HEIGHT - 31, 561, 19), ES_AUTOHSCROLL | WS_TABSTOP),
+        T::Control(CRobotEditDlg::IDC_UPDATE, L"Button",
+                T::At(CRobotEditDlg::WIDTH - 2 * kBottomButtonWidth - 12, CRobotEditDlg::HEIGHT - 34, kBottomButtonWidth,
+                      kBottomButtonHeight),
                 BS_PUSHBUTTON, L"更新"),
-        Control(D::IDC_DELETE, L"Button",
-                Place(D::WIDTH - kBottomButtonWidth - 8, D::HEIGHT - 34, kBottomButtonWidth, kBottomButtonHeight),
+        T::Control(CRobotEditDlg::IDC_DELETE, L"Button",
+                T::At(CRobotEditDlg::WIDTH - kBottomButtonWidth - 8, CRobotEditDlg::HEIGHT - 34, kBottomButtonWidth,
+                      kBottomButtonHeight),
                 BS_PUSHBUTTON, L"删除"),
     }});
 
-const CString& Text(CTextInfo::Key key) { return CTextInfo::Instance()->Get(key); }
-
 CUserDatabase& Database() { return *CUserDatabase::Instance(); }
-
-void Bind(const char* name, const std::wstring& value) {
-    Database().AddParameter(name, value, static_cast<long>(value.size()), adVarChar, adParamInput);
-}
-
-std::wstring TextOf(const _variant_t& value) { return value.IsNull() ? std::wstring() : value.StoredText(); }
 
 int RowData(const CListCtrl& list, int row) { return static_cast<int>(static_cast<std::intptr_t>(list.GetItemData(row))); }
 
@@ -78,7 +67,7 @@ void AddRow(CListCtrl& list, const std::wstring& text, long data) {
 // Whether a prepared look-up with one bound text finds a row; none when it fails.
 std::optional<bool> Finds(const char* statement, const char* name, const std::wstring& value) {
     if (!Database().PrepareCommand("%s", statement)) return std::nullopt;
-    Bind(name, value);
+    Database().AddTextParameter(name, value);
     _RecordsetPtr rows;
     if (Database().ExecuteQuery(rows) == -1) return std::nullopt;
     return !rows->EndOfFile();
@@ -125,12 +114,12 @@ void CRobotEditDlg::SkinControls() {
     m_btnFind.SetCursor(LoadCursor(nullptr, IDC_HAND));
     for (CDefaultButton* button : {&m_btnUpdate, &m_btnDelete}) {
         button->SetSkin(L"butDefault");
-        button->SetTextColor(kTextColour);
+        button->SetTextColor(kButtonTextColour);
         button->SetFont(&CInfoMgr::Instance()->BoldFont);
         button->SetCursor(LoadCursor(nullptr, IDC_HAND));
     }
-    for (CMyEdit* field : {&m_editSearch, &m_editText}) field->SetBorderColor(kEditBorder);
-    for (CTransparentStatic* label : {&m_stcSearch, &m_stcText}) label->SetTextColor(kLabelColour);
+    for (CMyEdit* field : {&m_editSearch, &m_editText}) field->SetBorderColor(kRobotEditBorder);
+    for (CTransparentStatic* label : {&m_stcSearch, &m_stcText}) label->SetTextColor(kRobotEditLabelColour);
 }
 
 // ---------------------------------------------------------------- lists
@@ -147,23 +136,23 @@ void CRobotEditDlg::LoadProblems(const int* group) {
     _RecordsetPtr rows;
     if (!Database().Query(rows, "SELECT PId, Problem FROM Problem WHERE PId in (SELECT PId FROM Answer WHERE GId=%d)",
                           *group))
-        return static_cast<void>(ShowMessage(Text(CTextInfo::MT0077)));
+        return static_cast<void>(ShowMessage(CTextInfo::Text(CTextInfo::MT0077)));
     m_listProblems.DeleteAllItems();
     m_listAnswers.DeleteAllItems();
     for (; !rows->EndOfFile(); rows->MoveNext())
-        AddRow(m_listProblems, TextOf(rows->GetCollect(L"Problem")), static_cast<long>(rows->GetCollect(L"PId")));
+        AddRow(m_listProblems, CUserDatabase::StoredTextOf(rows->GetCollect(L"Problem")), static_cast<long>(rows->GetCollect(L"PId")));
 }
 
 void CRobotEditDlg::LoadAnswers(const int* problemId) {
     _RecordsetPtr rows;
     if (!Database().Query(rows, "SELECT AId, Answer, GId FROM Answer WHERE PId=%d", *problemId))
-        return static_cast<void>(MessageBox(Text(CTextInfo::MT0078).GetString(), L"", MB_OK));
+        return static_cast<void>(MessageBox(CTextInfo::Text(CTextInfo::MT0078).GetString(), L"", MB_OK));
     m_listAnswers.DeleteAllItems();
     for (; !rows->EndOfFile(); rows->MoveNext()) {
         const _variant_t group = rows->GetCollect(L"GId");
         const bool learned = group.IsNull() || static_cast<long>(group) == RobotKnowledge::LEARNED_GROUP;
         AddRow(m_listAnswers, learned ? L"机器人自动学习" : L"自定义", static_cast<long>(rows->GetCollect(L"AId")));
-        m_listAnswers.SetItemText(m_listAnswers.GetItemCount() - 1, 1, TextOf(rows->GetCollect(L"Answer")).c_str());
+        m_listAnswers.SetItemText(m_listAnswers.GetItemCount() - 1, 1, CUserDatabase::StoredTextOf(rows->GetCollect(L"Answer")).c_str());
     }
 }
 
@@ -175,7 +164,7 @@ void CRobotEditDlg::FindProblems() {
     const std::wstring text = typed.Trim().GetString();
     if (text.empty()) return;
     const std::wstring key = RobotKnowledge::KeyOf(text);
-    if (key.size() < MIN_KEY_LENGTH) return static_cast<void>(ShowMessage(Text(CTextInfo::MT0079)));
+    if (key.size() < MIN_KEY_LENGTH) return static_cast<void>(ShowMessage(CTextInfo::Text(CTextInfo::MT0079)));
     m_listProblems.DeleteAllItems();
     const auto found = RobotKnowledge::QuestionsWithin(key);
     if (!found) return;
@@ -219,7 +208,7 @@ CListCtrl* CRobotEditDlg::ListOf(int id) {
 
 void CRobotEditDlg::SaveEdit() {
     CListCtrl* list = ListOf(selectedList_);
-    if (!list || selectedRow_ < 0) return static_cast<void>(ShowMessage(Text(CTextInfo::MT0080)));
+    if (!list || selectedRow_ < 0) return static_cast<void>(ShowMessage(CTextInfo::Text(CTextInfo::MT0080)));
     CString typed;
     m_editText.GetWindowText(typed);
     const std::wstring text = typed.Trim().GetString();
@@ -231,28 +220,28 @@ void CRobotEditDlg::SaveEdit() {
 }
 
 bool CRobotEditDlg::ChangeAnswer(const std::wstring& text) {
-    if (CUtility::Instance()->GetStringLen(text) > MAX_TEXT_LENGTH) return ShowMessage(Text(CTextInfo::MT0085)), false;
+    if (CUtility::Instance()->GetStringLen(text) > MAX_TEXT_LENGTH) return ShowMessage(CTextInfo::Text(CTextInfo::MT0085)), false;
     const std::optional<bool> known = Finds("SELECT AId FROM Answer WHERE Answer=?", "Answer", text);
-    if (known.value_or(false)) return ShowMessage(Text(CTextInfo::MT0086)), false;
+    if (known.value_or(false)) return ShowMessage(CTextInfo::Text(CTextInfo::MT0086)), false;
     const bool changed = known && Database().PrepareCommand("UPDATE Answer SET Answer=? WHERE AId=%d",
                                                             RowData(m_listAnswers, selectedRow_));
-    if (changed) Bind("Answer", text);
-    if (!changed || Database().ExecuteCommand() != 1) return ShowMessage(Text(CTextInfo::MT0082)), false;
+    if (changed) Database().AddTextParameter("Answer", text);
+    if (!changed || Database().ExecuteCommand() != 1) return ShowMessage(CTextInfo::Text(CTextInfo::MT0082)), false;
     return true;
 }
 
 // A text another question has already is refused as a failed change.
 bool CRobotEditDlg::ChangeProblem(const std::wstring& text) {
-    if (CUtility::Instance()->GetStringLen(text) > MAX_TEXT_LENGTH) return ShowMessage(Text(CTextInfo::MT0084)), false;
+    if (CUtility::Instance()->GetStringLen(text) > MAX_TEXT_LENGTH) return ShowMessage(CTextInfo::Text(CTextInfo::MT0084)), false;
     const std::optional<bool> known = Finds("SELECT PId FROM Problem WHERE Problem=?", "Problem", text);
     const bool changed = known && !*known &&
                          Database().PrepareCommand("UPDATE Problem SET Problem=?, ProblemSpell=? WHERE PId=%d",
                                                    RowData(m_listProblems, selectedRow_));
     if (changed) {
-        Bind("Problem", text);
-        Bind("ProblemSpell", RobotKnowledge::KeyOf(text));
+        Database().AddTextParameter("Problem", text);
+        Database().AddTextParameter("ProblemSpell", RobotKnowledge::KeyOf(text));
     }
-    if (!changed || Database().ExecuteCommand() != 1) return ShowMessage(Text(CTextInfo::MT0082)), false;
+    if (!changed || Database().ExecuteCommand() != 1) return ShowMessage(CTextInfo::Text(CTextInfo::MT0082)), false;
     return true;
 }
 
@@ -260,20 +249,20 @@ bool CRobotEditDlg::ChangeProblem(const std::wstring& text) {
 bool CRobotEditDlg::ChangeGroup(const std::wstring& text) {
     if (selectedRow_ == 0) return false;
     if (CUtility::Instance()->GetStringLen(text) > MAX_GROUP_NAME_LENGTH)
-        return ShowMessage(Text(CTextInfo::MT0081)), false;
+        return ShowMessage(CTextInfo::Text(CTextInfo::MT0081)), false;
     const std::optional<bool> known = Finds("SELECT GId FROM [Group] WHERE GName=?", "GName", text);
-    if (known.value_or(false)) return ShowMessage(Text(CTextInfo::MT0083)), false;
+    if (known.value_or(false)) return ShowMessage(CTextInfo::Text(CTextInfo::MT0083)), false;
     const bool changed = known && Database().PrepareCommand("UPDATE [Group] SET GName=? WHERE GId=%d",
                                                             RowData(m_listGroups, selectedRow_));
-    if (changed) Bind("GName", text);
-    if (!changed || Database().ExecuteCommand() != 1) return ShowMessage(Text(CTextInfo::MT0082)), false;
+    if (changed) Database().AddTextParameter("GName", text);
+    if (!changed || Database().ExecuteCommand() != 1) return ShowMessage(CTextInfo::Text(CTextInfo::MT0082)), false;
     return true;
 }
 
 void CRobotEditDlg::DeleteSelected() {
     if (selectedList_ == IDC_PROBLEMS) return DeleteProblem();
     if (selectedList_ == IDC_ANSWERS) return DeleteAnswer();
-    ShowMessage(Text(CTextInfo::MT0038));
+    ShowMessage(CTextInfo::Text(CTextInfo::MT0038));
 }
 
 void CRobotEditDlg::DeleteProblem() {
@@ -342,10 +331,10 @@ void CRobotEditDlg::Close() {
 void CRobotEditDlg::PaintContent(CDC& dc) {
     CRect client;
     GetClientRect(&client);
-    CBrush groupsFrame(kEditBorder);
+    CBrush groupsFrame(kRobotEditBorder);
     const CRect aroundGroups(8, 82, 8 + 214, 82 + 479);
     dc.FrameRect(&aroundGroups, &groupsFrame);
-    CBrush listFrame(kListFrame);
+    CBrush listFrame(kRobotEditListFrame);
     for (const int top : {82, 328}) {
         const CRect around(228, top, 228 + client.Width() - 235, top + (client.Height() - 367));
         dc.FrameRect(&around, &listFrame);

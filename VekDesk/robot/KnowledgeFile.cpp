@@ -33,13 +33,7 @@ std::wstring ConnectionTo(const std::wstring& path) {
     return L"Provider=Microsoft.JET.OLEDB.4.0;Data source=\"" + path + L"\"";
 }
 
-void Bind(CUserDatabase& database, const char* name, const std::wstring& value) {
-    database.AddParameter(name, value, static_cast<long>(value.size()), adVarChar, adParamInput);
-}
-
-std::wstring TextOf(const _variant_t& value) { return value.IsNull() ? std::wstring() : value.StoredText(); }
-
-std::string NumberOf(const _variant_t& value) {
+std::string SqlNumberOf(const _variant_t& value) {
     return value.IsNull() ? std::string("NULL") : std::to_string(static_cast<long>(value));
 }
 
@@ -53,11 +47,12 @@ std::string ColumnList(const Table& table) {
 
 bool CopyRow(CUserDatabase& target, const Table& table, _RecordsetPtr& row) {
     std::string values;
-    for (const char* column : table.numbers) values += NumberOf(row->GetCollect(WideText::FromUtf8(column).c_str())) + ",";
+    for (const char* column : table.numbers) values += SqlNumberOf(row->GetCollect(WideText::FromUtf8(column).c_str())) + ",";
     for (std::size_t at = 0; at < table.texts.size(); ++at) values += at == 0 ? "?" : ",?";
     if (!target.PrepareCommand("INSERT INTO %s(%s) VALUES(%s)", table.name, ColumnList(table).c_str(), values.c_str()))
         return false;
-    for (const char* column : table.texts) Bind(target, column, TextOf(row->GetCollect(WideText::FromUtf8(column).c_str())));
+    for (const char* column : table.texts)
+        target.AddTextParameter(column, CUserDatabase::StoredTextOf(row->GetCollect(WideText::FromUtf8(column).c_str())));
     return target.ExecuteCommand() == 1;
 }
 
@@ -113,7 +108,7 @@ bool KnowledgeFile::CopyKnowledge(CUserDatabase& target) {
     if (!custom->EndOfFile()) return true;
     if (!target.PrepareCommand("INSERT INTO [Group](GId,GName) VALUES(%ld,?)", RobotKnowledge::TAUGHT_GROUP))
         return false;
-    Bind(target, "GName", kCustomGroupName);
+    target.AddTextParameter("GName", kCustomGroupName);
     return target.ExecuteCommand() == 1;
 }
 
@@ -130,7 +125,7 @@ KnowledgeFile::ImportResult KnowledgeFile::Import(const std::wstring& path, Coun
     long local = 0;
     for (; !groups->EndOfFile(); groups->MoveNext()) {
         const _variant_t group = groups->GetCollect(L"GId");
-        if (group.IsNull() || !LocalGroup(TextOf(groups->GetCollect(L"GName")), local)) continue;
+        if (group.IsNull() || !LocalGroup(CUserDatabase::StoredTextOf(groups->GetCollect(L"GName")), local)) continue;
         const int fileGroup = static_cast<int>(static_cast<long>(group));
         ImportGroupPairs(fileGroup, static_cast<int>(local), &file, counts);
     }
@@ -153,7 +148,7 @@ bool KnowledgeFile::HasKnowledgeColumns(CUserDatabase& file) {
 bool KnowledgeFile::LocalGroup(const std::wstring& name, long& local) {
     CUserDatabase& database = *CUserDatabase::Instance();
     if (!database.PrepareCommand("SELECT GId FROM [Group] WHERE GName=?")) return false;
-    Bind(database, "GName", name);
+    database.AddTextParameter("GName", name);
     _RecordsetPtr known;
     if (database.ExecuteQuery(known) == -1) return false;
     if (!known->EndOfFile()) {
@@ -165,7 +160,7 @@ bool KnowledgeFile::LocalGroup(const std::wstring& name, long& local) {
     const _variant_t most = largest->GetCollect(L"g");
     if (!most.IsNull()) local = static_cast<long>(most) + 1;
     if (!database.PrepareCommand("INSERT INTO [Group](GId,GName) VALUES(%ld,?)", local)) return false;
-    Bind(database, "GName", name);
+    database.AddTextParameter("GName", name);
     return database.ExecuteCommand() == 1;
 }
 
@@ -177,10 +172,10 @@ void KnowledgeFile::ImportGroupPairs(const int& fileGroup, int localGroup, CUser
                      fileGroup))
         return;
     for (; !pairs->EndOfFile(); pairs->MoveNext()) {
-        const std::wstring question = TextOf(pairs->GetCollect(L"Problem"));
-        const std::wstring spell = TextOf(pairs->GetCollect(L"ProblemSpell"));
+        const std::wstring question = CUserDatabase::StoredTextOf(pairs->GetCollect(L"Problem"));
+        const std::wstring spell = CUserDatabase::StoredTextOf(pairs->GetCollect(L"ProblemSpell"));
         const _variant_t group = pairs->GetCollect(L"QG");
-        const std::wstring answer = TextOf(pairs->GetCollect(L"Answer"));
+        const std::wstring answer = CUserDatabase::StoredTextOf(pairs->GetCollect(L"Answer"));
         std::optional<RobotKnowledge::Stored> known;
         const long questionGroup = group.IsNull() ? 0 : static_cast<long>(group);
         const bool usable = !Unreadable(question, spell, group, answer) &&

@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr int kWidth = 560;
-constexpr int kHeight = 302;
+constexpr int kSmsInfoWidth = 560;
+constexpr int kSmsInfoHeight = 302;
 
-const bool registered =
-    DialogTemplates::Register(DialogTemplate{CSmsInfoDlg::IDD, kWidth, kHeight, WS_CHILD, 0, L"", {}});
+const bool registeredCSmsInfoDlg =
+    DialogTemplates::Register(DialogTemplate{CSmsInfoDlg::IDD, kSmsInfoWidth, kSmsInfoHeight, WS_CHILD, 0, L"", {}});
 
 }  // namespace
 
@@ -25,7 +25,7 @@ const CRect& CSmsInfoDlg::CloseSpot() {
 BOOL CSmsInfoDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_bmpInfo.LoadFromFile(L"Skin\\Default\\BK_SmsInfo.bmp");
-    SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOZORDER);
+    SetWindowPos(nullptr, 0, 0, kSmsInfoWidth, kSmsInfoHeight, SWP_NOZORDER);
     return TRUE;
 }
 

@@ -12,25 +12,24 @@
 
 namespace {
 
-constexpr int kWidth = 562;
-constexpr int kHeight = 390;
+constexpr int kSmsPlatformWidth = 562;
+constexpr int kSmsPlatformHeight = 390;
 constexpr COLORREF kTabText = 0x979594;
 const CRect kPagePlace(1, 53, 1 + 560, 53 + 332);
 
-ControlTemplate Button(int id, RECT place, DWORD style, const wchar_t* text = L"") {
+ControlTemplate SmsPlatformButton(int id, RECT place, DWORD style, const wchar_t* text = L"") {
     return ControlTemplate{id, L"Button", place, WS_VISIBLE | style, text};
 }
 
-using D = CSmsPlatformDlg;
-
-const bool registered = DialogTemplates::Register(DialogTemplate{
-    D::IDD, kWidth, kHeight, WS_POPUP | DS_CENTER, 0, L"短信平台",
+const bool registeredCSmsPlatformDlg = DialogTemplates::Register(DialogTemplate{
+    CSmsPlatformDlg::IDD, kSmsPlatformWidth, kSmsPlatformHeight, WS_POPUP | DS_CENTER, 0, L"短信平台",
     {
-        Button(D::IDC_MINIMIZE, {kWidth - 60, 8, kWidth - 48, 19}, BS_PUSHBUTTON),
-        Button(D::IDC_MAXIMIZE, {kWidth - 40, 8, kWidth - 28, 19}, BS_PUSHBUTTON | WS_DISABLED),
-        Button(ToolWindow::IDC_CLOSE, {kWidth - 20, 8, kWidth - 8, 19}, BS_PUSHBUTTON),
-        Button(D::IDC_SETTINGS_TAB, {17, 31, 104, 54}, BS_AUTORADIOBUTTON, L"短信设置"),
-        Button(D::IDC_SEND_TAB, {105, 31, 192, 54}, BS_AUTORADIOBUTTON, L"短信群发"),
+        SmsPlatformButton(CSmsPlatformDlg::IDC_MINIMIZE, {kSmsPlatformWidth - 60, 8, kSmsPlatformWidth - 48, 19}, BS_PUSHBUTTON),
+        SmsPlatformButton(CSmsPlatformDlg::IDC_MAXIMIZE, {kSmsPlatformWidth - 40, 8, kSmsPlatformWidth - 28, 19},
+                          BS_PUSHBUTTON | WS_DISABLED),
+        SmsPlatformButton(ToolWindow::IDC_CLOSE, {kSmsPlatformWidth - 20, 8, kSmsPlatformWidth - 8, 19}, BS_PUSHBUTTON),
+        SmsPlatformButton(CSmsPlatformDlg::IDC_SETTINGS_TAB, {17, 31, 104, 54}, BS_AUTORADIOBUTTON, L"短信设置"),
+        SmsPlatformButton(CSmsPlatformDlg::IDC_SEND_TAB, {105, 31, 192, 54}, BS_AUTORADIOBUTTON, L"短信群发"),
     }});
 
 }  // namespace
@@ -49,7 +48,7 @@ void CSmsPlatformDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CSmsPlatformDlg::OnInitDialog() {
     ToolWindow::OnInitDialog();
     SetWindowText(L"短信平台");
-    SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(nullptr, 0, 0, kSmsPlatformWidth, kSmsPlatformHeight, SWP_NOMOVE | SWP_NOZORDER);
     PlaceTitleButtons(m_btnMinimize, m_btnMaximize);
     for (CDefaultButton* tab : {&m_btnSettingsTab, &m_btnSendTab}) {
         tab->SetFont(&CInfoMgr::Instance()->Font);

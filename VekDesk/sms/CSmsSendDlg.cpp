@@ -6,6 +6,7 @@
 #include "CUtility.h"
 #include "DialogTemplate.h"
 #include "MsgCodes.h"
+#include "common/SkinColours.h"
 #include "sms/SmsNumbers.h"
 #include "sms/SmsRights.h"
 #include "WinApi.h"
@@ -18,44 +19,35 @@ constexpr char kTextEnd = 0x02;
 constexpr char kRecipientEnd = 0x04;
 constexpr wchar_t kFullWidthSemicolon = 0xFF1B;
 constexpr std::size_t kMaxCharacters = 64;
-constexpr COLORREF kEditBorder = 0xAEAAA9;
-constexpr COLORREF kButtonText = 0x4D4D4D;
+constexpr COLORREF kSmsSendEditBorder = 0xAEAAA9;
 constexpr DWORD_PTR kRootData = static_cast<DWORD_PTR>(-1);
 const wchar_t* const kRootText = L"坐席列表";
 const wchar_t* const kNoTypedNumber = L"手机号码不能为空！";
 const wchar_t* const kNoRecipient = L"对不起，用户手机号码不能为空！";
 const wchar_t* const kSendFailed = L"发送失败！";
 
-ControlTemplate Button(int id, RECT place, const wchar_t* text) {
+ControlTemplate SmsSendButton(int id, RECT place, const wchar_t* text) {
     return ControlTemplate{id, L"Button", place, WS_VISIBLE | BS_PUSHBUTTON, text};
 }
 
-using D = CSmsSendDlg;
-
-const bool registered = DialogTemplates::Register(DialogTemplate{
-    D::IDD, 560, 332, WS_CHILD, 0, L"",
+const bool registeredCSmsSendDlg = DialogTemplates::Register(DialogTemplate{
+    CSmsSendDlg::IDD, 560, 332, WS_CHILD, 0, L"",
     {
-        {D::IDC_SEATS, L"SysTreeView32", {42, 32, 169, 175}, WS_VISIBLE | TVS_CHECKBOXES | TVS_HASLINES, L""},
-        {D::IDC_RECIPIENTS, L"ListBox", {245, 32, 374, 176}, WS_VISIBLE | LBS_SORT | WS_VSCROLL, L""},
-        {D::IDC_NUMBER, L"Edit", {41, 208, 477, 225}, WS_VISIBLE | ES_AUTOHSCROLL, L""},
-        {D::IDC_TEXT, L"Edit", {41, 250, 523, 296}, WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, L""},
-        Button(D::IDC_ADD_SEATS, {190, 64, 226, 84}, L"添加"),
-        Button(D::IDC_REMOVE, {190, 100, 226, 120}, L"删除"),
-        Button(D::IDC_ADD_TYPED, {487, 206, 523, 226}, L"添加"),
-        Button(D::IDC_SEND, {402, 306, 473, 332}, L"发送"),
-        Button(SmsPage::IDC_CLOSE, {477, 306, 548, 332}, L"关闭"),
+        {CSmsSendDlg::IDC_SEATS, L"SysTreeView32", {42, 32, 169, 175}, WS_VISIBLE | TVS_CHECKBOXES | TVS_HASLINES, L""},
+        {CSmsSendDlg::IDC_RECIPIENTS, L"ListBox", {245, 32, 374, 176}, WS_VISIBLE | LBS_SORT | WS_VSCROLL, L""},
+        {CSmsSendDlg::IDC_NUMBER, L"Edit", {41, 208, 477, 225}, WS_VISIBLE | ES_AUTOHSCROLL, L""},
+        {CSmsSendDlg::IDC_TEXT, L"Edit", {41, 250, 523, 296}, WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, L""},
+        SmsSendButton(CSmsSendDlg::IDC_ADD_SEATS, {190, 64, 226, 84}, L"添加"),
+        SmsSendButton(CSmsSendDlg::IDC_REMOVE, {190, 100, 226, 120}, L"删除"),
+        SmsSendButton(CSmsSendDlg::IDC_ADD_TYPED, {487, 206, 523, 226}, L"添加"),
+        SmsSendButton(CSmsSendDlg::IDC_SEND, {402, 306, 473, 332}, L"发送"),
+        SmsSendButton(SmsPage::IDC_CLOSE, {477, 306, 548, 332}, L"关闭"),
     }});
 
-std::wstring TextOf(const CWnd& box) {
+CString BoxText(const CWnd& box) {
     CString text;
     box.GetWindowText(text);
-    return text.str();
-}
-
-std::wstring Trimmed(const std::wstring& text) {
-    CString trimmed(text);
-    trimmed.Trim();
-    return trimmed.str();
+    return text;
 }
 
 std::vector<std::wstring> Split(const std::wstring& text, wchar_t separator) {
@@ -81,11 +73,11 @@ void CSmsSendDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CSmsSendDlg::OnInitDialog() {
     SmsPage::OnInitDialog();
     for (CWnd* child : GetChildren()) child->SetFont(&CInfoMgr::Instance()->Font);
-    for (CMyEdit* box : {&m_editNumber, &m_editText}) box->SetBorderColor(kEditBorder);
+    for (CMyEdit* box : {&m_editNumber, &m_editText}) box->SetBorderColor(kSmsSendEditBorder);
     for (CDefaultButton* button : {&m_btnAddSeats, &m_btnRemove, &m_btnAddTyped}) button->SetSkin(L"butRobot");
     for (CDefaultButton* button : {&m_btnSend, &m_btnClose}) {
         button->SetSkin(L"butDefault");
-        button->SetTextColor(kButtonText);
+        button->SetTextColor(kButtonTextColour);
     }
     return TRUE;
 }
@@ -184,7 +176,7 @@ bool CSmsSendDlg::AddSeat(HTREEITEM seat) {
 // ---------------------------------------------------------------- typed numbers
 
 void CSmsSendDlg::AddTypedNumbers() {
-    const std::wstring typed = TextOf(m_editNumber);
+    const std::wstring typed = BoxText(m_editNumber).str();
     if (typed.empty()) return Warn(kNoTypedNumber);
     m_editNumber.SetWindowText(L"");
     if (typed.find(kFullWidthSemicolon, 1) != std::wstring::npos)
@@ -235,7 +227,7 @@ std::vector<std::wstring> CSmsSendDlg::Recipients() const {
 void CSmsSendDlg::SendSms() {
     const CTextInfo& texts = *CTextInfo::Instance();
     if (!SmsRights::Granted()) return Warn(texts.Get(CTextInfo::MT0061));
-    const std::wstring text = Trimmed(TextOf(m_editText));
+    const std::wstring text = Trimmed(BoxText(m_editText));
     const strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
     const std::size_t ownName = me ? me->name.size() : 0;
     const int limit = static_cast<int>(kMaxCharacters) - static_cast<int>(ownName);

@@ -6,6 +6,7 @@
 #include "CUtility.h"
 #include "DialogTemplate.h"
 #include "MsgCodes.h"
+#include "common/SkinColours.h"
 #include "sms/SmsNumbers.h"
 #include "sms/SmsRights.h"
 
@@ -15,9 +16,8 @@ constexpr std::size_t kAlertsAt = 4;
 constexpr std::size_t kNumberAt = 5;
 constexpr std::size_t kNumberField = 15;
 constexpr COLORREF kNumberBorder = 0x444444;
-constexpr COLORREF kButtonText = 0x4D4D4D;
 
-const bool registered = DialogTemplates::Register(DialogTemplate{
+const bool registeredCSmsSetDlg = DialogTemplates::Register(DialogTemplate{
     CSmsSetDlg::IDD, 560, 332, WS_CHILD, 0, L"",
     {
         {CSmsSetDlg::IDC_ALERTS, L"Button", {26, 53, 39, 66}, WS_VISIBLE | BS_AUTOCHECKBOX, L""},
@@ -25,12 +25,6 @@ const bool registered = DialogTemplates::Register(DialogTemplate{
         {CSmsSetDlg::IDC_SAVE, L"Button", {402, 306, 473, 332}, WS_VISIBLE | BS_PUSHBUTTON, L"确定"},
         {SmsPage::IDC_CLOSE, L"Button", {477, 306, 548, 332}, WS_VISIBLE | BS_PUSHBUTTON, L"关闭"},
     }});
-
-std::wstring Trimmed(const CString& text) {
-    CString trimmed = text;
-    trimmed.Trim();
-    return trimmed.str();
-}
 
 }  // namespace
 
@@ -51,7 +45,7 @@ BOOL CSmsSetDlg::OnInitDialog() {
     m_editNumber.SetBorderColor(kNumberBorder);
     for (CDefaultButton* button : {&m_btnSave, &m_btnClose}) {
         button->SetSkin(L"butDefault");
-        button->SetTextColor(kButtonText);
+        button->SetTextColor(kButtonTextColour);
     }
     return TRUE;
 }

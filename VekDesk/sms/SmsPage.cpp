@@ -5,6 +5,12 @@
 #include "common/ToolWindow.h"
 #include "CPaintDC.h"
 
+std::wstring SmsPage::Trimmed(const CString& text) {
+    CString trimmed = text;
+    trimmed.Trim();
+    return trimmed.str();
+}
+
 SmsPage::SmsPage(UINT templateId, CWnd* parent, const wchar_t* background, int infoKind, const CRect& infoSpot)
     : CDialog(templateId, parent), m_background(background), m_infoSpot(infoSpot), m_info(this, infoKind) {}
 

@@ -4,6 +4,7 @@
 // Enter and Esc swallowed, the "关闭" button that closes the whole window,
 // and the window's link, through which the page sends.
 #include <memory>
+#include <string>
 
 #include "CBitmap.h"
 #include "CDialog.h"
@@ -24,6 +25,9 @@ public:
     CSmsInfoDlg& Info() { return m_info; }
 
 protected:
+    // The text without blanks at either end.
+    static std::wstring Trimmed(const CString& text);
+
     SmsPage(UINT templateId, CWnd* parent, const wchar_t* background, int infoKind, const CRect& infoSpot);
 
     BOOL OnInitDialog() override;
