@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cwchar>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "GateWindowShape.h"
 #include "LoginMessages.h"
 #include "SystemMessageBox.h"
+#include "VersionCheck.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ void CLoginDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CLoginDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    std::thread(CheckVersionThread, this).detach();
+    VersionCheck::Start(CheckVersionThread, this);
     SetWindowPos(nullptr, 0, 0, WIDTH, HEIGHT, SWP_NOMOVE | SWP_NOZORDER);
     SetWindowText(L"Vek登录");
     m_background.LoadFromFile(BACKGROUND);

@@ -8,6 +8,7 @@
 #include "CUtility.h"
 #include "Process.h"
 #include "SystemMessageBox.h"
+#include "VersionCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +30,8 @@ void StartUpdater(const char* startedBy) {
 
 UINT CLoginDlg::CheckVersionThread(LPVOID) {
     CUtility* utility = CUtility::Instance();
-    if (!utility->CheckVersion() || utility->IsProcess(UPDATER)) return 0;
+    if (!utility->CheckVersion(VersionCheck::Stopping) || VersionCheck::Stopping() || utility->IsProcess(UPDATER))
+        return 0;
     StartUpdater("VekClient");
     return 0;
 }

@@ -5,6 +5,7 @@
 //
 // File names are Windows-style and relative to the program folder
 // ("12\info.ini", "Skin\Default\a.bmp") unless absolute. 8-bit text is GBK.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,8 +74,9 @@ public:
     // Whether the update server offers a newer version than the installed
     // one ([Info] Ver of VekClient.ini; none is 0): the version that the
     // update description at [Web] UpdateUrl names. False without an address,
-    // an answer or a readable version.
-    bool CheckVersion();
+    // an answer or a readable version. `abandon`, asked about once a second
+    // while the server is asked, gives the check up (false) when it says so.
+    bool CheckVersion(const std::function<bool()>& abandon = nullptr);
     // Non-zero when this user runs the executable of that name in the
     // program folder ("VekUpdate.exe" is also found without ".exe").
     int IsProcess(const char* exeName);

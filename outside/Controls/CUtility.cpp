@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <regex>
 #include <system_error>
 #include <unicode/translit.h>
@@ -52,9 +53,10 @@ void RotatePrintable(char* text, int direction) {
 constexpr const char* CLIENT_INI = "VekClient.ini";
 constexpr std::size_t DESCRIPTION_LIMIT = 1 << 20;
 
-inet::HttpOptions UpdateCheckSettings() {
+inet::HttpOptions UpdateCheckSettings(const std::function<bool()>& abandon) {
     inet::HttpOptions options;
     options.userAgent = "Agent1234";
+    options.abandon = abandon;
     return options;
 }
 
@@ -111,12 +113,21 @@ std::wstring Spell(std::wstring_view text, bool initialsOnly) {
 
 std::unique_ptr<CUtility> CUtility::instance_;
 
+namespace {
+// The login's version check asks for the instance on a thread of its own.
+std::mutex utilityInstanceMutex;
+}  // namespace
+
 CUtility* CUtility::Instance() {
+    const std::lock_guard lock(utilityInstanceMutex);
     if (!instance_) instance_.reset(new CUtility());
     return instance_.get();
 }
 
-void CUtility::Release() { instance_.reset(); }
+void CUtility::Release() {
+    const std::lock_guard lock(utilityInstanceMutex);
+    instance_.reset();
+}
 
 bool CUtility::ReadIniString(const char* section, const char* key, char* buffer, int& size, const char* file) {
     if (!buffer || size <= 0) return false;
@@ -231,11 +242,12 @@ std::wstring CUtility::ChineseToSpell1(std::wstring_view text) { return Spell(te
 
 std::wstring CUtility::newGUID() { return sys::Guid::New(); }
 
-bool CUtility::CheckVersion() {
+bool CUtility::CheckVersion(const std::function<bool()>& abandon) {
     const sys::IniFile ini(Resolve(CLIENT_INI));
     const std::string address = ini.ReadA("Web", "UpdateUrl").value_or("");
     std::string description;
-    if (address.empty() || !inet::HttpGet::FetchText(address, UpdateCheckSettings(), description, DESCRIPTION_LIMIT).ok)
+    if (address.empty() ||
+        !inet::HttpGet::FetchText(address, UpdateCheckSettings(abandon), description, DESCRIPTION_LIMIT).ok)
         return false;
     const std::string installedText = ini.ReadA("Info", "Ver").value_or("");
     const auto offered = sys::DottedVersion::Parse(OfferedVersion(description));

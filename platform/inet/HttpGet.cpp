@@ -29,6 +29,8 @@ struct Transfer {
     bool refusedByStatus = false;
     bool stoppedByHandler = false;
     bool stalled = false;
+    bool abandoned = false;
+    std::function<bool()> abandon;
     std::chrono::steady_clock::time_point lastArrival = std::chrono::steady_clock::now();
     std::chrono::seconds stallTimeout{0};
     std::uint64_t received = 0;
@@ -70,11 +72,13 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 }
 
 // Called by libcurl about once a second and whenever data moves: a transfer
-// that has received nothing for its stall time-out ends.
+// that has received nothing for its stall time-out ends, and so does one its
+// caller gives up.
 int CheckStall(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto& transfer = *static_cast<Transfer*>(user);
     transfer.stalled = std::chrono::steady_clock::now() - transfer.lastArrival > transfer.stallTimeout;
-    return transfer.stalled ? 1 : 0;
+    transfer.abandoned = transfer.abandon && transfer.abandon();
+    return transfer.stalled || transfer.abandoned ? 1 : 0;
 }
 
 struct CurlDeleter {
@@ -95,6 +99,7 @@ void Configure(CURL* curl, const std::string& url, const HttpOptions& options, c
     curl_easy_setopt(curl, CURLOPT_USERAGENT, options.userAgent.c_str());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
     transfer.stallTimeout = options.stallTimeout;
+    transfer.abandon = options.abandon;
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckStall);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
@@ -132,6 +137,8 @@ HttpResult HttpGet::Fetch(const std::string& url, const HttpOptions& options, co
         result.error = "the server answered " + std::to_string(result.status);
     } else if (transfer.stoppedByHandler) {
         result.error = "stopped by the receiver";
+    } else if (transfer.abandoned) {
+        result.error = "given up";
     } else if (transfer.stalled) {
         result.error = "nothing arrived for " + std::to_string(options.stallTimeout.count()) + " s";
     } else if (code != CURLE_OK) {

@@ -17,6 +17,9 @@ struct HttpOptions {
     std::chrono::milliseconds connectTimeout = std::chrono::seconds(30);
     // Nothing arriving for this long fails it (also while connecting).
     std::chrono::seconds stallTimeout = std::chrono::seconds(60);
+    // Asked about once a second while the transfer runs: true gives it up,
+    // and it fails. Empty: never given up.
+    std::function<bool()> abandon;
     // "http://host:port" or "socks5://host:port"; empty: the system's setting
     // (the http_proxy, https_proxy and no_proxy environment variables).
     std::string proxy;

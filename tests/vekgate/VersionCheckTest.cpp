@@ -4,10 +4,14 @@
 // which leaves a mark, so a test sees whether and how it was started.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "CData.h"
 #include "CLoginDlg.h"
+#include "CUtility.h"
 #include "EventWait.h"
 #include "GateTest.h"
 #include "IniFile.h"
@@ -15,6 +19,7 @@
 #include "SystemMessageBox.h"
 #include "TestProgramFolder.h"
 #include "VekServerProcess.h"
+#include "VersionCheck.h"
 #include "WindowProbe.h"
 
 namespace fs = std::filesystem;
@@ -100,6 +105,40 @@ TEST_F(VersionCheckTest, StartsNothingWhileThisFoldersUpdaterRuns) {
     ASSERT_TRUE(EventWait::Until([&] { return !sys::Process::FindByPath(Folder() / "VekUpdate.exe").empty(); }));
     CheckingLoginDlg::CheckVersionThread(nullptr);
     EXPECT_TRUE(NothingStarted());
+}
+
+// A check still waiting for a stalled server when the program ends is told
+// to stop and waited for: it gives up within a second or so instead of
+// waiting out the server, and starts nothing.
+TEST_F(VersionCheckTest, AtExitACheckStillAskingTheServerStopsAndIsWaitedFor) {
+    ASSERT_TRUE(server.PutFile("description", "#2.0.1.600#@VekRun.exe and more to come"));
+    ASSERT_TRUE(server.ServeFile("description", "stall"));
+    WriteClientIni("2.0.1.531", server.FileUrl("description"));
+    CData link;
+    CLoginDlg dialog;
+    dialog.m_pData = &link;
+    ASSERT_TRUE(dialog.Create(CLoginDlg::IDD));
+    dialog.DestroyWindow();
+    WindowProbe::ProcessEvents(300);  // the check is waiting for the rest of the answer
+
+    std::atomic<bool> stopped = false;
+    std::thread exiting([&] {
+        VersionCheck::StopAll();
+        stopped = true;
+    });
+    // The server holds a stalled answer for 20 s.
+    EXPECT_TRUE(EventWait::Until([&] { return stopped.load(); }, 8000));
+    exiting.join();
+    EXPECT_TRUE(NothingStarted());
+}
+
+TEST_F(VersionCheckTest, TheUtilityIsMadeOnceWhenThreadsAskAtOnce) {
+    CUtility::Release();
+    std::vector<CUtility*> seen(8);
+    std::vector<std::thread> threads;
+    for (CUtility*& instance : seen) threads.emplace_back([&instance] { instance = CUtility::Instance(); });
+    for (std::thread& thread : threads) thread.join();
+    for (CUtility* instance : seen) EXPECT_EQ(instance, CUtility::Instance());
 }
 
 TEST_F(VersionCheckTest, TheLoginWindowChecksWhenItOpens) {
