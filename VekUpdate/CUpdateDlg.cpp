@@ -5,7 +5,10 @@
 #include <system_error>
 #include <vector>
 
+#include "CAboutDlg.h"
+#include "CMenu.h"
 #include "CWinApp.h"
+#include "DialogUnits.h"
 #include "Gbk.h"
 #include "IniFile.h"
 #include "InstallPath.h"
@@ -13,6 +16,7 @@
 #include "Process.h"
 #include "ProgramFolder.h"
 #include "SettingsTemplate.h"
+#include "SystemMenu.h"
 #include "SystemMessageBox.h"
 #include "UpdateHttp.h"
 #include "UpdateLog.h"
@@ -30,13 +34,10 @@ constexpr const char* kClientProgram = "VekClient.exe";
 constexpr const char* kRunLeftOver = "VekRun.exe";
 constexpr std::size_t kAddressChars = 1000;
 constexpr auto kStatusPause = std::chrono::seconds(2);
+// The system menu's About item (the program's string 101).
+constexpr const wchar_t* kAboutItem = L"关于 VekUpdate(&A)...";
 // The built-in update address; the server's name is a setting of the build.
 constexpr const char* kBuiltInAddress = "http://" VEK_UPDATE_SERVER "/vekweb/update.asp?action=Auto";
-
-// Dialog units of the template's font in pixels: 6 x 13 base units.
-RECT FromDialogUnits(int x, int y, int width, int height) {
-    return RECT{x * 3 / 2, y * 13 / 8, (x + width) * 3 / 2, (y + height) * 13 / 8};
-}
 
 ControlTemplate Control(int id, const wchar_t* className, RECT rect, DWORD style, const wchar_t* text) {
     return ControlTemplate{id, className, rect, style, text};
@@ -114,6 +115,7 @@ void CUpdateDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CUpdateDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetDefID(IDC_UPDATE);
+    AddAboutItem();
     if (const CWinApp* app = AfxGetApp()) m_hIcon = app->LoadIcon(IDR_MAINFRAME);
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
@@ -123,6 +125,19 @@ BOOL CUpdateDlg::OnInitDialog() {
     OfferAddress();
     if (m_bSilent) OnBnClickedUpdate();
     return TRUE;
+}
+
+void CUpdateDlg::AddAboutItem() {
+    CMenu* menu = CMenu::FromHandle(GetSystemMenu(m_hWnd, FALSE));
+    if (!menu) return;
+    menu->AppendMenu(MF_SEPARATOR);
+    menu->AppendMenu(MF_STRING, IDM_ABOUTBOX, kAboutItem);
+}
+
+void CUpdateDlg::OnSysCommand(UINT id, LPARAM lParam) {
+    if ((id & 0xFFF0) != IDM_ABOUTBOX) return CDialog::OnSysCommand(id, lParam);
+    CAboutDlg about;
+    about.DoModal();
 }
 
 void CUpdateDlg::ReadClientIni() {
@@ -180,7 +195,10 @@ UINT CUpdateDlg::UpdateThreadProc(LPVOID dialog) {
     return 0;
 }
 
-void CUpdateDlg::SetStatus(const std::wstring& text) { ::SetWindowText(m_status.m_hWnd, text.c_str()); }
+void CUpdateDlg::SetStatus(const std::wstring& text) {
+    m_lastStatus = text;
+    ::SetWindowText(m_status.m_hWnd, text.c_str());
+}
 
 void CUpdateDlg::ShowProgress(int command) {
     for (const HWND control : {m_progress.m_hWnd, m_percent.m_hWnd, m_sizes.m_hWnd}) ::ShowWindow(control, command);
@@ -196,19 +214,26 @@ void CUpdateDlg::RunUpdate() {
     ::GetWindowText(m_addressBox.m_hWnd, address, static_cast<int>(kAddressChars));
     SetStatus(L"正在检测新版本...");
     EnableButtons(FALSE);
+    // A pending copy from an earlier run may have been cut short when that
+    // run ended: this run installs only what it fetches itself.
+    DeletePendingFiles(GetAppDirectory());
+    m_fetched.clear();
     m_description = UpdateDescription::Parse(HttpGetText(sys::Gbk::FromWide(address)));
     switch (m_description.Check(m_szVersion)) {
         case UpdateDescription::Verdict::Failure:
             SetStatus(L"更新失败,请检测网络是否正常!");
-            return OnBnClickedExit();
+            return Leave(EXIT_FAILED);
         case UpdateDescription::Verdict::NetworkTrouble:
-            // The buttons stay disabled; the close box still leaves.
-            return SetStatus(L"网络有问题，过一会再试。");
+            SetStatus(L"网络有问题，过一会再试。");
+            // Interactive, the buttons stay disabled and the close box still
+            // leaves; nobody could close a hidden window.
+            if (m_bSilent) Leave(EXIT_FAILED);
+            return;
         case UpdateDescription::Verdict::UpToDate:
             SetStatus(L"您的程序已经升级为最新版本,不需要升级!");
             std::this_thread::sleep_for(kStatusPause);
             SetStatus(L"您应用程序当前版本号是[" + Wide(m_szVersion) + L"]。");
-            return OnBnClickedExit();
+            return Leave(EXIT_DONE);
         case UpdateDescription::Verdict::Download: break;
     }
     m_strRunTarget = m_description.RunTarget();
@@ -217,7 +242,7 @@ void CUpdateDlg::RunUpdate() {
     if (!DownloadItems()) {
         DeletePendingFiles(GetAppDirectory());
         SetStatus(L"更新文件失败");
-        return OnBnClickedExit();
+        return Leave(EXIT_FAILED);
     }
     Finish();
 }
@@ -233,6 +258,7 @@ bool CUpdateDlg::DownloadItems() {
         fs::create_directories(target.parent_path(), error);
         SetStatus(L"正在下载文件到本地目录下：" + WidePath(target));
         if (HttpDownloadFile(m_description.Items()[i].fileUrl, target, progress) != 0) return false;
+        m_fetched.push_back(PendingPath(target));
     }
     return true;
 }
@@ -256,23 +282,31 @@ void CUpdateDlg::Finish() {
         fs::remove(*leftOver, error);
     }
     // Nobody could close a hidden window.
-    if (m_bSilent) OnBnClickedExit();
+    if (m_bSilent) Leave(EXIT_DONE);
 }
 
 LRESULT CUpdateDlg::OnApplyUpdate(WPARAM, LPARAM) {
-    InstallDownloads();
+    const bool installed = InstallDownloads();
     if (!m_bSilent) StartRunTarget();
-    OnBnClickedExit();
+    Leave(installed ? EXIT_DONE : EXIT_FAILED);
     return 0;
 }
 
 // The installed version changes only once every file is in place.
-void CUpdateDlg::InstallDownloads() {
+bool CUpdateDlg::InstallDownloads() {
     CreateBackupFolder();
-    if (!ApplyPendingFiles(GetAppDirectory())) return;
+    if (!ApplyPendingFiles(m_fetched)) return false;
     for (const UpdateItem& item : m_description.Items())
         if (IsSettingsTemplate(item.relativePath)) InstallSettingsTemplate(item.relativePath);
     sys::IniFile(sys::ProgramFolder::Resolve(std::string_view(kClientIni))).WriteA("Info", "Ver", m_description.Version());
+    return true;
+}
+
+void CUpdateDlg::Leave(ExitCode code) {
+    if (!m_bSilent) return OnBnClickedExit();
+    WriteLog(sys::Gbk::FromWide(L"静默更新结束，退出码%d：%s").c_str(), static_cast<int>(code),
+             sys::Gbk::FromWide(m_lastStatus).c_str());
+    ExitProcess(code);
 }
 
 // Started as a program with no arguments, never through a shell.

@@ -7,8 +7,10 @@
 // afterwards starts the program the description names. Silent, it stays
 // hidden, starts at once and leaves the client running.
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "CBitmap.h"
 #include "CButton.h"
@@ -32,6 +34,10 @@ public:
     };
     // The worker hands the downloaded files over to the user-interface thread.
     static constexpr UINT WM_APPLY_UPDATE = WM_USER + 102;
+    // The system menu's item that opens the About box.
+    static constexpr UINT IDM_ABOUTBOX = 0x10;
+    // A silent run ends the process with one of these.
+    enum ExitCode { EXIT_DONE = 0, EXIT_FAILED = 1 };
 
     explicit CUpdateDlg(CWnd* parent = nullptr);
     ~CUpdateDlg() override;
@@ -48,6 +54,7 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void OnSysCommand(UINT id, LPARAM lParam) override;
     // The close box and Escape leave as the exit button does.
     void OnCancel() override;
 
@@ -59,6 +66,7 @@ protected:
 private:
     void ReadClientIni();
     void OfferAddress();
+    void AddAboutItem();
     void EndClient();
     // The steps of the worker, each on the worker thread.
     void RunUpdate();
@@ -68,7 +76,10 @@ private:
     void ShowProgress(int command);
     void EnableButtons(BOOL enable);
     void StartRunTarget();
-    void InstallDownloads();
+    bool InstallDownloads();
+    // Where a run ends. Interactive, the program leaves as its exit button
+    // does; silent, with the code, which the log gets with the last status.
+    void Leave(ExitCode code);
 
     HICON m_hIcon = nullptr;
     char m_szVersion[50] = {};
@@ -88,4 +99,6 @@ private:
     CBitmap m_banner;
     // Written by the worker before it posts WM_APPLY_UPDATE, read after.
     UpdateDescription m_description;
+    std::vector<std::filesystem::path> m_fetched;  // pending copies this run downloaded whole
+    std::wstring m_lastStatus;
 };

@@ -102,9 +102,9 @@ bool ApplyPendingFile(const fs::path& pending) {
     return false;
 }
 
-bool ApplyPendingFiles(const fs::path& folder) {
+bool ApplyPendingFiles(const std::vector<fs::path>& fetched) {
     bool allApplied = true;
-    for (const fs::path& pending : PendingCopiesBelow(folder)) allApplied = ApplyPendingFile(pending) && allApplied;
+    for (const fs::path& pending : fetched) allApplied = ApplyPendingFile(pending) && allApplied;
     return allApplied;
 }
 

@@ -3,6 +3,7 @@
 // the backup folder, "Temp" in the program folder, under its own relative
 // path, so files of one name from different folders keep their own backups.
 #include <filesystem>
+#include <vector>
 
 // Creates the backup folder; a failure is logged.
 void CreateBackupFolder();
@@ -16,7 +17,9 @@ bool BackupReplacedFile(const std::filesystem::path& file);
 // back. False when the copy is still pending.
 bool ApplyPendingFile(const std::filesystem::path& pending);
 
-// Every pending copy below the folder, applied or deleted. ApplyPendingFiles
-// is true when each one was put in place.
-bool ApplyPendingFiles(const std::filesystem::path& folder);
+// The copies this run fetched whole, put in place; true when each one was.
+// A copy found on disk is never put in place unasked: one left by an earlier
+// run may have been cut short when that run ended.
+bool ApplyPendingFiles(const std::vector<std::filesystem::path>& fetched);
+// Every pending copy below the folder, deleted.
 void DeletePendingFiles(const std::filesystem::path& folder);

@@ -16,6 +16,7 @@
 #include "CRgn.h"
 #include "CScrollBar.h"
 #include "HandleTable.h"
+#include "SystemMenu.h"
 #include "MessageLoop.h"
 #include "PostedMessages.h"
 #include "ScrollArea.h"
@@ -158,6 +159,7 @@ BOOL CWnd::DestroyWindow() {
     const HWND self = m_hWnd;
     Dispatch(WM_DESTROY, 0, 0);
     if (!HandleTable::IsLive(self)) return TRUE;
+    SystemMenu::Forget(self);
     DestroyChildren();
     // OnNcDestroy lets go of the widget and calls PostNcDestroy, which may
     // delete this object: nothing here touches it afterwards.
@@ -304,6 +306,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_NCLBUTTONDOWN:
             if (wParam == static_cast<WPARAM>(HTCAPTION)) StartCaptionDrag(CPoint(lParam));
+            return 0;
+        case WM_SYSKEYDOWN:
+            if (wParam == VK_SPACE) SystemMenu::Open(m_hWnd);
             return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_MINIMIZE) ShowWindow(SW_MINIMIZE);

@@ -18,6 +18,7 @@
 #include "EventWait.h"
 #include "IniFile.h"
 #include "Process.h"
+#include "TestFiles.h"
 #include "TestProgramFolder.h"
 #include "VekClientProcess.h"
 #include "VekServerProcess.h"
@@ -26,11 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void WriteFile(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
@@ -42,7 +38,7 @@ protected:
         ASSERT_TRUE(server.Start());
         const fs::path build = qEnvironmentVariable("VEK_PROGRAM_DIR").toStdString();
         for (const char* program : {"VekClient", "VekUpdate"}) fs::copy_file(build / program, Folder() / program);
-        oldClient = ReadFile(Folder() / "VekClient");
+        oldClient = TestFiles::Contents(Folder() / "VekClient");
         // Bytes after the end of a program change its checksum, not what it does.
         newClient = oldClient + "\nversion 2.0.1.600\n";
         sys::IniFile ini(Folder() / "VekClient.ini");
@@ -86,9 +82,9 @@ protected:
     }
     void ExpectNewVersionInPlace() {
         EXPECT_EQ(InstalledVersion(), "2.0.1.600");
-        EXPECT_TRUE(ReadFile(Folder() / "VekClient") == newClient);
-        EXPECT_TRUE(ReadFile(Folder() / "Skin" / "Default" / "note.bmp") == newPicture);
-        EXPECT_TRUE(ReadFile(Folder() / "Temp" / "VekClient") == oldClient);
+        EXPECT_TRUE(TestFiles::Contents(Folder() / "VekClient") == newClient);
+        EXPECT_TRUE(TestFiles::Contents(Folder() / "Skin" / "Default" / "note.bmp") == newPicture);
+        EXPECT_TRUE(TestFiles::Contents(Folder() / "Temp" / "VekClient") == oldClient);
         EXPECT_EQ(fs::status(Folder() / "VekClient").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
     }
 

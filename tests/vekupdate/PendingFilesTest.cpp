@@ -24,26 +24,29 @@ protected:
     }
 };
 
-TEST_F(PendingFilesTest, PutsEachCopyInPlaceAndKeepsEachReplacedFile) {
+// Only the copies named are put in place: another one on disk, such as a
+// copy an earlier run left cut short, stays where it is.
+TEST_F(PendingFilesTest, PutsEachNamedCopyInPlaceAndKeepsEachReplacedFile) {
     Write(Folder() / "a" / "x.dll", "old a");
     Write(Folder() / "b" / "x.dll", "old b");
+    Write(Folder() / "c.dll", "old c");
     Write(Folder() / "a" / "x.dll.upg", "new a");
     Write(Folder() / "b" / "x.dll.upg", "new b");
     Write(Folder() / "new.dat.upg", "brand new");
-    Write(Folder() / "x.upgrade" / "keep.txt", "kept");
-    Write(Folder() / "notes.upgx", "kept too");
+    Write(Folder() / "c.dll.upg", "cut sh");
     CreateBackupFolder();
 
-    EXPECT_TRUE(ApplyPendingFiles(Folder()));
+    EXPECT_TRUE(ApplyPendingFiles(
+        {Folder() / "a" / "x.dll.upg", Folder() / "b" / "x.dll.upg", Folder() / "new.dat.upg"}));
     EXPECT_EQ(Read(Folder() / "a" / "x.dll"), "new a");
     EXPECT_EQ(Read(Folder() / "b" / "x.dll"), "new b");
     EXPECT_EQ(Read(Folder() / "new.dat"), "brand new");
     EXPECT_EQ(Read(Backup("a/x.dll")), "old a");
     EXPECT_EQ(Read(Backup("b/x.dll")), "old b");
     EXPECT_FALSE(fs::exists(Backup("new.dat")));
-    EXPECT_EQ(Read(Folder() / "x.upgrade" / "keep.txt"), "kept");
-    EXPECT_EQ(Read(Folder() / "notes.upgx"), "kept too");
     EXPECT_FALSE(fs::exists(Folder() / "a" / "x.dll.upg"));
+    EXPECT_EQ(Read(Folder() / "c.dll"), "old c");
+    EXPECT_EQ(Read(Folder() / "c.dll.upg"), "cut sh");
     EXPECT_EQ(Log(), "");
 }
 
@@ -52,7 +55,7 @@ TEST_F(PendingFilesTest, AProgramStaysRunnableWhenItsCopyKeepsItsPermissions) {
     fs::permissions(Folder() / "VekClient", fs::perms::owner_all);
     Write(Folder() / "VekClient.upg", "new");
     fs::permissions(Folder() / "VekClient.upg", fs::perms::owner_all);
-    EXPECT_TRUE(ApplyPendingFiles(Folder()));
+    EXPECT_TRUE(ApplyPendingFiles({Folder() / "VekClient.upg"}));
     EXPECT_EQ(fs::status(Folder() / "VekClient").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
 }
 
@@ -62,7 +65,7 @@ TEST_F(PendingFilesTest, AFailureBetweenBackupAndRenameBringsTheFileBack) {
     CreateBackupFolder();
     {
         RenameFailure failure(Folder() / "sub" / "x.dll.upg");
-        EXPECT_FALSE(ApplyPendingFiles(Folder()));
+        EXPECT_FALSE(ApplyPendingFiles({Folder() / "sub" / "x.dll.upg"}));
     }
     EXPECT_EQ(Read(Folder() / "sub" / "x.dll"), "old");
     EXPECT_EQ(Read(Folder() / "sub" / "x.dll.upg"), "new");
@@ -75,7 +78,7 @@ TEST_F(PendingFilesTest, AFileThatCannotBeMovedAsideIsNotOverwritten) {
     CreateBackupFolder();
     {
         RenameFailure failure(Folder() / "x.dll");
-        EXPECT_FALSE(ApplyPendingFiles(Folder()));
+        EXPECT_FALSE(ApplyPendingFiles({Folder() / "x.dll.upg"}));
     }
     EXPECT_EQ(Read(Folder() / "x.dll"), "old");
     EXPECT_EQ(Read(Folder() / "x.dll.upg"), "new");
@@ -89,7 +92,7 @@ TEST_F(PendingFilesTest, BackupsNeverLeaveTheProgramFolder) {
     fs::create_directory_symlink(outside, Folder() / "Temp");
     Write(Folder() / "x.dll", "old");
     Write(Folder() / "x.dll.upg", "new");
-    EXPECT_FALSE(ApplyPendingFiles(Folder()));
+    EXPECT_FALSE(ApplyPendingFiles({Folder() / "x.dll.upg"}));
     EXPECT_EQ(Read(Folder() / "x.dll"), "old");
     EXPECT_TRUE(fs::is_empty(outside));
     fs::remove_all(outside);
@@ -100,11 +103,13 @@ TEST_F(PendingFilesTest, DeletesOnlyPendingCopies) {
     Write(Folder() / "a.dll.upg", "pending");
     Write(Folder() / "deep" / "er" / "b.bmp.upg", "pending");
     Write(Folder() / "x.upgrade" / "c.txt", "kept");
+    Write(Folder() / "notes.upgx", "kept too");
     DeletePendingFiles(Folder());
     EXPECT_EQ(Read(Folder() / "a.dll"), "installed");
     EXPECT_FALSE(fs::exists(Folder() / "a.dll.upg"));
     EXPECT_FALSE(fs::exists(Folder() / "deep" / "er" / "b.bmp.upg"));
     EXPECT_EQ(Read(Folder() / "x.upgrade" / "c.txt"), "kept");
+    EXPECT_EQ(Read(Folder() / "notes.upgx"), "kept too");
 }
 
 }  // namespace

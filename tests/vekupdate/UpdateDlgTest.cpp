@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <atomic>
 
 #include "CComboBox.h"
+#include "CMenu.h"
 #include "EventWait.h"
 #include "Gbk.h"
 #include "IniFile.h"
@@ -116,6 +121,40 @@ TEST_F(UpdateDlgTest, OffersTheConfiguredAddressOrTheBuiltInOne) {
     EXPECT_EQ(exitCode, -1);
 }
 
+// Alt+Space opens the system menu; its About item opens the About box, and
+// its OK closes it again.
+TEST_F(UpdateDlgTest, TheSystemMenuOpensTheAboutBox) {
+    Open(false);
+    QStringList aboutTexts;
+    QTimer closeAbout;
+    closeAbout.setInterval(20);
+    QObject::connect(&closeAbout, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible() || window->windowTitle() != QString::fromWCharArray(L"关于")) continue;
+            for (const QLabel* label : window->findChildren<QLabel*>()) aboutTexts << label->text();
+            for (QPushButton* button : window->findChildren<QPushButton*>())
+                if (button->text() == QString::fromWCharArray(L"确定")) button->click();
+        }
+    });
+    closeAbout.start();
+    CMenu::ChooseNext(CUpdateDlg::IDM_ABOUTBOX);
+    WindowProbe::Key(&dialog, Qt::Key_Space, Qt::AltModifier, " ");
+
+    ASSERT_TRUE(EventWait::Until([&] { return !aboutTexts.isEmpty(); }));
+    const auto& items = CMenu::LastShown().items;
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const CMenu::ShownItem& item) {
+        return item.id == CUpdateDlg::IDM_ABOUTBOX && item.text == CString(L"关于 VekUpdate(&A)...");
+    }));
+    EXPECT_TRUE(aboutTexts.contains(QString::fromWCharArray(L"自动更新程序 3.0"))) << aboutTexts.join("|").toStdString();
+    EXPECT_TRUE(EventWait::Until([] {
+        const auto windows = QApplication::topLevelWidgets();
+        return std::none_of(windows.begin(), windows.end(), [](const QWidget* window) {
+            return window->isVisible() && window->windowTitle() == QString::fromWCharArray(L"关于");
+        });
+    }));
+    EXPECT_EQ(exitCode, -1);
+}
+
 TEST_F(UpdateDlgTest, InteractiveUpdatePutsTheFilesInPlaceAndStartsTheRunTarget) {
     InstallOldVersion();
     InstallMarkingProgram("RunMe");
@@ -170,6 +209,27 @@ TEST_F(UpdateDlgTest, WithoutRunTargetTheDownloadsStayPending) {
     EXPECT_EQ(exitCode, 0);
 }
 
+// A run ended during its downloads leaves its copies pending, some cut
+// short. The next run, updating something else, removes them unapplied.
+TEST_F(UpdateDlgTest, AnEarlierRunsPendingCopiesAreRemovedNeverInstalled) {
+    Write(Folder() / "good.dll", "complete and working");
+    Write(Folder() / "good.dll.upg", "compl");
+    Write(Folder() / "Skin" / "Default" / "good.bmp", "a whole picture");
+    Write(Folder() / "Skin" / "Default" / "good.bmp.upg", "a who");
+    ASSERT_TRUE(server.PutFile("a.dll", newA));
+    ASSERT_TRUE(server.SetDescription("#2.0.1.600#" + server.FileUrl("a.dll") + "^#@VekRun.exe"));
+    Open(true);
+
+    ASSERT_TRUE(Exits());
+    EXPECT_EQ(exitCode, CUpdateDlg::EXIT_DONE);
+    EXPECT_TRUE(Read(Folder() / "a.dll") == newA);
+    EXPECT_EQ(Read(Folder() / "good.dll"), "complete and working");
+    EXPECT_EQ(Read(Folder() / "Skin" / "Default" / "good.bmp"), "a whole picture");
+    EXPECT_FALSE(fs::exists(Folder() / "good.dll.upg"));
+    EXPECT_FALSE(fs::exists(Folder() / "Skin" / "Default" / "good.bmp.upg"));
+    EXPECT_FALSE(fs::exists(Folder() / "Temp" / "good.dll"));
+}
+
 TEST_F(UpdateDlgTest, UpToDateSaysSoTwiceAndLeaves) {
     ASSERT_TRUE(server.SetDescription("#2.0.1.531#@VekRun.exe"));
     Open(false);
@@ -198,6 +258,7 @@ TEST_F(UpdateDlgTest, NoDescriptionLeavesAndAnotherAnswerWaits) {
     silent.m_bSilent = 1;
     ASSERT_TRUE(silent.Create(CUpdateDlg::IDD));
     ASSERT_TRUE(Exits());
+    EXPECT_EQ(exitCode, CUpdateDlg::EXIT_FAILED);
     CString status;
     silent.GetDlgItem(CUpdateDlg::IDC_STATUS)->GetWindowText(status);
     EXPECT_EQ(status, CString(L"更新失败,请检测网络是否正常!"));
@@ -217,6 +278,7 @@ TEST_F(UpdateDlgTest, AFailedDownloadInstallsNothing) {
         updater.m_bSilent = 1;
         ASSERT_TRUE(updater.Create(CUpdateDlg::IDD));
         ASSERT_TRUE(Exits());
+        EXPECT_EQ(exitCode, CUpdateDlg::EXIT_FAILED);
         CString status;
         updater.GetDlgItem(CUpdateDlg::IDC_STATUS)->GetWindowText(status);
         EXPECT_EQ(status, CString(L"更新文件失败"));
@@ -289,7 +351,7 @@ TEST_F(UpdateDlgTest, ShowsProgressWhileDownloadingAndTheCloseBoxLeavesAtOnce) {
 
     dialog.SendMessage(WM_CLOSE);
     EXPECT_EQ(exitCode, 0);
-    EXPECT_TRUE(fs::exists(Folder() / "data" / "big.dat.upg"));  // a later run deletes or applies it
+    EXPECT_TRUE(fs::exists(Folder() / "data" / "big.dat.upg"));  // the next run deletes it
     server.Kill();  // the worker's download fails now, and it leaves too
 }
 

@@ -22,7 +22,7 @@ std::string Read(const fs::path& file) {
 std::string Listing(const fs::path& folder) {
     std::set<std::string> lines;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file() && !entry.is_symlink())
+        if (entry.is_regular_file() && !entry.is_symlink() && entry.path().filename() != "VekUpdate.log")
             lines.insert(fs::relative(entry.path(), folder).string() + " " + std::to_string(std::hash<std::string>()(Read(entry.path()))));
     std::string listing;
     for (const std::string& line : lines) listing += line + "\n";
