@@ -14,7 +14,7 @@ namespace sys {
 // - Blanks around '=' and at the ends of a value are dropped; a value enclosed
 //   in matching single or double quotes loses the quotes. Lines beginning
 //   with ';' are comments; lines without '=' are not keys.
-// - Three encodings, detected on every read and kept on every write: 8-bit
+// - Three encodings, detected on every load and kept on every write: 8-bit
 //   code page 936 (no byte-order mark), UTF-8 with BOM, UTF-16 LE with BOM.
 //   A file that a write creates is 8-bit, as on Windows.
 // - A write changes only the line of its key (keeping the text before the
@@ -26,7 +26,9 @@ namespace sys {
 // - The 8-bit functions (suffix A) take and return raw GBK bytes, whatever
 //   the file's own encoding; the wide ones take and return wide text.
 // The path is used as given: map Windows-style names with ProgramFolder first.
-// Every call reads the file afresh. Calls are serialised within the process.
+// A file is kept in memory once read and read again when it changed on disk
+// (IniCache); a write changes the file and the memory together. Calls are
+// serialised within the process.
 class IniFile {
 public:
     enum class Encoding { Ansi, Utf8Bom, Utf16LeBom };

@@ -1,11 +1,16 @@
 #include "Gbk.h"
+#include "IniCache.h"
 #include "IniFile.h"
 #include "TestProgramFolder.h"
 
 #include <QString>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 using sys::IniFile;
 
@@ -318,6 +323,170 @@ TEST(IniFile, ParseIntTable) {
         SCOPED_TRACE(QString::fromStdWString(c.text).toStdString());
         EXPECT_EQ(IniFile::ParseInt(c.text), c.value);
     }
+}
+
+// ------------------------------------------------------------ kept in memory
+
+namespace fs = std::filesystem;
+
+// A file's modification time put back as it was, as a writer within the same
+// tick of the file system's clock would leave it.
+class KeptStamp {
+public:
+    explicit KeptStamp(const fs::path& path) : path_(path), time_(fs::last_write_time(path)) {}
+    void PutBack() const { fs::last_write_time(path_, time_); }
+
+private:
+    fs::path path_;
+    fs::file_time_type time_;
+};
+
+// Each case reads a file once, changes it behind the reader's back (or through
+// it), and reads again. The files are stamped ten seconds ahead, so that no
+// stall of a busy machine between the steps makes the first read look settled.
+TEST(IniFileCache, ReadsWhatTheFileHoldsNow) {
+    const fs::path path = TestProgramFolder::Path() / "kept.ini";
+    const auto writeFile = [&](const std::string& text) {
+        WriteBytes(path, text);
+        fs::last_write_time(path, fs::file_time_type::clock::now() + std::chrono::seconds(10));
+    };
+    const struct {
+        std::string name;
+        std::function<void()> change;
+        std::optional<std::wstring> expected;
+    } cases[] = {
+        {"rewritten with another size", [&] { writeFile("[S]\r\nk=changed\r\n"); }, L"changed"},
+        {"rewritten in place, same size, same modification time",
+         [&] {
+             const KeptStamp stamp(path);
+             std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).seekp(7) << "2";
+             stamp.PutBack();
+         },
+         L"2"},
+        {"replaced by another file of the same size and time",
+         [&] {
+             const KeptStamp stamp(path);
+             const fs::path other = TestProgramFolder::Path() / "other.ini";
+             WriteBytes(other, "[S]\r\nk=3\r\n");
+             fs::rename(other, path);
+             stamp.PutBack();
+         },
+         L"3"},
+        {"written through the ini layer", [&] { IniFile(path).Write(L"S", L"k", L"own"); }, L"own"},
+        {"written through the ini layer, then in place by another writer within the same tick",
+         [&] {
+             IniFile(path).Write(L"S", L"k", L"own");
+             const KeptStamp stamp(path);
+             std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).seekp(7) << "oth";
+             stamp.PutBack();
+         },
+         L"oth"},
+        {"deleted", [&] { fs::remove(path); }, std::nullopt},
+        {"a folder in its place",
+         [&] {
+             fs::remove(path);
+             fs::create_directory(path);
+         },
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path);
+        writeFile("[S]\r\nk=1\r\n");
+        IniFile ini(path);
+        ASSERT_EQ(ini.Read(L"S", L"k"), std::optional<std::wstring>(L"1"));
+        c.change();
+        EXPECT_EQ(ini.Read(L"S", L"k"), c.expected);
+    }
+}
+
+// A read is trusted only when it came long enough after the file's last
+// change: more than 100 ms where stamps have fractions of a second, more than
+// two seconds where they are whole seconds.
+TEST(IniFileCache, SettledReadsTable) {
+    constexpr std::int64_t kSecond = 1'000'000'000;
+    constexpr std::int64_t kMillisecond = 1'000'000;
+    const std::int64_t fine = 1'700'000'000 * kSecond + 123 * kMillisecond;
+    const std::int64_t whole = 1'700'000'000 * kSecond;
+    const auto stamp = [](std::int64_t modified, std::int64_t changed) {
+        sys::IniCache::Stamp s;
+        s.modified = modified;
+        s.changed = changed;
+        return s;
+    };
+    const struct {
+        const char* name;
+        sys::IniCache::Stamp stamp;
+        std::int64_t readAt;
+        bool settled;
+    } cases[] = {
+        {"fine stamps, read in the same tick", stamp(fine, fine), fine + kMillisecond, false},
+        {"fine stamps, read 50 ms later", stamp(fine, fine), fine + 50 * kMillisecond, false},
+        {"fine stamps, read 200 ms later", stamp(fine, fine), fine + 200 * kMillisecond, true},
+        {"fine stamps, changed after the modification", stamp(fine - kSecond, fine), fine + 50 * kMillisecond,
+         false},
+        {"stamps ahead of the clock", stamp(fine + kSecond, fine), fine + 500 * kMillisecond, false},
+        {"whole seconds, read a second later", stamp(whole, whole), whole + kSecond, false},
+        {"whole seconds, read three seconds later", stamp(whole, whole), whole + 3 * kSecond, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sys::IniCache::Settled(c.stamp, c.readAt), c.settled) << c.name;
+}
+
+TEST(IniFileCache, FileInAFolderThatBecameAFile) {
+    const fs::path folder = TestProgramFolder::Path() / "sub";
+    fs::create_directory(folder);
+    IniFile ini(folder / "x.ini");
+    ASSERT_TRUE(ini.Write(L"S", L"k", L"1"));
+    fs::remove_all(folder);
+    WriteBytes(folder, "[S]\r\nk=2\r\n");
+    EXPECT_EQ(ini.Read(L"S", L"k"), std::nullopt);
+    EXPECT_FALSE(ini.Write(L"S", L"k", L"3"));
+}
+
+TEST(IniFileCache, DeletedFileIsWrittenAfresh) {
+    const fs::path path = TestProgramFolder::Path() / "gone.ini";
+    IniFile ini(path);
+    ASSERT_TRUE(ini.Write(L"S", L"a", L"1"));
+    fs::remove(path);
+    ASSERT_TRUE(ini.Write(L"S", L"b", L"2"));
+    EXPECT_EQ(ReadBytes(path), "[S]\r\nb=2\r\n");
+    EXPECT_EQ(ini.Read(L"S", L"a"), std::nullopt);
+}
+
+TEST(IniFileCache, AFolderInPlaceOfTheFileCannotBeWritten) {
+    const fs::path path = TestProgramFolder::Path() / "dir.ini";
+    fs::create_directory(path);
+    IniFile ini(path);
+    EXPECT_EQ(ini.FileEncoding(), std::nullopt);
+    EXPECT_FALSE(ini.Write(L"S", L"k", L"1"));
+}
+
+// Readers on other threads while one thread writes: each reader sees the
+// values in the order they were written, never one older than it saw before.
+TEST(IniFileCache, ThreadsReadWhileAnotherWrites) {
+    const fs::path path = TestProgramFolder::Path() / "shared.ini";
+    constexpr int kWrites = 200;
+    IniFile writer(path);
+    ASSERT_TRUE(writer.WriteInt("S", "n", 0));
+    std::atomic<bool> done{false};
+    std::atomic<int> backwards{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 4; ++r) {
+        readers.emplace_back([&] {
+            const IniFile reader(path);
+            int last = 0;
+            while (!done) {
+                const int seen = reader.ReadInt("S", "n", -1);
+                if (seen < last) ++backwards;
+                last = seen;
+            }
+        });
+    }
+    for (int n = 1; n <= kWrites; ++n) writer.WriteInt("S", "n", n);
+    done = true;
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_EQ(backwards, 0);
+    EXPECT_EQ(IniFile(path).ReadInt("S", "n", -1), kWrites);
 }
 
 }  // namespace
