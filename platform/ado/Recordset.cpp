@@ -60,12 +60,14 @@ bool Recordset::OpenUpdatable(const std::string& sql) {
         for (int i = 1; i < statement.ColumnCount(); ++i)
             if (table.empty() || statement.OriginTable(i) != table || statement.OriginColumn(i).empty()) return false;
         ReadColumns(statement, 1);
-        while (lease->Step()) rows_.push_back(Row{static_cast<long long>(statement.Value(0)), RowValues(statement, 1), false});
+        while (lease->Step()) AppendRow(statement, 1, statement.Integer(0));
         table_ = table;
     } catch (const _com_error&) {
         // Not a plain one-table query after all: read it as it stands.
         columns_.clear();
         rows_.clear();
+        cells_.Reset(0);
+        liveRows_ = 0;
         return false;
     }
     open_ = true;
@@ -75,7 +77,7 @@ bool Recordset::OpenUpdatable(const std::string& sql) {
 
 void Recordset::Fill(SqliteStatement& statement) {
     ReadColumns(statement, 0);
-    while (statement.Step()) rows_.push_back(Row{0, RowValues(statement, 0), false});
+    while (statement.Step()) AppendRow(statement, 0, 0);
     open_ = true;
     position_ = 0;
 }
@@ -87,13 +89,23 @@ void Recordset::ReadColumns(const SqliteStatement& statement, int first) {
             {statement.ColumnName(i), statement.DeclaredType(i), statement.OriginColumn(i), statement.IsDateColumn(i)});
     }
     fields_.Reset(*this, columns_.size());
+    cells_.Reset(columns_.size());
 }
 
-std::vector<_variant_t> Recordset::RowValues(const SqliteStatement& statement, int first) const {
+void Recordset::AppendRow(const SqliteStatement& statement, int first, long long rowid) {
+    cells_.Append(statement, first);
+    rows_.push_back(Row{rowid, false});
+    ++liveRows_;
+}
+
+_variant_t Recordset::RowValue(size_t row, size_t column) const {
+    return cells_.Value(row, column, columns_.at(column).holdsDates);
+}
+
+std::vector<_variant_t> Recordset::RowValues(size_t row) const {
     std::vector<_variant_t> values;
     values.reserve(columns_.size());
-    for (size_t i = 0; i < columns_.size(); ++i)
-        values.push_back(statement.Value(first + static_cast<int>(i), columns_[i].holdsDates));
+    for (size_t column = 0; column < columns_.size(); ++column) values.push_back(RowValue(row, column));
     return values;
 }
 
@@ -103,6 +115,8 @@ void Recordset::Close() {
     open_ = false;
     columns_.clear();
     rows_.clear();
+    cells_.Reset(0);
+    liveRows_ = 0;
     table_.clear();
     connection_.Release();
     fields_.Reset(*this, 0);
@@ -138,18 +152,17 @@ long Recordset::Visible(long from, int direction) const {
 
 bool Recordset::EndOfFile() const {
     RequireOpen();
-    const long size = static_cast<long>(rows_.size());
-    return position_ >= size || Visible(0, 1) == size;
+    return position_ >= static_cast<long>(rows_.size()) || liveRows_ == 0;
 }
 
 bool Recordset::BOF() const {
     RequireOpen();
-    return position_ < 0 || Visible(0, 1) == static_cast<long>(rows_.size());
+    return position_ < 0 || liveRows_ == 0;
 }
 
 long Recordset::RecordCount() const {
     RequireOpen();
-    return static_cast<long>(std::count_if(rows_.begin(), rows_.end(), [](const Row& row) { return !row.deleted; }));
+    return liveRows_;
 }
 
 void Recordset::MoveTo(long position) {
@@ -192,13 +205,13 @@ const std::wstring& Recordset::ColumnName(size_t column) const { return columns_
 
 _variant_t Recordset::ValueAt(size_t column) const {
     if (editing_ != Editing::None) return buffer_.at(column);
-    return rows_[CurrentIndex()].values.at(column);
+    return RowValue(CurrentIndex(), column);
 }
 
 void Recordset::PutValueAt(size_t column, const _variant_t& value) {
     RequireUpdatable();
     if (editing_ == Editing::None) {
-        buffer_ = rows_[CurrentIndex()].values;
+        buffer_ = RowValues(CurrentIndex());
         changed_.assign(columns_.size(), false);
         editing_ = Editing::Changing;
     }
@@ -245,14 +258,14 @@ void Recordset::Insert() {
     const StatementCache::Lease statement = connection_->Prepare(sql);
     for (size_t i = 0; i < values.size(); ++i) statement->Bind(static_cast<int>(i) + 1, values[i]);
     statement->Step();
-    Row row{sqlite3_last_insert_rowid(connection_->Handle()), {}, false};
-    Reread(row);
-    rows_.push_back(std::move(row));
+    const long long rowid = sqlite3_last_insert_rowid(connection_->Handle());
+    AppendRow(*Reread(rowid), 0, rowid);
     position_ = static_cast<long>(rows_.size()) - 1;
 }
 
 void Recordset::Change() {
-    Row& row = rows_[CurrentIndex()];
+    const size_t index = CurrentIndex();
+    const Row& row = rows_[index];
     std::vector<std::string> names;
     std::vector<_variant_t> values;
     ChangedColumns(names, values);
@@ -264,17 +277,18 @@ void Recordset::Change() {
     statement->Step();
     if (sqlite3_changes(connection_->Handle()) != 1)
         throw _com_error(adErrGeneric, L"Row cannot be located for updating.", kRecordsetSource);
-    Reread(row);
+    cells_.Replace(index, *Reread(row.rowid), 0);
 }
 
-void Recordset::Reread(Row& row) {
+// The row as the table now holds it, the statement stepped onto it.
+StatementCache::Lease Recordset::Reread(long long rowid) {
     std::vector<std::string> names;
     for (const Column& column : columns_) names.push_back(column.origin);
-    const StatementCache::Lease statement = connection_->Prepare(
+    StatementCache::Lease statement = connection_->Prepare(
         "SELECT " + ColumnList(names, "") + " FROM " + SqliteStatement::QuoteName(table_) + " WHERE _rowid_ = ?");
-    statement->Bind(1, _variant_t(row.rowid));
+    statement->Bind(1, _variant_t(rowid));
     if (!statement->Step()) throw _com_error(adErrGeneric, L"Row cannot be located for updating.", kRecordsetSource);
-    row.values = RowValues(*statement, 0);
+    return statement;
 }
 
 void Recordset::Delete(AffectEnum) {
@@ -286,6 +300,7 @@ void Recordset::Delete(AffectEnum) {
     statement->Bind(1, _variant_t(row.rowid));
     statement->Step();
     row.deleted = true;
+    --liveRows_;
 }
 
 void Recordset::Find(const std::wstring& criterion, long skipRecords, SearchDirectionEnum direction) {
@@ -297,7 +312,7 @@ void Recordset::Find(const std::wstring& criterion, long skipRecords, SearchDire
     const int step = direction == adSearchBackward ? -1 : 1;
     const long start = std::clamp(position_, 0L, size - 1) + skipRecords * step;
     for (long i = Visible(start, step); i >= 0 && i < size; i = Visible(i + step, step)) {
-        if (wanted.Matches(rows_[i].values[column])) {
+        if (wanted.Matches(RowValue(static_cast<size_t>(i), column))) {
             position_ = i;
             return;
         }

@@ -1,9 +1,11 @@
 #pragma once
-// The rows of a query, held in memory and walked by a cursor. A recordset
+// The rows of a query, held in memory as SQLite gives them (CompactRows) and
+// walked by a cursor; a field's value is made when it is read. A recordset
 // opened with a lock other than read-only on a query of one table's columns is
 // updatable: AddNew, field changes, Update and Delete reach that table row by
 // row. Deleted rows stay current until the cursor moves, then are skipped.
 #include "AdoPtr.h"
+#include "CompactRows.h"
 #include "Connection.h"
 #include "Fields.h"
 #include "_variant_t.h"
@@ -59,21 +61,21 @@ private:
     };
     struct Row {
         long long rowid = 0;
-        std::vector<_variant_t> values;
         bool deleted = false;
     };
     enum class Editing { None, Changing, Adding };
 
     bool OpenUpdatable(const std::string& sql);
     void ReadColumns(const SqliteStatement& statement, int first);
-    // The values of the statement's current row, from column `first` on.
-    std::vector<_variant_t> RowValues(const SqliteStatement& statement, int first) const;
+    void AppendRow(const SqliteStatement& statement, int first, long long rowid);
+    _variant_t RowValue(size_t row, size_t column) const;
+    std::vector<_variant_t> RowValues(size_t row) const;
     void RequireOpen() const;
     void RequireUpdatable() const;
     size_t CurrentIndex() const;
     long Visible(long from, int direction) const;
     void ChangedColumns(std::vector<std::string>& names, std::vector<_variant_t>& values) const;
-    void Reread(Row& row);
+    StatementCache::Lease Reread(long long rowid);
     void Insert();
     void Change();
     void MoveTo(long position);
@@ -81,6 +83,8 @@ private:
     bool open_ = false;
     std::vector<Column> columns_;
     std::vector<Row> rows_;
+    CompactRows cells_;  // by row, as rows_
+    long liveRows_ = 0;  // rows not deleted
     long position_ = -1;
     std::string table_;  // empty: read-only
     _ConnectionPtr connection_;

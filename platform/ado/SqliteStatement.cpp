@@ -108,20 +108,33 @@ bool SqliteStatement::IsDateColumn(int column) const {
 _variant_t SqliteStatement::Value(int column) const { return Value(column, IsDateColumn(column)); }
 
 _variant_t SqliteStatement::Value(int column, bool dateColumn) const {
-    switch (sqlite3_column_type(statement_, column)) {
+    switch (Type(column)) {
         case SQLITE_NULL: return _variant_t::Null();
-        case SQLITE_INTEGER: return _variant_t(static_cast<long long>(sqlite3_column_int64(statement_, column)));
-        case SQLITE_FLOAT: return _variant_t(sqlite3_column_double(statement_, column));
-        default: break;
+        case SQLITE_INTEGER: return _variant_t(Integer(column));
+        case SQLITE_FLOAT: return _variant_t(Real(column));
+        default: return TextValue(Text(column), dateColumn);
     }
+}
+
+int SqliteStatement::Type(int column) const { return sqlite3_column_type(statement_, column); }
+
+long long SqliteStatement::Integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+double SqliteStatement::Real(int column) const { return sqlite3_column_double(statement_, column); }
+
+std::string_view SqliteStatement::Text(int column) const {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-    const std::wstring text = WideText::FromUtf8(std::string_view(bytes, sqlite3_column_bytes(statement_, column)));
+    return {bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(statement_, column))};
+}
+
+_variant_t SqliteStatement::TextValue(std::string_view utf8, bool dateColumn) {
+    std::wstring text = WideText::FromUtf8(utf8);
     if (dateColumn) {
         try {
-            return _variant_t::Date(text);
+            return _variant_t::Date(std::move(text));
         } catch (const _com_error&) {
             // A date column holding other text hands the text over unchanged.
         }
     }
-    return _variant_t(text);
+    return _variant_t(std::move(text));
 }

@@ -5,6 +5,7 @@
 #include "_variant_t.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -34,6 +35,15 @@ public:
     // The same, when the caller already knows whether the column holds dates.
     _variant_t Value(int column, bool dateColumn) const;
     bool IsDateColumn(int column) const;
+    // The value as SQLite keeps it: its fundamental type (SQLITE_INTEGER...)
+    // and the form that type reads in; blobs read as text.
+    int Type(int column) const;
+    long long Integer(int column) const;
+    double Real(int column) const;
+    std::string_view Text(int column) const;
+    // A text read from a column; in a date column, a text that reads as a
+    // date becomes a date.
+    static _variant_t TextValue(std::string_view utf8, bool dateColumn);
 
     [[noreturn]] static void ThrowError(sqlite3* db, int code);
     // An identifier in double quotes, inner quotes doubled.

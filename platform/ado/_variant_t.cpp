@@ -56,15 +56,15 @@ _variant_t _variant_t::Null() {
     return value;
 }
 
-_variant_t _variant_t::Date(std::wstring_view text) {
+_variant_t _variant_t::Date(std::wstring&& text) {
     _variant_t value;
     value.kind_ = Kind::Date;
     if (DateText::IsCanonical(text)) {
-        value.text_ = text;
+        value.text_ = std::move(text);
         return value;
     }
     const auto normalized = DateText::Normalize(WideText::ToUtf8(text));
-    if (!normalized) throw _com_error(adErrTypeMismatch, L"Type mismatch: not a date: " + std::wstring(text), L"_variant_t");
+    if (!normalized) throw _com_error(adErrTypeMismatch, L"Type mismatch: not a date: " + text, L"_variant_t");
     value.text_ = WideText::FromUtf8(*normalized);
     return value;
 }
@@ -117,7 +117,12 @@ _variant_t::operator bool() const {
     ThrowMismatch();
 }
 
-_variant_t::operator std::wstring() const {
+_variant_t::operator std::wstring() && {
+    if (kind_ == Kind::Text || kind_ == Kind::Date) return std::move(text_);
+    return static_cast<const _variant_t&>(*this).operator std::wstring();
+}
+
+_variant_t::operator std::wstring() const& {
     switch (kind_) {
         case Kind::Empty: return {};
         case Kind::Integer: return std::to_wstring(integer_);

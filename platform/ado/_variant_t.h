@@ -22,8 +22,9 @@ public:
     _variant_t(const char* text);
 
     static _variant_t Null();
-    // Raises _com_error when the text is no date.
-    static _variant_t Date(std::wstring_view text);
+    // Raises _com_error when the text is no date; the text is left as it was then.
+    static _variant_t Date(std::wstring&& text);
+    static _variant_t Date(const std::wstring& text) { return Date(std::wstring(text)); }
 
     Kind GetKind() const { return kind_; }
     bool IsNull() const { return kind_ == Kind::Null; }
@@ -35,7 +36,9 @@ public:
     explicit operator double() const;
     explicit operator bool() const;
     // Text form: numbers in decimal, dates as stored, empty as "".
-    explicit operator std::wstring() const;
+    explicit operator std::wstring() const&;
+    // The same, the text taken over rather than copied.
+    explicit operator std::wstring() &&;
     // Text and dates: the text as kept, without a copy; other kinds: empty.
     const std::wstring& StoredText() const { return text_; }
 

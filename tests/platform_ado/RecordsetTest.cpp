@@ -161,4 +161,80 @@ TEST_F(RecordsetTest, ClosedSetRefusesUse) {
     EXPECT_THROW(OpenSet(L"SELECT * FROM Nowhere"), _com_error);
 }
 
+// Every kind of value SQLite can hold reads back the same, in a set that can
+// be updated, in a read-only one and in one that a statement returns.
+TEST_F(RecordsetTest, ValuesReadBackAsStoredInEveryKindOfSet) {
+    db.Run(L"CREATE TABLE Mixed(Id INTEGER, Real DOUBLE, Word VARCHAR(20), Stamp DATETIME, Data BLOB)");
+    db.Run(L"INSERT INTO Mixed VALUES(-7, 2.5, '客服 it''s', '2009-11-04 09:05:00', X'616263')");
+    db.Run(L"INSERT INTO Mixed VALUES(NULL, NULL, '', 'not a date', NULL)");
+    const auto read = [](_RecordsetPtr& rows) {
+        std::wstring seen;
+        for (rows->MoveFirst(); !rows->EndOfFile(); rows->MoveNext()) {
+            for (long column = 0; column < rows->GetFields()->GetCount(); ++column) {
+                const _variant_t value = rows->GetCollect(column);
+                seen += value.IsNull() ? L"null" : static_cast<std::wstring>(value);
+                seen += value.GetKind() == _variant_t::Kind::Date ? L"(date);" : L";";
+            }
+        }
+        return seen;
+    };
+    const std::wstring expected =
+        L"-7;2.5;客服 it's;2009-11-04 09:05:00(date);abc;null;null;;not a date;null;";
+    _RecordsetPtr updatable = OpenSet(L"SELECT * FROM Mixed");
+    EXPECT_EQ(read(updatable), expected);
+    _RecordsetPtr readOnly;
+    readOnly.CreateInstance();
+    readOnly->Open(L"SELECT * FROM Mixed", db.connection, adOpenForwardOnly, adLockReadOnly, adCmdText);
+    EXPECT_EQ(read(readOnly), expected);
+    _RecordsetPtr returned = db.connection->Execute(L"SELECT * FROM Mixed", nullptr, adCmdText);
+    EXPECT_EQ(read(returned), expected);
+}
+
+// Rows changed in the middle of a large set keep their neighbours as they were.
+TEST_F(RecordsetTest, ManyRowsWalkFindAndChange) {
+    constexpr int kRows = 2000;
+    _RecordsetPtr rows = OpenSet(L"SELECT * FROM Phrase");
+    db.Run(L"BEGIN");  // one write to disk for all rows
+    for (int i = 0; i < kRows; ++i) AddPhrase(rows, L"t", (L"名" + std::to_wstring(i)).c_str());
+    db.Run(L"COMMIT");
+    _RecordsetPtr again = OpenSet(L"SELECT Pid, Pname FROM Phrase ORDER BY Pid");
+    EXPECT_EQ(again->RecordCount(), kRows);
+    again->MoveFirst();
+    again->Find(L"Pname = '名1234'");
+    ASSERT_FALSE(again->EndOfFile());
+    EXPECT_EQ(static_cast<long>(again->GetCollect("Pid")), 1235);
+    again->PutCollect("Pname", L"a much longer name than the one before");
+    again->MoveNext();
+    again->PutCollect("Pname", L"x");
+    again->Update();
+    int checked = 0;
+    for (again->MoveFirst(); !again->EndOfFile(); again->MoveNext(), ++checked) {
+        const long id = static_cast<long>(again->GetCollect("Pid"));
+        const std::wstring expected = id == 1235   ? L"a much longer name than the one before"
+                                      : id == 1236 ? L"x"
+                                                   : L"名" + std::to_wstring(id - 1);
+        ASSERT_EQ(static_cast<std::wstring>(again->GetCollect("Pname")), expected) << id;
+    }
+    EXPECT_EQ(checked, kRows);
+}
+
+TEST_F(RecordsetTest, DeletingTheFirstRowsLeavesTheRestCountedAndReachable) {
+    _RecordsetPtr rows = OpenSet(L"SELECT * FROM Phrase");
+    for (const wchar_t* name : {L"a", L"b", L"c", L"d"}) AddPhrase(rows, L"t", name);
+    rows->MoveFirst();
+    for (int i = 0; i < 3; ++i) {
+        rows->Delete(adAffectCurrent);
+        rows->MoveNext();
+    }
+    EXPECT_EQ(rows->RecordCount(), 1);
+    EXPECT_FALSE(rows->BOF());
+    EXPECT_EQ(Names(rows), L"d;");
+    rows->MoveFirst();
+    rows->Delete(adAffectCurrent);
+    rows->MoveNext();
+    EXPECT_TRUE(rows->EndOfFile());
+    EXPECT_TRUE(rows->BOF());
+    EXPECT_EQ(rows->RecordCount(), 0);
+}
+
 }  // namespace
