@@ -60,14 +60,12 @@ bool Recordset::OpenUpdatable(const std::string& sql) {
         for (int i = 1; i < statement.ColumnCount(); ++i)
             if (table.empty() || statement.OriginTable(i) != table || statement.OriginColumn(i).empty()) return false;
         ReadColumns(statement, 1);
-        while (lease->Step()) AppendRow(statement, 1, statement.Integer(0));
+        while (lease->Step()) rows_.Append(statement, 1, statement.Integer(0));
         table_ = table;
     } catch (const _com_error&) {
         // Not a plain one-table query after all: read it as it stands.
         columns_.clear();
-        rows_.clear();
-        cells_.Reset(0);
-        liveRows_ = 0;
+        rows_.Reset(0);
         return false;
     }
     open_ = true;
@@ -77,7 +75,7 @@ bool Recordset::OpenUpdatable(const std::string& sql) {
 
 void Recordset::Fill(SqliteStatement& statement) {
     ReadColumns(statement, 0);
-    while (statement.Step()) AppendRow(statement, 0, 0);
+    while (statement.Step()) rows_.Append(statement, 0, 0);
     open_ = true;
     position_ = 0;
 }
@@ -89,17 +87,11 @@ void Recordset::ReadColumns(const SqliteStatement& statement, int first) {
             {statement.ColumnName(i), statement.DeclaredType(i), statement.OriginColumn(i), statement.IsDateColumn(i)});
     }
     fields_.Reset(*this, columns_.size());
-    cells_.Reset(columns_.size());
-}
-
-void Recordset::AppendRow(const SqliteStatement& statement, int first, long long rowid) {
-    cells_.Append(statement, first);
-    rows_.push_back(Row{rowid, false});
-    ++liveRows_;
+    rows_.Reset(columns_.size());
 }
 
 _variant_t Recordset::RowValue(size_t row, size_t column) const {
-    return cells_.Value(row, column, columns_.at(column).holdsDates);
+    return rows_.Value(row, column, columns_.at(column).holdsDates);
 }
 
 std::vector<_variant_t> Recordset::RowValues(size_t row) const {
@@ -114,9 +106,7 @@ void Recordset::Close() {
     Update();
     open_ = false;
     columns_.clear();
-    rows_.clear();
-    cells_.Reset(0);
-    liveRows_ = 0;
+    rows_.Reset(0);
     table_.clear();
     connection_.Release();
     fields_.Reset(*this, 0);
@@ -135,7 +125,7 @@ void Recordset::RequireUpdatable() const {
 
 size_t Recordset::CurrentIndex() const {
     RequireOpen();
-    if (position_ < 0 || position_ >= static_cast<long>(rows_.size()) || rows_[position_].deleted)
+    if (position_ < 0 || position_ >= Size() || rows_.Deleted(static_cast<size_t>(position_)))
         throw _com_error(adErrNoCurrentRecord,
                          L"Either BOF or EOF is True, or the current record has been deleted. Requested operation "
                          L"requires a current record.",
@@ -144,25 +134,25 @@ size_t Recordset::CurrentIndex() const {
 }
 
 long Recordset::Visible(long from, int direction) const {
-    const long size = static_cast<long>(rows_.size());
+    const long size = Size();
     for (long i = from; i >= 0 && i < size; i += direction)
-        if (!rows_[i].deleted) return i;
+        if (!rows_.Deleted(static_cast<size_t>(i))) return i;
     return direction > 0 ? size : -1;
 }
 
 bool Recordset::EndOfFile() const {
     RequireOpen();
-    return position_ >= static_cast<long>(rows_.size()) || liveRows_ == 0;
+    return position_ >= Size() || rows_.Live() == 0;
 }
 
 bool Recordset::BOF() const {
     RequireOpen();
-    return position_ < 0 || liveRows_ == 0;
+    return position_ < 0 || rows_.Live() == 0;
 }
 
 long Recordset::RecordCount() const {
     RequireOpen();
-    return liveRows_;
+    return static_cast<long>(rows_.Live());
 }
 
 void Recordset::MoveTo(long position) {
@@ -177,7 +167,7 @@ void Recordset::MoveFirst() {
 
 void Recordset::MoveLast() {
     RequireOpen();
-    MoveTo(Visible(static_cast<long>(rows_.size()) - 1, -1));
+    MoveTo(Visible(Size() - 1, -1));
 }
 
 void Recordset::MoveNext() { Move(1); }
@@ -186,11 +176,11 @@ void Recordset::MovePrevious() { Move(-1); }
 
 void Recordset::Move(long count) {
     RequireOpen();
-    if ((count > 0 && position_ >= static_cast<long>(rows_.size())) || (count < 0 && position_ < 0))
+    if ((count > 0 && position_ >= Size()) || (count < 0 && position_ < 0))
         CurrentIndex();  // raises: nowhere to move from
     const int direction = count > 0 ? 1 : -1;
     long position = position_;
-    for (long step = 0; step < std::abs(count) && position >= 0 && position < static_cast<long>(rows_.size()); ++step)
+    for (long step = 0; step < std::abs(count) && position >= 0 && position < Size(); ++step)
         position = Visible(position + direction, direction);
     MoveTo(position);
 }
@@ -198,6 +188,8 @@ void Recordset::Move(long count) {
 Fields* Recordset::GetFields() { return &fields_; }
 
 _variant_t Recordset::GetCollect(const _variant_t& index) { return fields_.GetItem(index)->GetValue(); }
+
+_variant_t Recordset::GetCollect(const char* name) { return ValueAt(fields_.IndexOf(std::string_view(name))); }
 
 void Recordset::PutCollect(const _variant_t& index, const _variant_t& value) { fields_.GetItem(index)->PutValue(value); }
 
@@ -259,13 +251,12 @@ void Recordset::Insert() {
     for (size_t i = 0; i < values.size(); ++i) statement->Bind(static_cast<int>(i) + 1, values[i]);
     statement->Step();
     const long long rowid = sqlite3_last_insert_rowid(connection_->Handle());
-    AppendRow(*Reread(rowid), 0, rowid);
-    position_ = static_cast<long>(rows_.size()) - 1;
+    rows_.Append(*Reread(rowid), 0, rowid);
+    position_ = Size() - 1;
 }
 
 void Recordset::Change() {
     const size_t index = CurrentIndex();
-    const Row& row = rows_[index];
     std::vector<std::string> names;
     std::vector<_variant_t> values;
     ChangedColumns(names, values);
@@ -273,11 +264,11 @@ void Recordset::Change() {
     const StatementCache::Lease statement = connection_->Prepare(
         "UPDATE " + SqliteStatement::QuoteName(table_) + " SET " + ColumnList(names, " = ?") + " WHERE _rowid_ = ?");
     for (size_t i = 0; i < values.size(); ++i) statement->Bind(static_cast<int>(i) + 1, values[i]);
-    statement->Bind(static_cast<int>(values.size()) + 1, _variant_t(row.rowid));
+    statement->Bind(static_cast<int>(values.size()) + 1, _variant_t(rows_.RowId(index)));
     statement->Step();
     if (sqlite3_changes(connection_->Handle()) != 1)
         throw _com_error(adErrGeneric, L"Row cannot be located for updating.", kRecordsetSource);
-    cells_.Replace(index, *Reread(row.rowid), 0);
+    rows_.Replace(index, *Reread(rows_.RowId(index)), 0);
 }
 
 // The row as the table now holds it, the statement stepped onto it.
@@ -294,13 +285,12 @@ StatementCache::Lease Recordset::Reread(long long rowid) {
 void Recordset::Delete(AffectEnum) {
     RequireUpdatable();
     if (std::exchange(editing_, Editing::None) == Editing::Adding) return;
-    Row& row = rows_[CurrentIndex()];
+    const size_t index = CurrentIndex();
     const StatementCache::Lease statement =
         connection_->Prepare("DELETE FROM " + SqliteStatement::QuoteName(table_) + " WHERE _rowid_ = ?");
-    statement->Bind(1, _variant_t(row.rowid));
+    statement->Bind(1, _variant_t(rows_.RowId(index)));
     statement->Step();
-    row.deleted = true;
-    --liveRows_;
+    rows_.Delete(index);
 }
 
 void Recordset::Find(const std::wstring& criterion, long skipRecords, SearchDirectionEnum direction) {
@@ -308,7 +298,7 @@ void Recordset::Find(const std::wstring& criterion, long skipRecords, SearchDire
     Update();
     const FindCriterion wanted(criterion);
     const size_t column = fields_.IndexOf(_variant_t(wanted.Column()));
-    const long size = static_cast<long>(rows_.size());
+    const long size = Size();
     const int step = direction == adSearchBackward ? -1 : 1;
     const long start = std::clamp(position_, 0L, size - 1) + skipRecords * step;
     for (long i = Visible(start, step); i >= 0 && i < size; i = Visible(i + step, step)) {

@@ -11,6 +11,7 @@
 #include "_variant_t.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class SqliteStatement;
@@ -37,6 +38,13 @@ public:
 
     Fields* GetFields();
     _variant_t GetCollect(const _variant_t& index);
+    // By a UTF-8 name (GetCollect("UName")) or an index: found without
+    // making a variant, as every row of a long walk would.
+    _variant_t GetCollect(const char* name);
+    template <class Index, class = std::enable_if_t<std::is_integral_v<Index>>>
+    _variant_t GetCollect(Index index) {
+        return GetCollect(_variant_t(static_cast<long long>(index)));
+    }
     void PutCollect(const _variant_t& index, const _variant_t& value);
 
     void AddNew();
@@ -59,20 +67,16 @@ private:
         std::string origin;
         bool holdsDates = false;
     };
-    struct Row {
-        long long rowid = 0;
-        bool deleted = false;
-    };
     enum class Editing { None, Changing, Adding };
 
     bool OpenUpdatable(const std::string& sql);
     void ReadColumns(const SqliteStatement& statement, int first);
-    void AppendRow(const SqliteStatement& statement, int first, long long rowid);
     _variant_t RowValue(size_t row, size_t column) const;
     std::vector<_variant_t> RowValues(size_t row) const;
     void RequireOpen() const;
     void RequireUpdatable() const;
     size_t CurrentIndex() const;
+    long Size() const { return static_cast<long>(rows_.Size()); }
     long Visible(long from, int direction) const;
     void ChangedColumns(std::vector<std::string>& names, std::vector<_variant_t>& values) const;
     StatementCache::Lease Reread(long long rowid);
@@ -82,9 +86,7 @@ private:
 
     bool open_ = false;
     std::vector<Column> columns_;
-    std::vector<Row> rows_;
-    CompactRows cells_;  // by row, as rows_
-    long liveRows_ = 0;  // rows not deleted
+    CompactRows rows_;
     long position_ = -1;
     std::string table_;  // empty: read-only
     _ConnectionPtr connection_;

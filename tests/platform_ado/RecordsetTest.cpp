@@ -216,6 +216,26 @@ TEST_F(RecordsetTest, ManyRowsWalkFindAndChange) {
         ASSERT_EQ(static_cast<std::wstring>(again->GetCollect("Pname")), expected) << id;
     }
     EXPECT_EQ(checked, kRows);
+    // The next set takes over the buffers of one that went.
+    again.Release();
+    rows.Release();
+    _RecordsetPtr small = OpenSet(L"SELECT Pid, Pname FROM Phrase WHERE Pid <= 2 ORDER BY Pid");
+    EXPECT_EQ(small->RecordCount(), 2);
+    EXPECT_EQ(Names(small), L"名0;名1;");
+}
+
+TEST_F(RecordsetTest, FieldsAreFoundByNameWhateverTheCaseOrByIndex) {
+    _RecordsetPtr rows = OpenSet(L"SELECT * FROM Phrase");
+    AddPhrase(rows, L"t", L"a");
+    _RecordsetPtr named = OpenSet(L"SELECT Pid, Pname AS 名称, Ptype AS Typ FROM Phrase");
+    EXPECT_EQ(static_cast<std::wstring>(named->GetCollect("名称")), L"a");
+    EXPECT_EQ(static_cast<std::wstring>(named->GetCollect(L"名称")), L"a");
+    EXPECT_EQ(static_cast<std::wstring>(named->GetCollect("tYP")), L"t");
+    EXPECT_EQ(static_cast<std::wstring>(named->GetCollect(_variant_t(L"TYP"))), L"t");
+    EXPECT_EQ(static_cast<long>(named->GetCollect(0L)), 1);
+    EXPECT_EQ(static_cast<std::wstring>(named->GetCollect(size_t{2})), L"t");
+    for (const char* wrong : {"Ty", "Typo", "T\x80P", ""}) EXPECT_THROW(named->GetCollect(wrong), _com_error) << wrong;
+    EXPECT_THROW(named->GetCollect(3), _com_error);
 }
 
 TEST_F(RecordsetTest, DeletingTheFirstRowsLeavesTheRestCountedAndReachable) {
