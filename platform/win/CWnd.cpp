@@ -107,8 +107,7 @@ void CWnd::AttachWidget(QWidget* widget, CWnd* parent, DWORD style, DWORD exStyl
     controlId_ = static_cast<int>(id);
     parent_ = parent ? parent->m_hWnd : nullptr;
     m_hWnd = HandleTable::Add(this);
-    const auto handle = static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(m_hWnd));
-    widget->setProperty(MessageLoop::kHandleProperty, QVariant::fromValue(handle));
+    MessageLoop::Own(widget, m_hWnd);
     widget->setAttribute(Qt::WA_DeleteOnClose, false);
     MessageLoop::Install();
     if (!(style & WS_CHILD)) ApplyTopLevelFlags();
@@ -180,7 +179,7 @@ void CWnd::ReleaseWidget() {
     HandleTable::Remove(m_hWnd);
     m_hWnd = nullptr;
     if (widget_) {
-        widget_->setProperty(MessageLoop::kHandleProperty, QVariant());
+        MessageLoop::Disown(widget_);
         widget_->hide();
         widget_->deleteLater();
     }

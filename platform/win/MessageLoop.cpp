@@ -1,6 +1,7 @@
 #include "MessageLoop.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -22,10 +23,32 @@ void MessageLoop::Install() {
     qApp->installEventFilter(&Instance());
 }
 
+namespace {
+
+// Each owned widget's window handle. Looked up for every child on every
+// GetDlgItem, so a hash rather than a named widget property, whose look-up
+// first searches the class's static properties by name. Never destroyed:
+// widgets may still go after static destructors ran.
+QHash<const QObject*, HWND>& Owners() {
+    static auto* owners = new QHash<const QObject*, HWND>;
+    return *owners;
+}
+
+}  // namespace
+
+void MessageLoop::Own(QWidget* widget, HWND handle) {
+    QHash<const QObject*, HWND>& owners = Owners();
+    const bool watched = owners.contains(widget);
+    owners.insert(widget, handle);
+    if (!watched) QObject::connect(widget, &QObject::destroyed, [](QObject* gone) { Owners().remove(gone); });
+}
+
+void MessageLoop::Disown(const QWidget* widget) { Owners().remove(widget); }
+
 CWnd* MessageLoop::OwnerOf(const QWidget* widget) {
     if (!widget) return nullptr;
-    const QVariant handle = widget->property(kHandleProperty);
-    return handle.isValid() ? HandleTable::Find(reinterpret_cast<HWND>(handle.value<qulonglong>())) : nullptr;
+    const HWND handle = Owners().value(widget, nullptr);
+    return handle ? HandleTable::Find(handle) : nullptr;
 }
 
 CWnd* MessageLoop::WindowOf(const QWidget* widget) {

@@ -17,8 +17,10 @@ class CWnd;
 class MessageLoop : public QObject {
 public:
     static void Install();
-    // The widget property in which a window's widget keeps the window's handle.
-    static constexpr char kHandleProperty[] = "vek_hwnd";
+    // Makes the widget the window's own, until Disown or until the widget is
+    // destroyed.
+    static void Own(QWidget* widget, HWND handle);
+    static void Disown(const QWidget* widget);
     // The window that owns exactly this widget.
     static CWnd* OwnerOf(const QWidget* widget);
     // The window that owns this widget or its nearest owned ancestor.
