@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace sys {
@@ -20,12 +21,14 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
                .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
 }
 
+std::string RootText() {
+    if (const char* home = std::getenv("VEK_HOME"); home && *home) return home;
+    return ProgramFolder::ExecutableFolder().native();
+}
+
 }  // namespace
 
-fs::path ProgramFolder::Root() {
-    if (const char* home = std::getenv("VEK_HOME"); home && *home) return fs::path(home);
-    return ExecutableFolder();
-}
+fs::path ProgramFolder::Root() { return fs::path(RootText()); }
 
 fs::path ProgramFolder::ExecutableFolder() {
     std::error_code ec;
@@ -67,13 +70,20 @@ fs::path ProgramFolder::FindCaseInsensitive(const fs::path& path) {
     return result;
 }
 
+// Joined and looked up as text: path objects split themselves into their
+// components, and every ini read and sound resolves a path.
 fs::path ProgramFolder::Resolve(std::string_view utf8Path) {
     std::string text(utf8Path);
     for (char& c : text)
         if (c == '\\') c = '/';
-    fs::path p(text);
-    if (!p.is_absolute()) p = Root() / p;
-    return FindCaseInsensitive(p);
+    if (text.empty() || text.front() != '/') {
+        std::string root = RootText();
+        if (!root.empty() && root.back() != '/') root += '/';
+        text.insert(0, root);
+    }
+    struct stat status {};
+    if (::lstat(text.c_str(), &status) == 0) return fs::path(std::move(text));
+    return FindCaseInsensitive(fs::path(std::move(text)));
 }
 
 fs::path ProgramFolder::Resolve(std::wstring_view path) {
