@@ -10,11 +10,14 @@
 // declines. Against it, a bare loop parses the same frames and switches on
 // their code. What the frames leave for the event loop (paints, posted
 // messages) runs outside the timing.
-// The last line gives the frames per second through the main window and its
-// time per frame against the bare loop's.
+// The last line gives the frames per second through the main window, its
+// time per frame against the bare loop's, and the share of that time each kind
+// of frame takes (measured after the timed batches, a frame pumped at a time).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -40,6 +43,10 @@ constexpr int kWaitingVisitors = 10;
 constexpr std::size_t kFramesPerBatch = 1000;
 
 enum class Kind { VisitorLine, ColleagueLine, VisitorTyping, ColleagueTyping, StateChange, ChatRequest };
+constexpr std::size_t kKinds = 6;
+constexpr std::array<const char*, kKinds> kKindNames = {"visitor lines", "colleague lines", "visitor typing",
+                                                        "colleague typing", "state changes", "chat requests"};
+constexpr int kShareBatches = 10;
 
 struct Share {
     Kind kind;
@@ -135,17 +142,22 @@ std::string FrameOf(Kind kind, int n) {
     return {};
 }
 
+struct MixedFrame {
+    Kind kind;
+    std::string bytes;
+};
+
 // The cycles' kinds dealt in a fixed shuffled order, each frame numbered.
-const std::vector<std::string>& Frames() {
-    static const std::vector<std::string> frames = [] {
+const std::vector<MixedFrame>& Frames() {
+    static const std::vector<MixedFrame> frames = [] {
         std::vector<Kind> kinds;
         while (kinds.size() < kFramesPerBatch) {
             for (const Share& share : kCycle) kinds.insert(kinds.end(), static_cast<std::size_t>(share.count), share.kind);
         }
         kinds.resize(kFramesPerBatch);
         std::shuffle(kinds.begin(), kinds.end(), std::mt19937(32));
-        std::vector<std::string> built;
-        for (std::size_t n = 0; n < kinds.size(); ++n) built.push_back(FrameOf(kinds[n], static_cast<int>(n)));
+        std::vector<MixedFrame> built;
+        for (std::size_t n = 0; n < kinds.size(); ++n) built.push_back({kinds[n], FrameOf(kinds[n], static_cast<int>(n))});
         return built;
     }();
     return frames;
@@ -158,15 +170,38 @@ CIntegratedDlg* ConversationsOf(VekDeskDlg& window) {
     return nullptr;
 }
 
+std::string ShareCounter(std::size_t kind) { return std::string("share ") + kKindNames[kind]; }
+
+// Each frame queued and pumped alone, its time added to its kind's; the
+// shares of the total go into the run's counters.
+void MeasureShares(benchmark::State& state, DeskSession& desk, PaneJournal& panes) {
+    std::array<std::chrono::nanoseconds, kKinds> spent{};
+    for (int batch = 0; batch < kShareBatches; ++batch) {
+        for (const MixedFrame& frame : Frames()) {
+            desk.Link().QueueReceived(frame.bytes.data(), static_cast<int>(frame.bytes.size()));
+            const auto start = std::chrono::steady_clock::now();
+            desk.Pump();
+            spent[static_cast<std::size_t>(frame.kind)] += std::chrono::steady_clock::now() - start;
+        }
+        panes.frames.clear();
+        BenchApplication::RunPendingEvents();
+    }
+    std::chrono::nanoseconds total{};
+    for (const auto& kind : spent) total += kind;
+    for (std::size_t kind = 0; kind < kKinds; ++kind)
+        state.counters[ShareCounter(kind)] = total.count() > 0 ? 100.0 * spent[kind].count() / total.count() : 0;
+}
+
 void ThroughMainWindow(benchmark::State& state) {
-    const std::vector<std::string>& frames = Frames();
+    const std::vector<MixedFrame>& frames = Frames();
     DeskSession desk(kColleagues - 4);  // besides the operator's four built-in colleagues
     if (!desk.Ready()) return state.SkipWithError("the local server, the client's files or the logon failed");
     PaneJournal panes;
     VekDeskDlg& window = desk.OpenWindow();
     if (CIntegratedDlg* area = ConversationsOf(window)) area->SetPaneMaker(TestChatPane::MakerFor(panes));
     const auto pumpBatch = [&] {
-        for (const std::string& frame : frames) desk.Link().QueueReceived(frame.data(), static_cast<int>(frame.size()));
+        for (const MixedFrame& frame : frames)
+            desk.Link().QueueReceived(frame.bytes.data(), static_cast<int>(frame.bytes.size()));
         desk.Pump();
     };
     // The logon, and a first batch that opens the conversations.
@@ -180,15 +215,16 @@ void ThroughMainWindow(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kFramesPerBatch));
+    MeasureShares(state, desk, panes);
 }
 
 // What any client has to do with the frames: find the code and read the
 // fields each one is about.
-[[gnu::noinline]] std::size_t ParseAndSwitch(const std::vector<std::string>& frames) {
+[[gnu::noinline]] std::size_t ParseAndSwitch(const std::vector<MixedFrame>& frames) {
     std::size_t seen = 0;
     char key[VISITOR_KEY_SIZE];
-    for (const std::string& bytes : frames) {
-        const CFrameReader frame(bytes.data(), static_cast<int>(bytes.size()));
+    for (const MixedFrame& mixed : frames) {
+        const CFrameReader frame(mixed.bytes.data(), static_cast<int>(mixed.bytes.size()));
         switch (frame.Code()) {
             case MSG_CHAT_WEB:
                 frame.KeyAt(8, key);
@@ -212,7 +248,7 @@ void ThroughMainWindow(benchmark::State& state) {
 }
 
 void BareLoop(benchmark::State& state) {
-    const std::vector<std::string>& frames = Frames();
+    const std::vector<MixedFrame>& frames = Frames();
     for (auto _ : state) benchmark::DoNotOptimize(ParseAndSwitch(frames));
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kFramesPerBatch));
 }
@@ -226,8 +262,15 @@ BENCHMARK(BareLoop)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     return BenchApplication::RunBenchmarks(argc, argv, [](const RatioReporter& reporter) {
         const double microsecondsPerBatch = reporter.CpuTime("ThroughMainWindow");
-        std::printf("pump: %.0f frames/s through the main window; per frame / bare loop %.1f\n",
+        std::string shares;
+        for (std::size_t kind = 0; kind < kKinds; ++kind) {
+            char share[64];
+            std::snprintf(share, sizeof share, "%s%s %.0f%%", kind ? ", " : "", kKindNames[kind],
+                          reporter.Counter("ThroughMainWindow", ShareCounter(kind)));
+            shares += share;
+        }
+        std::printf("pump: %.0f frames/s through the main window; per frame / bare loop %.1f; time by kind: %s\n",
                     microsecondsPerBatch > 0 ? kFramesPerBatch * 1e6 / microsecondsPerBatch : 0,
-                    reporter.Ratio("ThroughMainWindow", "BareLoop"));
+                    reporter.Ratio("ThroughMainWindow", "BareLoop"), shares.c_str());
     });
 }
