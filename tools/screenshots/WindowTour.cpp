@@ -1,0 +1,114 @@
+#include "WindowTour.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <cstdio>
+
+#include "CData.h"
+#include "CInfoMgr.h"
+#include "CLoadingDlg.h"
+#include "CLoginDlg.h"
+#include "classic/CClassicDlg.h"
+#include "common/CMsgDlg.h"
+#include "common/CUserDatabase.h"
+#include "EventWait.h"
+#include "main/VekDeskDlg.h"
+#include "options/CSetSystemDlg.h"
+#include "main/VekDeskMessages.h"
+#include "VekClientApp.h"
+
+namespace {
+
+constexpr int kOwnId = 1001;
+// Visitors ask, type and write often enough for the main window to fill in a few seconds.
+const QStringList kDemo = {"--demo", "--demo-period", "300"};
+// Browser panes load their pages from the local server.
+constexpr int kPageMs = 8000;
+
+}  // namespace
+
+WindowTour::WindowTour(const QString& folder) : camera_(folder) {}
+
+WindowTour::~WindowTour() {
+    app_.reset();
+    ShotCamera::Settle(0);
+    CUserDatabase::Release();
+    CInfoMgr::Release();
+}
+
+bool WindowTour::Run() {
+    if (!StartServer()) return false;
+    LoginWindows();
+    if (!LogOn()) return false;
+    TabbedForm();
+    ToolWindows();
+    ClassicForm();
+    std::printf("%d pictures saved, %d failed\n", camera_.Saved(), camera_.Failed());
+    return camera_.Failed() == 0;
+}
+
+// The robot knows the answers to the demo visitors' questions and is on.
+bool WindowTour::StartServer() {
+    if (!server_.Start(kDemo) ||
+        !folder_.Prepare({server_.HttpPort(), server_.FilePort(), server_.TalkPort()})) {
+        return false;
+    }
+    return QProcess::execute(QCoreApplication::applicationDirPath() + "/robotseed", {QString::number(kOwnId)}) == 0;
+}
+
+void WindowTour::LoginWindows() {
+    CData link;
+    link.SetUserId(kOwnId);
+    CLoginDlg login;
+    login.m_pData = &link;
+    if (login.Create(CLoginDlg::IDD)) {
+        login.ShowWindow(SW_SHOW);
+        login.GetDlgItem(CLoginDlg::IDC_PASSWORD)->SetWindowText(L"1234");
+        camera_.Save(&login, "login");
+        login.SendMessage(WM_COMMAND, CLoginDlg::IDC_NETSET_CHECK);
+        camera_.Save(&login, "login-proxy");
+        login.DestroyWindow();
+    }
+    // Without a connected link the logging-in window waits for the server's answer.
+    CLoadingDlg loading;
+    loading.m_pData = &link;
+    if (loading.Create(CLoadingDlg::IDD)) {
+        loading.ShowWindow(SW_SHOW);
+        camera_.Save(&loading, "logging-in", kPageMs);
+        loading.DestroyWindow();
+    }
+}
+
+bool WindowTour::LogOn() {
+    HostOptions options;
+    options.userId = kOwnId;
+    options.password = "1234";
+    options.port = server_.TcpPort();
+    app_ = std::make_unique<VekClientApp>(options);
+    if (!app_->Start()) {
+        std::fputs("screenshots: the logon failed\n", stderr);
+        return false;
+    }
+    const CInfoMgr& store = *CInfoMgr::Instance();
+    return EventWait::Until([&] { return store.GetMyInfo() != nullptr; });
+}
+
+void WindowTour::TabbedForm() { camera_.Save(MainWindow(), "main-tabbed", kPageMs); }
+
+void WindowTour::ToolWindows() {
+    static const char* const kOptionsPages[] = {"options-personal", "options-auto-reply", "options-basic",
+                                                "options-password", "options-robot",       "options-general"};
+    for (WPARAM page = 0; page < std::size(kOptionsPages); ++page) {
+        camera_.SaveOpened(kOptionsPages[page], ShotCamera::Kind<CSetSystemDlg>(),
+                           [&] { MainWindow()->SendWindowMsg(WM_OPEN_SYSTEM_SET, page, 0); });
+    }
+}
+
+void WindowTour::ClassicForm() {
+    CMsgDlg::AnswerNext(IDYES);
+    MainWindow()->SendMessage(WM_COMMAND, VekDeskDlg::IDC_CHANGE);
+    EventWait::Until([&] { return dynamic_cast<CClassicDlg*>(MainWindow()) != nullptr; });
+    camera_.Save(MainWindow(), "main-classic");
+}
+
+CMainWindowDlg* WindowTour::MainWindow() const { return app_->MainWindow(); }
