@@ -66,10 +66,12 @@ int CMyTabCtrl::IndexOf(const strPeerInfo* peer) const {
     return -1;
 }
 
-int CMyTabCtrl::IndexOf(const CWnd* pane) const {
-    if (!pane || !pane->m_hWnd) return -1;
+int CMyTabCtrl::IndexOf(const CWnd* pane) const { return pane ? IndexOf(pane->m_hWnd) : -1; }
+
+int CMyTabCtrl::IndexOf(HWND pane) const {
+    if (!pane) return -1;
     for (size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i]->pane == pane->m_hWnd) return static_cast<int>(i);
+        if (m_items[i]->pane == pane) return static_cast<int>(i);
     return -1;
 }
 
@@ -162,19 +164,19 @@ void CMyTabCtrl::Show(int index) {
 void CMyTabCtrl::Remove(int index) {
     if (index < 0 || index >= static_cast<int>(m_items.size())) return;
     const HWND self = m_hWnd;
-    const strChatTabInfo* item = m_items[index].get();
-    if (ChatPane* chat = ChatOf(*item); chat && !chat->CloseChat()) return;
+    // CloseChat may ask the operator in a modal loop, during which the items
+    // can be freed or replaced: only the pane's handle, never reused, is kept.
+    const HWND paneHandle = m_items[index]->pane;
+    if (ChatPane* chat = ChatOf(*m_items[index]); chat && !chat->CloseChat()) return;
     if (!HandleTable::IsLive(self)) return;
-    if (CWnd* pane = PaneOf(*item)) {
+    if (CWnd* pane = CWnd::FromHandlePermanent(paneHandle)) {
         pane->ShowWindow(SW_HIDE);
         pane->DestroyWindow();
     }
     if (!HandleTable::IsLive(self)) return;
-    // The conversation may have moved its tab meanwhile; take the item itself.
-    const auto gone = std::find_if(m_items.begin(), m_items.end(), [item](const auto& held) { return held.get() == item; });
-    if (gone == m_items.end()) return;
-    index = static_cast<int>(gone - m_items.begin());
-    m_items.erase(gone);
+    index = IndexOf(paneHandle);
+    if (index < 0) return;
+    m_items.erase(m_items.begin() + index);
     DeleteItem(index);
     const int count = static_cast<int>(m_items.size());
     const int next = std::min(index, count - 1);

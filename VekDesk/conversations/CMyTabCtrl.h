@@ -61,6 +61,7 @@ private:
     static ChatPane* ChatOf(const strChatTabInfo& item);
     int IndexOf(const strPeerInfo* peer) const;
     int IndexOf(const CWnd* pane) const;
+    int IndexOf(HWND pane) const;
     int TabAt(CPoint point) const;
     void Show(int index);
     void Remove(int index);

@@ -3,6 +3,7 @@
 // benchmark of the frame pump: a dialog in a tab strip that records what its
 // container asks of it, with an input box. Header only, so every program that
 // drives a container can use it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,10 @@ public:
 
     bool CloseChat() override {
         ++journal_.closeChatCalls;
-        return !refuseClose;
+        const bool closes = !refuseClose;
+        // What runs while the operator is asked may end this very pane.
+        if (const std::function<void()> asking = std::move(whileAsking)) asking();
+        return closes;
     }
     void CloseChatNow() override { ++journal_.closeNowCalls; }
     void HandleForwardedMsg(const char* item, int length) override {
@@ -68,6 +72,8 @@ public:
 
     // CloseChat answers false while set, as an operator who says No.
     bool refuseClose = false;
+    // Runs inside the next CloseChat, as the event loop of its question would.
+    std::function<void()> whileAsking;
     int resized = 0;
     strPeerInfo* peer;
     CRichEditCtrl input;

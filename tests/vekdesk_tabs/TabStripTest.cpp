@@ -27,14 +27,15 @@ protected:
 
     // One pane per peer, in tab order; the first tab selected and shown.
     void AddTabs(int count) {
-        for (int i = 0; i < count; ++i) {
-            peers.push_back(std::make_unique<strUserInfo>(Colleague(L"同事")));
-            CRect place(0, 0, 600, 272);
-            panes.push_back(TestChatPane::Make(journal, host.strip, peers.back().get(), place));
-            host.strip.AddPane(panes.back(), peers.back().get(), 0);
-        }
+        for (int i = 0; i < count; ++i) AddTab();
         host.strip.SelectPane(panes.front());
         host.told.clear();
+    }
+    TestChatPane* AddTab() {
+        peers.push_back(std::make_unique<strUserInfo>(Colleague(L"同事")));
+        panes.push_back(TestChatPane::Make(journal, host.strip, peers.back().get(), CRect(0, 0, 600, 272)));
+        host.strip.AddPane(panes.back(), peers.back().get(), 0);
+        return panes.back();
     }
     void Select(int index) {
         host.strip.SelectPane(panes[index]);
@@ -127,6 +128,36 @@ TEST_F(TabStripTest, APaneThatRefusesKeepsItsTabAndWindow) {
     EXPECT_EQ(host.strip.GetPane(peers[0].get()), panes[0]);
     EXPECT_EQ(host.Count(WM_TAB_CLOSED), 0);
 }
+
+// A group conversation asks before it closes, in an event loop of its own;
+// meanwhile the container may end every conversation and new ones may arrive.
+// Afterwards the strip looks for the asking tab again and, finding none,
+// leaves the new tabs alone.
+class TabStripChangedWhileAskingTest : public TabStripTest, public testing::WithParamInterface<int> {};
+
+TEST_P(TabStripChangedWhileAskingTest, LeavesTheTabsThatCameMeanwhile) {
+    const int arriving = GetParam();
+    AddTabs(2);
+    Select(1);
+    std::vector<HWND> fresh;
+    panes[1]->whileAsking = [&] {
+        host.strip.RemoveAll();
+        for (int i = 0; i < arriving; ++i) fresh.push_back(AddTab()->m_hWnd);
+    };
+
+    ClickCloseGlyphOf(1);
+
+    EXPECT_EQ(journal.closeChatCalls, 1);
+    EXPECT_EQ(journal.deleted, 2);
+    EXPECT_EQ(host.strip.GetItemCount(), arriving);
+    for (int i = 0; i < arriving; ++i) {
+        EXPECT_TRUE(HandleTable::IsLive(fresh[static_cast<size_t>(i)])) << i;
+        EXPECT_EQ(host.strip.GetTabInfo(i)->pane, fresh[static_cast<size_t>(i)]) << i;
+    }
+    EXPECT_EQ(host.Count(WM_TAB_CLOSED), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arriving, TabStripChangedWhileAskingTest, testing::Values(0, 2));
 
 TEST_F(TabStripTest, APaneThatDestroyedItselfIsNeverTouchedAgain) {
     AddTabs(2);
