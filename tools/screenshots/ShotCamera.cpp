@@ -21,8 +21,10 @@ constexpr int kNewWindowWaitMs = 8000;
 }  // namespace
 
 bool ShotCamera::Save(QWidget* window, const QString& name, int settleMs) {
-    if (!window) return Fail(name, "no such window");
+    QPointer<QWidget> shown = window;
+    if (!shown) return Fail(name, "no such window");
     Settle(settleMs);
+    if (!shown) return Fail(name, "closed before its picture");
     const QString path = QDir(folder_).filePath(name + QStringLiteral(".png"));
     if (!window->grab().save(path, "PNG")) return Fail(name, "not written");
     ++saved_;
@@ -37,14 +39,31 @@ bool ShotCamera::Save(CWnd* window, const QString& name, int settleMs) {
 
 bool ShotCamera::SaveOpened(const QString& name, const WindowKind& kind, const std::function<void()>& open,
                             int settleMs) {
+    QWidget* opened = Open(kind, open);
+    const bool saved = Save(opened, name, settleMs);
+    CloseAndWait(opened);
+    return saved;
+}
+
+QWidget* ShotCamera::Open(const WindowKind& kind, const std::function<void()>& open) {
     const QSet<QWidget*> before = ShownWindows();
     open();
-    QPointer<QWidget> opened = WaitForNewWindow(before, kind);
-    const bool saved = Save(opened, name, settleMs);
-    // Until it is gone, the window would take the next message that asks for its kind.
-    if (opened) Close(opened);
-    EventWait::Until([&] { return opened.isNull(); }, kNewWindowWaitMs);
-    return saved;
+    return WaitForNewWindow(before, kind);
+}
+
+void ShotCamera::CloseAndWait(QWidget* window) {
+    if (!window) return;
+    QPointer<QWidget> closing = window;
+    Close(window);
+    EventWait::Until([&] { return closing.isNull(); }, kNewWindowWaitMs);
+}
+
+CWnd* ShotCamera::FindShownOwner(const WindowKind& kind) {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        CWnd* owner = MessageLoop::OwnerOf(widget);
+        if (owner && widget->isVisible() && kind(owner)) return owner;
+    }
+    return nullptr;
 }
 
 // The modal loop runs inside `openModal`: the picture is taken from a timer
@@ -65,10 +84,11 @@ bool ShotCamera::SaveModal(const QString& name, const WindowKind& kind, const st
     return saved;
 }
 
+// Pop-ups made as a page's children count too.
 QSet<QWidget*> ShotCamera::ShownWindows() {
     QSet<QWidget*> shown;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible()) shown.insert(window);
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->isVisible() && MessageLoop::OwnerOf(widget)) shown.insert(widget);
     }
     return shown;
 }

@@ -25,23 +25,35 @@ public:
     static WindowKind Kind() {
         return [](CWnd* window) { return dynamic_cast<Window*>(window) != nullptr; };
     }
-    // Runs `open`, then saves the top-level window of that kind it showed and
+    // Runs `open`, then saves the window of that kind it showed and
     // closes it.
     bool SaveOpened(const QString& name, const WindowKind& kind, const std::function<void()>& open,
                     int settleMs = kSettleMs);
+    // Runs `open` and returns the window of that kind it showed;
+    // null when none came within a few seconds.
+    static QWidget* Open(const WindowKind& kind, const std::function<void()>& open);
+    // Closes the window and waits until it is gone: until then it would take
+    // the next message that asks for its kind.
+    static void CloseAndWait(QWidget* window);
+    // A shown window of that class, child or top-level; null when none is.
+    template <class Window>
+    static Window* FindShown() {
+        return dynamic_cast<Window*>(FindShownOwner(Kind<Window>()));
+    }
     // Runs `openModal`, which returns once its modal window has ended: the
     // window is saved while it is up and then cancelled.
     bool SaveModal(const QString& name, const WindowKind& kind, const std::function<void()>& openModal,
                    int settleMs = kSettleMs);
 
-    // The top-level windows shown now.
+    // The windows shown now.
     static QSet<QWidget*> ShownWindows();
-    // A top-level window of that kind shown that is not among `before`; null
+    // A window of that kind shown that is not among `before`; null
     // when none came within a few seconds.
     static QWidget* WaitForNewWindow(const QSet<QWidget*>& before, const WindowKind& kind);
     // Closes a top-level window as its close box would; a modal dialog ends
     // with IDCANCEL.
     static void Close(QWidget* window);
+    static CWnd* FindShownOwner(const WindowKind& kind);
     // Runs the event loop for that long.
     static void Settle(int milliseconds);
 

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <cstdio>
 
+#include "ChatShots.h"
 #include "CData.h"
 #include "CInfoMgr.h"
 #include "CLoadingDlg.h"
@@ -13,8 +14,8 @@
 #include "common/CUserDatabase.h"
 #include "EventWait.h"
 #include "main/VekDeskDlg.h"
-#include "options/CSetSystemDlg.h"
 #include "main/VekDeskMessages.h"
+#include "ToolShots.h"
 #include "VekClientApp.h"
 
 namespace {
@@ -41,7 +42,8 @@ bool WindowTour::Run() {
     LoginWindows();
     if (!LogOn()) return false;
     TabbedForm();
-    ToolWindows();
+    ChatShots(camera_, server_, [this] { return MainWindow(); }).TakeAll();
+    ToolShots(camera_, [this] { return MainWindow(); }).TakeAll();
     ClassicForm();
     std::printf("%d pictures saved, %d failed\n", camera_.Saved(), camera_.Failed());
     return camera_.Failed() == 0;
@@ -94,15 +96,6 @@ bool WindowTour::LogOn() {
 }
 
 void WindowTour::TabbedForm() { camera_.Save(MainWindow(), "main-tabbed", kPageMs); }
-
-void WindowTour::ToolWindows() {
-    static const char* const kOptionsPages[] = {"options-personal", "options-auto-reply", "options-basic",
-                                                "options-password", "options-robot",       "options-general"};
-    for (WPARAM page = 0; page < std::size(kOptionsPages); ++page) {
-        camera_.SaveOpened(kOptionsPages[page], ShotCamera::Kind<CSetSystemDlg>(),
-                           [&] { MainWindow()->SendWindowMsg(WM_OPEN_SYSTEM_SET, page, 0); });
-    }
-}
 
 void WindowTour::ClassicForm() {
     CMsgDlg::AnswerNext(IDYES);

@@ -28,7 +28,6 @@ private:
     bool LogOn();
     void TabbedForm();
     void ClassicForm();
-    void ToolWindows();
     CMainWindowDlg* MainWindow() const;
 
     ShotCamera camera_;
