@@ -402,6 +402,9 @@ private:
 
     BYTE m_bCountdownActive = 0;
     int m_nTypingSent = 0;
+    // The peer's last typing notice said typing; decides the input's height
+    // even while the page, and so the typing line, is hidden.
+    BYTE m_bPeerTyping = 0;
     int m_nPanelWidth = 0;
     BYTE m_bTalkActive = 0;
     int m_nRemoteActive = 0;

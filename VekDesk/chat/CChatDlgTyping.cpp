@@ -64,6 +64,7 @@ bool CChatDlg::OnInputPreview(const CFrameReader& frame) {
 }
 
 void CChatDlg::ShowTypingLine(bool typing) {
+    m_bPeerTyping = typing ? 1 : 0;
     m_btnTyping.SetWindowText(kTypingText);
     m_btnTyping.ShowWindow(typing ? SW_SHOW : SW_HIDE);
     PlaceInputBox();
@@ -73,6 +74,6 @@ void CChatDlg::ShowTypingLine(bool typing) {
 void CChatDlg::PlaceInputBox() {
     CRect client;
     GetClientRect(&client);
-    const int height = m_btnTyping.IsWindowVisible() ? kInputHeightBesideLine : kInputHeight;
+    const int height = m_bPeerTyping ? kInputHeightBesideLine : kInputHeight;
     m_editInput.MoveWindow(1, client.Height() - kInputBottomDistance, client.Width() - kRightColumn, height);
 }

@@ -241,6 +241,30 @@ TEST_F(ChatPageTest, ReceivedTypingNoticesShowAndHideTheLine) {
     EXPECT_EQ(line, CString(L"对方正在输入..."));
 }
 
+// A page on a background tab is hidden when the notice comes: shown later,
+// without a resize, its input already leaves the typing line its room.
+TEST_F(ChatPageTest, ANoticeWhileThePageIsHiddenSizesTheInputForWhenItShows) {
+    strWebInfo* visitor = AddVisitor("V1001", L"1_北京访客");
+    ASSERT_TRUE(Open(visitor));
+    const std::string head = Int32(visitor->siteId) + Int32(0);
+    const struct {
+        char flag;
+        bool lineShown;
+        int inputHeight;
+    } cases[] = {{'1', true, 49}, {'0', false, 69}};
+    for (const auto& c : cases) {
+        page->ShowWindow(SW_HIDE);
+        EXPECT_TRUE(Deliver(MSG_INPUT_STATE_WEB, head + c.flag + Key("V1001")));
+        page->ShowWindow(SW_SHOW);
+        EXPECT_EQ(Visible(CChatDlg::IDC_TYPING), c.lineShown) << c.flag;
+        const CRect input = PlaceOf(CChatDlg::IDC_INPUT);
+        EXPECT_EQ(input.Height(), c.inputHeight) << c.flag;
+        if (c.lineShown) {
+            EXPECT_LE(input.bottom, PlaceOf(CChatDlg::IDC_TYPING).top);
+        }
+    }
+}
+
 TEST_F(ChatPageTest, ColleagueTypingNoticeOnlyFromThatColleague) {
     ASSERT_TRUE(Open(AddColleague(1004, L"李工")));
     EXPECT_FALSE(Deliver(MSG_INPUT_STATE_USER, Int32(1005) + Int32(kOwnId) + "1"));
