@@ -142,13 +142,6 @@ void OptionsTest::Reply(short code, const std::string& payload) {
     ASSERT_TRUE(server.Inject(kOwnId, code, payload));
 }
 
-void OptionsTest::Screenshot(const char* name) {
-    const QByteArray folder = qgetenv("VEK_SCREENSHOT_DIR");
-    if (folder.isEmpty() || !window) return;
-    WindowProbe::ProcessEvents();  // pending layout and paints; the grab itself paints at once
-    EXPECT_TRUE(WindowProbe::SaveAsPng(window, QString::fromUtf8(folder) + "/" + name + ".png"));
-}
-
 std::string OptionsTest::Gbk(const std::wstring& text) { return CUtility::Instance()->WToC(text); }
 
 std::string OptionsTest::IniText(const char* section, const char* key) const {

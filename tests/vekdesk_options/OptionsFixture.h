@@ -51,9 +51,6 @@ protected:
     std::vector<CString> Boxes();
     // Sends a reply as the server would, then delivers it.
     void Reply(short code, const std::string& payload);
-    // Saves what the window shows for a person to look at, when
-    // VEK_SCREENSHOT_DIR names a folder.
-    void Screenshot(const char* name);
     static std::string Gbk(const std::wstring& text);
     std::string IniText(const char* section, const char* key) const;
     CInfoMgr& store() { return *CInfoMgr::Instance(); }

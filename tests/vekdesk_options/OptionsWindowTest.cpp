@@ -9,8 +9,6 @@
 #include "options/CReplyDlg.h"
 #include "options/CSelectLoginDLg.h"
 #include "OptionsFixture.h"
-#include "TestProgramFolder.h"
-#include "WindowProbe.h"
 
 namespace {
 
@@ -133,18 +131,6 @@ TEST_F(OptionsWindowTest, PagesSwallowEnterAndEscape) {
     for (int id : {IDOK, IDCANCEL}) window->m_pBasicSetDlg->SendMessage(WM_COMMAND, id);
     EXPECT_TRUE(window->GetActiveTimers().empty());
     EXPECT_TRUE(window->m_pBasicSetDlg->IsWindowVisible());
-}
-
-TEST_F(OptionsWindowTest, ScreenshotsOfEachPage) {
-    std::filesystem::copy(std::filesystem::path(std::getenv("VEK_SOURCE_DIR")) / "Skin",
-                          TestProgramFolder::Path() / "Skin", std::filesystem::copy_options::recursive);
-    ASSERT_NE(Open(0), nullptr);
-    const char* names[] = {"options-personal", "options-reply", "options-basic", "options-password", "options-robot",
-                           "options-general"};
-    for (int page = 0; page < CSetSystemDlg::PAGE_COUNT; ++page) {
-        Open(static_cast<WPARAM>(page));
-        Screenshot(names[page]);
-    }
 }
 
 }  // namespace

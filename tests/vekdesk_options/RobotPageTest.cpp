@@ -1,7 +1,3 @@
-#include <QByteArray>
-#include <QString>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,7 +11,6 @@
 #include "options/CRobotSetDlg.h"
 #include "OptionsFixture.h"
 #include "robot/CRobotEditDlg.h"
-#include "TestProgramFolder.h"
 #include "WindowProbe.h"
 
 namespace {
@@ -276,17 +271,6 @@ TEST_F(RobotEditorTest, DeletesQuestionsAndAnswers) {
     ASSERT_TRUE(CUserDatabase::Instance()->Query(questions, "SELECT count(*) AS n FROM Problem"));
     EXPECT_EQ(static_cast<long>(questions->GetCollect(L"n")), 1);
     EXPECT_TRUE(RobotKnowledge::AnswersFor(L"price").empty());
-}
-
-TEST_F(RobotEditorTest, Screenshots) {
-    std::filesystem::copy(std::filesystem::path(std::getenv("VEK_SOURCE_DIR")) / "Skin",
-                          TestProgramFolder::Path() / "Skin", std::filesystem::copy_options::recursive);
-    ClickRow(editor->m_listGroups, 1);
-    ClickRow(editor->m_listProblems, 1);
-    const QByteArray folder = qgetenv("VEK_SCREENSHOT_DIR");
-    if (folder.isEmpty()) return;
-    WindowProbe::ProcessEvents();  // pending layout and paints; the grab itself paints at once
-    EXPECT_TRUE(WindowProbe::SaveAsPng(editor, QString::fromUtf8(folder) + "/robot-editor.png"));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "PhraseFixture.h"
 
-#include <QString>
 #include <filesystem>
 #include <functional>
 
@@ -84,12 +83,4 @@ HTREEITEM PhraseTest::Find(const CTreeCtrl& tree, const wchar_t* text) {
         return nullptr;
     };
     return walk(tree.GetRootItem());
-}
-
-// With VEK_SCREENSHOT set to a folder, the window is saved there.
-void PhraseTest::SaveScreenshot(CWnd* window, const char* name) {
-    const QString folder = qEnvironmentVariable("VEK_SCREENSHOT");
-    if (folder.isEmpty()) return;
-    WindowProbe::ProcessEvents();
-    EXPECT_TRUE(WindowProbe::SaveAsPng(window, folder + QStringLiteral("/") + QString::fromUtf8(name)));
 }

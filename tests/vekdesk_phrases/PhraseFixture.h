@@ -29,5 +29,4 @@ protected:
     // Every item as its text, indented by two blanks a level, top down.
     static std::vector<std::wstring> Items(const CTreeCtrl& tree);
     static HTREEITEM Find(const CTreeCtrl& tree, const wchar_t* text);
-    static void SaveScreenshot(CWnd* window, const char* name);
 };

@@ -199,13 +199,4 @@ TEST_F(PhraseMaintenanceTest, EscapeHidesAndTheNextRequestShowsItAgain) {
     EXPECT_TRUE(EventWait::Until([&] { return !IsWindow(handle); }));
 }
 
-TEST_F(PhraseMaintenanceTest, Screenshot) {
-    AddRow(L"售前", L"发货", L"您好，今天下单今天发货。");
-    AddRow(L"售前", L"价格", L"价格请以商品页面为准。");
-    AddRow(L"售后", L"退货", L"七天无理由退货。");
-    Open();
-    Select(L"发货");
-    SaveScreenshot(window, "phrase-settings.png");
-}
-
 }  // namespace

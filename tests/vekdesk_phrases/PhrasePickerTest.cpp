@@ -170,12 +170,4 @@ TEST_F(PhrasePickerTest, KeysAndTheSettingsButton) {
     EXPECT_EQ(parent.bus, std::vector<UINT>{WM_OPEN_PHRASE_SET});
 }
 
-TEST_F(PhrasePickerTest, Screenshot) {
-    AddRow(L"售前", L"发货", L"当天发货。");
-    AddRow(L"售前", L"价格", L"价格请看商品页面。");
-    AddRow(L"售后", L"退货", L"七天无理由退货。");
-    picker->SendWindowMsg(WM_LOGON_DONE, 0, 0);
-    SaveScreenshot(picker.get(), "phrase-picker.png");
-}
-
 }  // namespace
