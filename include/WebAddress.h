@@ -2,9 +2,11 @@
 // Addresses of the server's pages: the templates of the client ini's [Web]
 // section filled with the caller's values. A template holds printf-style
 // placeholders: %d takes a number, %s a text, %% is a percent sign. The
-// placeholders must match the values in number and kind, in order; every
-// value is URL-encoded as UTF-8. A template that does not match is logged
-// and yields an empty address, so nothing is opened.
+// placeholders take the values in order and must match their kinds; values
+// after the last placeholder are left out, as printf leaves them. Every value
+// is URL-encoded as UTF-8. A template whose placeholders do not match, or
+// that asks for more values than there are, is logged and yields an empty
+// address, so nothing is opened.
 #include <initializer_list>
 #include <variant>
 #include <vector>

@@ -117,14 +117,6 @@ void CChatDlg::OpenUploadEditor() {
     CInfoMgr& store = *CInfoMgr::Instance();
     const strLogonInfo* logon = store.GetLogonInfo();
     const CString password = logon ? CString(CUtility::Instance()->CToW(logon->password)) : CString();
-    auto* popup = new CHtmlDlg();
-    popup->SetWindowInfo(kLogEditorWidth, kLogEditorHeight, L"上传编辑器");
-    popup->m_pOwner = this;
-    if (!popup->Create(CHtmlDlg::IDD, nullptr)) {
-        delete popup;
-        return;
-    }
-    m_pPopup = popup;
-    popup->Navigate(WebAddress::FromClientIni("CreateTerm", {store.GetUserId(), password}));
-    popup->ShowWindow(SW_SHOW);
+    m_pPopup = CHtmlDlg::Open(this, CSize(kLogEditorWidth, kLogEditorHeight), L"上传编辑器",
+                              WebAddress::FromClientIni("CreateTerm", {store.GetUserId(), password}));
 }

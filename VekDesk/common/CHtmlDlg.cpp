@@ -25,6 +25,20 @@ const bool registeredCHtmlDlg = DialogTemplates::Register(DialogTemplate{
 
 CHtmlDlg::CHtmlDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
+CHtmlDlg* CHtmlDlg::Open(CWnd* owner, CSize size, const CString& caption, const CString& address, CWnd* parent) {
+    if (address.IsEmpty()) return nullptr;
+    auto* popup = new CHtmlDlg(parent);
+    popup->SetWindowInfo(size.cx, size.cy, caption);
+    popup->m_pOwner = owner;
+    if (!popup->Create(IDD, nullptr)) {
+        delete popup;
+        return nullptr;
+    }
+    popup->Navigate(address);
+    popup->ShowWindow(SW_SHOW);
+    return popup;
+}
+
 void CHtmlDlg::SetWindowInfo(int width, int height, const CString& caption) {
     m_width = width;
     m_height = height;

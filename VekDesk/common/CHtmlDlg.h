@@ -29,6 +29,12 @@ public:
 
     explicit CHtmlDlg(CWnd* parent = nullptr);
 
+    // A shown pop-up of `address` that reports its closing to `owner`. An
+    // empty address (a template that was refused or is missing) opens
+    // nothing, nor does a window that cannot be made: both give null.
+    static CHtmlDlg* Open(CWnd* owner, CSize size, const CString& caption, const CString& address,
+                          CWnd* parent = nullptr);
+
     void SetWindowInfo(int width, int height, const CString& caption);
     void Navigate(const CString& url);
 

@@ -202,17 +202,8 @@ HRESULT CMainWindowDlg::CloseChat2KnowBaseWin() {
 // ------------------------------------------------------------------ pop-ups
 
 HWND CMainWindowDlg::OpenPagePopup(int width, int height, const wchar_t* caption, const CString& address) {
-    if (address.IsEmpty()) return nullptr;
-    auto* popup = new CHtmlDlg(this);
-    popup->SetWindowInfo(width, height, caption);
-    popup->m_pOwner = this;
-    if (!popup->Create(CHtmlDlg::IDD, nullptr)) {
-        delete popup;
-        return nullptr;
-    }
-    popup->Navigate(address);
-    popup->ShowWindow(SW_SHOW);
-    return popup->GetSafeHwnd();
+    CHtmlDlg* popup = CHtmlDlg::Open(this, CSize(width, height), caption, address, this);
+    return popup ? popup->GetSafeHwnd() : nullptr;
 }
 
 void CMainWindowDlg::RaisePopup(HWND popup) {

@@ -169,16 +169,8 @@ void CChatManagerDlg::OpenUploadEditor() {
         m_pUploadEditor->SetForegroundWindow();
         return;
     }
-    auto* editor = new CHtmlDlg();
-    editor->SetWindowInfo(kRecordEditorWidth, kRecordEditorHeight, L"上传编辑器");
-    editor->m_pOwner = this;
-    if (!editor->Create(CHtmlDlg::IDD, nullptr)) {
-        delete editor;
-        return;
-    }
-    m_pUploadEditor = editor;
-    editor->Navigate(OperatorAddress("CreateTerm"));
-    editor->ShowWindow(SW_SHOW);
+    m_pUploadEditor = CHtmlDlg::Open(this, CSize(kRecordEditorWidth, kRecordEditorHeight), L"上传编辑器",
+                                     OperatorAddress("CreateTerm"));
 }
 
 void CChatManagerDlg::ViewUploads() {

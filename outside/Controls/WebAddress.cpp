@@ -49,10 +49,6 @@ CString WebAddress::Fill(const CString& pattern, const std::vector<Value>& value
             address += Encoded(values[next++]).str();
         }
     }
-    if (next != values.size()) {
-        LogMismatch(pattern, L"fewer placeholders than values");
-        return CString();
-    }
     return CString(address);
 }
 

@@ -33,10 +33,17 @@ TEST(WebAddress, FillsPlaceholdersInOrderAndRefusesMismatches) {
         {L"http://h/p?pwd=%ls", {CString(L"x")}, L""},
         {L"http://h/p?uid=%5d", {1001}, L""},
         {L"http://h/p?uid=%", {1001}, L""},
-        // Too few values, too many values.
+        // More placeholders than values.
         {L"http://h/p?uid=%d&pwd=%s", {1001}, L""},
-        {L"http://h/p?uid=%d", {1001, CString(L"x")}, L""},
-        {L"http://h/help.html", {1001}, L""},
+        {L"http://h/p?uid=%d&pwd=%s&r=%d", {1001, CString(L"x")}, L""},
+        // Fewer placeholders than values: the values after the last one are
+        // left out, whatever their kind.
+        {L"http://h/p?uid=%d", {1001, CString(L"x")}, L"http://h/p?uid=1001"},
+        {L"http://h/data.html", {1001, CString(L"x")}, L"http://h/data.html"},
+        {L"http://h/c?webid=%s&uid=%d&pwd=%s", {CString(L"V1"), 1001, CString(L"p"), 4711},
+         L"http://h/c?webid=V1&uid=1001&pwd=p"},
+        // Leaving values out never shifts the others: the kinds still match in order.
+        {L"http://h/p?pwd=%s", {1001, CString(L"x")}, L""},
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(QString::fromWCharArray(c.pattern).toStdString());

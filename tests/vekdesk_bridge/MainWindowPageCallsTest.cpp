@@ -21,6 +21,7 @@
 #include "CUtility.h"
 #include "EventWait.h"
 #include "FrameBytes.h"
+#include "IniFile.h"
 #include "main/VekDeskDlg.h"
 #include "main/VekDeskMessages.h"
 #include "MessageLoop.h"
@@ -231,6 +232,37 @@ TEST_F(PageCallsTest, RevisePopupOpensOnceOnTheVisitorsPage) {
 
     ASSERT_EQ(page_.Call("ReviseVisitorInfo(\"VKEY-2\")"), S_OK);
     EXPECT_EQ(Popups(L"添加/修改 客户信息").size(), 1u);
+}
+
+// The pop-up's template may leave the random number out; one that asks for
+// more values than there are, or for another kind, opens nothing.
+TEST_F(PageCallsTest, RevisePopupOpensOnlyFromATemplateThatFits) {
+    struct Case {
+        const char* query;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"webid=%s&uid=%d&pwd=%s", true},
+        {"webid=%s", true},
+        {"webid=%s&uid=%d&pwd=%s&r=%d&page=%d", false},
+        {"webid=%s&uid=%s", false},
+        {"webid=%d", false},
+    };
+    const std::string server = "http://127.0.0.1:" + std::to_string(page_.Server().HttpPort());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        sys::IniFile(TestProgramFolder::Path() / "VekClient.ini")
+            .WriteA("Web", "ChangeInfoUrl", server + "/visitor/change.html?" + c.query);
+        ASSERT_EQ(page_.Call("ReviseVisitorInfo(\"VKEY-1\")"), S_OK);
+        if (!c.opens) {
+            EXPECT_TRUE(Popups(L"添加/修改 客户信息").empty());
+            continue;
+        }
+        ASSERT_TRUE(EventWait::Until([] { return Popups(L"添加/修改 客户信息").size() == 1; }));
+        CHtmlDlg* popup = Popups(L"添加/修改 客户信息")[0];
+        EXPECT_TRUE(EventWait::Until([&] { return QUrlQuery(AddressOf(popup)).queryItemValue("webid") == "VKEY-1"; }));
+        popup->DestroyWindow();
+    }
 }
 
 TEST_F(PageCallsTest, RevisedNameRenamesAKnownVisitorAndClosesThePopup) {

@@ -11,8 +11,10 @@
 #include "CMsgProc.h"
 #include "common/CMsgDlg.h"
 #include "EventWait.h"
+#include "IniFile.h"
 #include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
+#include "TestProgramFolder.h"
 #include "WindowProbe.h"
 
 namespace {
@@ -106,6 +108,13 @@ TEST_F(ChatCardTest, ApostrophesAreLoggedUnchanged) {
 
 class ChatUploadTest : public ChatCardTest {
 protected:
+    void SetUp() override {
+        ChatCardTest::SetUp();
+        SetEditorTemplate("about:blank");
+    }
+    static void SetEditorTemplate(const char* pattern) {
+        sys::IniFile(TestProgramFolder::Path() / "VekClient.ini").WriteA("Web", "CreateTerm", pattern);
+    }
     void TearDown() override {
         for (QWidget* popup : Editors()) popup->close();
         ChatCardTest::TearDown();
@@ -139,6 +148,34 @@ TEST_F(ChatUploadTest, UploadHandsTheConversationOverAndOpensTheEditorOnce) {
     ASSERT_TRUE(EventWait::Until([] { return Editors().empty(); }));
     page->SendMessage(WM_COMMAND, CChatDlg::IDC_UPLOAD);
     EXPECT_EQ(Editors().size(), 1u);
+}
+
+// The editor's template gets the user id and the password; one that asks
+// for more, or for another kind, opens no editor, and the conversation still
+// goes out on the bus.
+TEST_F(ChatUploadTest, AnEditorOpensOnlyFromATemplateThatFits) {
+    struct Case {
+        const char* pattern;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"about:blank", true},
+        {"http://127.0.0.1:9/kb/create.html?uid=%d", true},
+        {"http://127.0.0.1:9/kb/create.html?uid=%d&pwd=%s&r=%d", false},
+        {"http://127.0.0.1:9/kb/create.html?uid=%s", false},
+    };
+    EXPECT_TRUE(Deliver(MSG_CHAT_WEB, VisitorLine(*visitor, L"12:00:00\n在吗")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        SetEditorTemplate(c.pattern);
+        const size_t uploadsBefore = bus.uploads.size();
+        page->SendMessage(WM_COMMAND, CChatDlg::IDC_UPLOAD);
+        EXPECT_EQ(bus.uploads.size(), uploadsBefore + 1);
+        ASSERT_EQ(Editors().size(), c.opens ? 1u : 0u);
+        if (!c.opens) continue;
+        Editors()[0]->close();
+        ASSERT_TRUE(EventWait::Until([] { return Editors().empty(); }));
+    }
 }
 
 TEST_F(ChatUploadTest, AnEmptyConversationIsNotUploaded) {

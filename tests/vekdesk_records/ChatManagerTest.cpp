@@ -347,6 +347,7 @@ TEST_F(ChatManagerTest, TheInitialPeerIsChosenAtTheNextPaint) {
 }
 
 TEST_F(ChatManagerTest, UploadHandsTheShownRecordsAndThePeerToTheMainWindow) {
+    std::ofstream(TestProgramFolder::Path() / "VekClient.ini") << "[Web]\r\nCreateTerm=about:blank\r\n";
     MainOnTheBus bus;
     Open();
     ClickRow(RowOf(kOtherVisitor));
