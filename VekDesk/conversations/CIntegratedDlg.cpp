@@ -208,21 +208,17 @@ void CIntegratedDlg::OnPeerMessage(strPeerInfo* peer, const strPeerFrame* frame)
         CUtility::Instance()->WriteToLog("conversation area: no chat window for a peer's frame");
         return;
     }
-    const HWND paneHandle = pane->m_hWnd;
     chat->HandleForwardedMsg(frame->codeField, frame->length);
-    AskForCardOnce(peer, CWnd::FromHandlePermanent(paneHandle));
+    AskForCard(peer);
 }
 
-void CIntegratedDlg::AskForCardOnce(strPeerInfo* peer, CWnd* pane) {
-    if (!pane || peer->kind != PeerKind::Web) return;
+// Asked with each of the visitor's messages until the chat window has the
+// card, so a request or reply that was lost is made good by the next line.
+void CIntegratedDlg::AskForCard(const strPeerInfo* peer) {
+    if (peer->kind != PeerKind::Web) return;
     const auto* visitor = static_cast<const strWebInfo*>(peer);
-    if (visitor->shownFlag) return;
-    HWND& askedBy = m_cardAskedBy[peer];
-    if (askedBy == pane->m_hWnd) return;
     auto* mainWindow = dynamic_cast<CMsg*>(GetParent());
-    if (!mainWindow) return;
-    askedBy = pane->m_hWnd;
-    mainWindow->Send(MSG_WEB_INFO, visitor->visitorId, VISITOR_KEY_BYTES);
+    if (!visitor->shownFlag && mainWindow) mainWindow->Send(MSG_WEB_INFO, visitor->visitorId, VISITOR_KEY_BYTES);
 }
 
 void CIntegratedDlg::OnOpenChat(strPeerInfo* peer) {

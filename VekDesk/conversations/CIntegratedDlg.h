@@ -5,7 +5,6 @@
 // borders. The main window hands it the frames of the conversations
 // (WM_PEER_MESSAGE) and the requests to open one (WM_OPEN_CHAT); the area
 // makes a peer's chat window when it has none.
-#include <map>
 #include <memory>
 
 #include "CBitmap.h"
@@ -67,7 +66,7 @@ private:
     void CreateDividers();
     CWnd* FindOrMakePane(strPeerInfo* peer);
     void OnPeerMessage(strPeerInfo* peer, const strPeerFrame* frame);
-    void AskForCardOnce(strPeerInfo* peer, CWnd* pane);
+    void AskForCard(const strPeerInfo* peer);
     void OnOpenChat(strPeerInfo* peer);
     void OnDividerMoved(int id, int delta);
     void OnSidePanelChanged();
@@ -84,6 +83,4 @@ private:
     std::unique_ptr<CKnwledgeDlg> m_pKnowledgePopup;
     CMyTabCtrl m_tabStrip;
     PaneMaker m_paneMaker;
-    // The chat window each visitor's card was asked for, so one window asks once.
-    std::map<const strPeerInfo*, HWND> m_cardAskedBy;
 };
