@@ -12,7 +12,8 @@ class GroupRecordMaker {
 public:
     // The store's record of the line's group, made when the store has none:
     // its members are the sender and the listed members, the own operator
-    // and operators the store does not know left out. Null when the payload
-    // ends inside the two ids.
+    // and operators the store does not know left out. A line without the
+    // 0x02 lists nobody, so its record has no members, not even the sender.
+    // Null when the payload ends inside the two ids.
     static strGroupInfo* FromLine(const CFrameReader& frame, CInfoMgr& store);
 };

@@ -38,4 +38,18 @@ TEST_F(MainWindowTest, GroupLineOfAnUnknownGroupMakesItsRecord) {
     EXPECT_EQ(Handed().FramesTaken(), 2);
 }
 
+// The members follow the 0x02: a line without one makes a record with none,
+// and the line still reaches the group's chat window.
+TEST_F(MainWindowTest, GroupLineWithoutSeparatorMakesARecordWithoutMembers) {
+    OpenWindow();
+    AddOperator(1002);
+    const std::string line = Int32(1002) + Int32(778) + Gbk(L"12:00:00\n大家好");
+    ASSERT_TRUE(Deliver(MSG_CHAT_GROUP, line));
+    const strGroupInfo* group = store().FindGroup(778);
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->memberIds.empty());
+    EXPECT_EQ(Handed().LastPeer(), group);
+    EXPECT_EQ(Handed().LastFrame(), Frame(MSG_CHAT_GROUP, line).substr(3));
+}
+
 }  // namespace
