@@ -83,6 +83,7 @@ void VekDeskDlg::ShowNoticeStrip(bool shown) { SetDrawRect(shown); }
 void VekDeskDlg::DoDataExchange(CDataExchange* dx) {
     CMainWindowDlg::DoDataExchange(dx);
     BindSkinnedButtons(dx);
+    DDX_Control(dx, IDC_NOTICE_LINE, noticeLine_);
 }
 
 BOOL VekDeskDlg::OnInitDialog() {

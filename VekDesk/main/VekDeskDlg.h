@@ -9,6 +9,7 @@
 #include "CFont.h"
 #include "common/CDataDlg.h"
 #include "common/CDragDivider.h"
+#include "common/CScrollingLabel.h"
 #include "conversations/strTabPaneInfo.h"
 #include "main/CMainWindowDlg.h"
 #include "main/DeskLayout.h"
@@ -103,6 +104,7 @@ private:
     std::array<COLORREF, strTabPaneInfo::COLOUR_COUNT> tabColours_;
     std::array<CDefaultButton, 17> skinnedButtons_;
     CDragDivider divider_;
+    CScrollingLabel noticeLine_;
     SkinPicture background_;
     CFont headerFont_;
     int treeBottom_ = 0;

@@ -13,6 +13,7 @@
 
 #include "CListCtrl.h"
 #include "common/CDataDlg.h"
+#include "common/CScrollingLabel.h"
 #include "common/CTextInfo.h"
 #include "EventWait.h"
 #include "main/VekDeskMessages.h"
@@ -335,6 +336,29 @@ TEST_F(MainWindowLayoutTest, ABulletinOpensTheNoticeStripAboveTheTree) {
     EXPECT_TRUE(window->GetDlgItem(VekDeskDlg::IDC_NOTICE_LINE)->IsWindowVisible());
     EXPECT_EQ(ItemRect(VekDeskDlg::IDC_TREE), CRect(column, 203, column + 213, before.bottom));
     EXPECT_EQ(PixelAt(column + 100, 165), Colour(0xD2F6FE));
+}
+
+// A bulletin wider than the notice line scrolls through it, a pixel a tick,
+// over the strip's colour. Set VEK_NOTICE_LINE_PICTURES to a file name stem
+// to look at the line before and after.
+TEST_F(MainWindowLayoutTest, TheNoticeLineScrollsALongBulletin) {
+    OpenAs(kOwnId, 1280, 800);
+    ASSERT_TRUE(Deliver(MSG_BULLETIN, Int32(1003) + Gbk(L"今天下午三点在三楼会议室开全体会议，请各位客服准时参加。\x02")));
+    auto* line = dynamic_cast<CScrollingLabel*>(window->GetDlgItem(VekDeskDlg::IDC_NOTICE_LINE));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetActiveTimers().count(CScrollingLabel::TIMER_SCROLL), 1u);
+    const QImage before = line->GetWidget()->grab().toImage();
+    for (int tick = 0; tick < 30; ++tick) line->SendMessage(WM_TIMER, CScrollingLabel::TIMER_SCROLL);
+    EXPECT_EQ(line->GetOffset(), 30);
+    const QImage after = line->GetWidget()->grab().toImage();
+    EXPECT_NE(before, after);
+    const CRect place = ItemRect(VekDeskDlg::IDC_NOTICE_LINE);
+    EXPECT_EQ(PixelAt(place.right - 1, place.top), Colour(0xD2F6FE));
+    if (const char* stem = std::getenv("VEK_NOTICE_LINE_PICTURES")) {
+        EXPECT_TRUE(before.save(QString(stem) + "-0.png"));
+        EXPECT_TRUE(after.save(QString(stem) + "-30.png"));
+        EXPECT_TRUE(WindowProbe::SaveAsPng(window, QString(stem) + "-window.png"));
+    }
 }
 
 TEST_F(MainWindowLayoutTest, ABrowserPaneLoadsItsPageFromTheLocalServer) {
