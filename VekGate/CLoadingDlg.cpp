@@ -96,6 +96,25 @@ LRESULT CLoadingDlg::OnNcHitTest(CPoint point) {
     return GateWindowShape::IsInCaption(*this, point) ? HTCAPTION : CDialog::OnNcHitTest(point);
 }
 
+// The point is taken in the coordinates of the window the move is aimed at,
+// the dialog or one of its controls. A move there sends the pointer to the
+// dialog's top-left corner.
+BOOL CLoadingDlg::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_MOUSEMOVE && InMiddleBand(CPoint(msg->lParam))) {
+        CRect window;
+        GetWindowRect(&window);
+        SetCursorPos(window.left, window.top);
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
+
+bool CLoadingDlg::InMiddleBand(CPoint point) const {
+    CRect client;
+    GetClientRect(&client);
+    const int band = GateWindowShape::CAPTION_HEIGHT;
+    return CRect(0, band, client.Width(), client.Height() - band).PtInRect(point) != FALSE;
+}
+
 // The first frame the link reports is the logon's answer.
 void CLoadingDlg::OnTimer(UINT_PTR) {
     std::vector<char> frame(RECEIVE_BUFFER, 0);

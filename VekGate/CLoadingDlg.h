@@ -30,6 +30,8 @@ protected:
     void OnPaint() override;
     LRESULT OnNcHitTest(CPoint point) override;
     void OnTimer(UINT_PTR id) override;
+    // Keeps the pointer off the animation.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     void OnBnClickedCloseButton();
     void OnBnClickedMinButton();
@@ -38,6 +40,8 @@ private:
     void StartAnimation();
     void PlaceButtons();
     void EndWithReply(const char* frame, int size);
+    // Between the caption band and as much again at the bottom.
+    bool InMiddleBand(CPoint point) const;
 
     CBitmap m_background;
     CDefaultButton m_minButton;

@@ -104,6 +104,30 @@ TEST_F(LoadingDlgTest, TheTop30PixelsAreTheCaption) {
     EXPECT_EQ(result, IDCANCEL);
 }
 
+// A move into the middle band sends the pointer to the window's top-left
+// corner; the caption band and the bottom 30 pixels leave it where it is.
+TEST_F(LoadingDlgTest, APointerInTheMiddleBandGoesToTheTopLeftCorner) {
+    struct MoveCase {
+        int y;
+        bool sent;
+    };
+    const MoveCase cases[] = {{0, false}, {29, false}, {30, true}, {200, true}, {327, true}, {328, false}, {357, false}};
+    const CPoint away(1500, 900);
+    RunWith([&] {
+        CRect window;
+        dialog.GetWindowRect(&window);
+        for (const MoveCase& c : cases) {
+            SCOPED_TRACE(c.y);
+            SetCursorPos(away.x, away.y);
+            WindowProbe::MouseMoveTo(&dialog, 100, c.y, Qt::NoButton);
+            POINT at{};
+            GetCursorPos(&at);
+            EXPECT_EQ(CPoint(at), c.sent ? window.TopLeft() : away);
+        }
+        dialog.EndDialog(IDCANCEL);
+    });
+}
+
 class LoadingServerTest : public LoadingDlgTest {
 protected:
     void SetUp() override {
