@@ -1553,7 +1553,7 @@ def skin_pictures():
         "Information.bmp": message_icon(g_info),
         "Errore.bmp": message_icon(g_error),
         "ico_i.bmp": small_icon(g_robot, 24, 19),
-        "ico_!.bmp": small_icon(g_warning, 20, 20),
+        "ico_!.bmp": on_white(small_icon(g_warning, 20, 20)),
         "face.bmp": face_grid([face_picture(*f) for f in FACES]),
     })
     for name in ("BK_PerSet", "BK_Reply", "BK_BasicSet", "BK_PwdSet", "BK_RobotSet", "BK_SelLogin"):
@@ -1568,8 +1568,8 @@ def resource_pictures():
     return {
         "9038.bmp": group_icon(expanded=False),
         "9041.bmp": group_icon(expanded=True),
-        "9042.bmp": state_icon(OFFLINE),
-        "9043.bmp": state_icon(ONLINE),
+        "9042.bmp": on_white(state_icon(OFFLINE)),
+        "9043.bmp": on_white(state_icon(ONLINE)),
         "9039.bmp": state_icon(BUSY),
         "9049.bmp": state_icon(AWAY),
         "9097.bmp": visitor_icon(talking=False),

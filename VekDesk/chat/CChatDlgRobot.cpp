@@ -5,6 +5,7 @@
 #include "chat/RobotKnowledge.h"
 #include "CInfoMgr.h"
 #include "common/CTextInfo.h"
+#include "common/LabelFit.h"
 #include "CUtility.h"
 #include "main/OperatorInfoFile.h"
 #include "main/VekDeskMessages.h"
@@ -23,6 +24,7 @@ void CChatDlg::UpdateRobotLine() {
     if (!Visitor()) return;
     const bool on = RobotOn();
     m_stcRobotState.SetWindowText(kRobotStateText);
+    LabelFit::GrowToText(m_stcRobotState);
     Show(*GetDlgItem(IDC_ROBOT_ICON), on);
     Show(m_stcRobotState, on);
     m_btnRobot.SetCheck(on ? BST_CHECKED : BST_UNCHECKED);

@@ -1,8 +1,11 @@
 #include "chat/CRobotDlg.h"
 
+#include <algorithm>
+
 #include "chat/CChatDlg.h"
 #include "chat/RobotKnowledge.h"
 #include "CInfoMgr.h"
+#include "CClientDC.h"
 #include "CMenu.h"
 #include "common/CTextInfo.h"
 #include "CPaintDC.h"
@@ -14,6 +17,9 @@ namespace {
 
 constexpr int kMinLineBytes = 3;
 constexpr int kAnswerColumnWidth = 520;
+constexpr int kHintTop = 6;
+constexpr int kHintHeight = 30;
+constexpr int kRuleTop = 31;
 constexpr int kListTop = 32;
 constexpr int kNarrowHint = 251;
 constexpr COLORREF kHintColour = 0x7B7B7B;
@@ -150,13 +156,27 @@ LRESULT CRobotDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// The hint's two lines take 30 pixels in the small font the panel was drawn for; a larger UI
+// font needs more, so the rule and the list move down under the hint instead of cutting it.
 void CRobotDlg::Layout() {
     CRect client;
     GetClientRect(&client);
     const int w = client.Width();
-    m_listAnswers.MoveWindow(1, kListTop, w - 2, client.Height() - kListTop);
-    m_stcHint.MoveWindow(26, 6, w - 28, 30);
-    m_stcHint.SetWindowText(w < kNarrowHint ? kNarrowHintText : kWideHintText);
+    const CString hint = w < kNarrowHint ? kNarrowHintText : kWideHintText;
+    const int hintHeight = std::max(kHintHeight, HintHeight(hint, w - 28));
+    m_ruleTop = kHintTop + hintHeight - (kHintTop + kHintHeight - kRuleTop);
+    const int listTop = m_ruleTop + (kListTop - kRuleTop);
+    m_stcHint.MoveWindow(26, kHintTop, w - 28, hintHeight);
+    m_stcHint.SetWindowText(hint);
+    m_listAnswers.MoveWindow(1, listTop, w - 2, std::max(client.Height() - listTop, 0));
+}
+
+int CRobotDlg::HintHeight(const CString& text, int width) {
+    CClientDC dc(&m_stcHint);
+    dc.SelectObject(m_stcHint.GetFont());
+    CRect bounds(0, 0, width, 0);
+    dc.DrawText(text, &bounds, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    return bounds.Height();
 }
 
 void CRobotDlg::OnPaint() {
@@ -165,5 +185,5 @@ void CRobotDlg::OnPaint() {
     GetClientRect(&client);
     dc.FillSolidRect(&client, RGB(255, 255, 255));
     dc.Draw3dRect(&client, kRobotFrameColour, kRobotFrameColour);
-    dc.FillSolidRect(6, 31, client.Width() - 14, 1, kRuleColour);
+    dc.FillSolidRect(6, m_ruleTop, client.Width() - 14, 1, kRuleColour);
 }

@@ -44,6 +44,7 @@ protected:
 
 private:
     void Layout();
+    int HintHeight(const CString& text, int width);
     void Reset();
     void HaltCountdown();
     void ReplyWithAnswer(int row);
@@ -56,4 +57,5 @@ private:
     CTransparentStatic m_stcHint;
     CStatic m_stcHintIcon;
     CBitmap m_bmpHintIcon;
+    int m_ruleTop = 31;
 };

@@ -18,7 +18,7 @@ constexpr int kFindRowHeight = 28;
 constexpr int kPopupWidth = 275;
 constexpr int kLeftOverhang = 3;
 constexpr int kGapAboveEdit = 4;
-constexpr int kNoMatchRise = 31;
+constexpr int kNoMatchGap = 3;
 
 std::wstring LowerSpellKey(std::wstring_view text) {
     std::wstring key = CUtility::Instance()->ChineseToSpell1(text);
@@ -71,8 +71,8 @@ int CClassicDlg::RowsThatFit() const {
 void CClassicDlg::PlaceSearchList(int rows) {
     CRect edit;
     findEdit_.GetWindowRect(&edit);
-    const int height = rows > 0 ? rows * kFindRowHeight : kFindRowHeight;
-    const int top = rows > 0 ? edit.top - height - kGapAboveEdit : edit.top - kNoMatchRise;
+    const int height = CSearchList::HeightFor(std::max(rows, 1));
+    const int top = edit.top - height - (rows > 0 ? kGapAboveEdit : kNoMatchGap);
     searchList_->SetWindowPos(nullptr, edit.left - kLeftOverhang, top, kPopupWidth, height, SWP_SHOWWINDOW);
 }
 

@@ -1,5 +1,7 @@
 #include "classic/CSearchList.h"
 
+#include <algorithm>
+
 #include "CBrush.h"
 #include "CPaintDC.h"
 #include "DialogTemplate.h"
@@ -8,6 +10,7 @@
 namespace {
 
 constexpr int kSearchRowHeight = 26;
+constexpr int kPopupRowHeight = 28;
 constexpr int kSearchColumnWidth = 271;
 constexpr UINT kNotOfflineBitmap = 9043;
 constexpr UINT kOfflineBitmap = 9042;
@@ -19,7 +22,7 @@ constexpr COLORREF kInner = 0xC4C4C4;
 
 const bool registeredCSearchList = DialogTemplates::Register(DialogTemplate{
     CSearchList::IDD, 275, 28, WS_POPUP | WS_SYSMENU, 0, L"",
-    {{CSearchList::IDC_LIST, L"SysListView32", {}, WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL, L""}}});
+    {{CSearchList::IDC_LIST, L"SysListView32", {}, WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_NOSCROLL, L""}}});
 
 }  // namespace
 
@@ -35,6 +38,10 @@ BOOL CSearchList::OnInitDialog() {
     list_.InsertColumn(0, L"", LVCFMT_LEFT, kSearchColumnWidth);
     PlaceList();
     return TRUE;
+}
+
+int CSearchList::HeightFor(int rows) {
+    return std::max(rows * kPopupRowHeight, rows * kSearchRowHeight + 2 * kListInset);
 }
 
 void CSearchList::AddItem(strUserInfo* colleague) {

@@ -12,6 +12,10 @@ public:
     static constexpr int IDC_LIST = 9174;
     static constexpr const wchar_t* NO_MATCH = L"无好友搜索结果";
 
+    // 28 pixels a row, and never less than its rows and frame need: one or two rows
+    // would otherwise sit in a list too low for them, behind a scroll bar.
+    static int HeightFor(int rows);
+
     CSearchList() : CDialog(IDD, nullptr) {}
 
     // At the top: the colleague's row, or the no-match row for null.

@@ -30,7 +30,7 @@ BOOL CKnwledgeDlg::OnInitDialog() {
     m_pInfoDlg = new CInfoDlg(this);
     m_pInfoDlg->Create(CInfoDlg::IDD, this);
     m_pInfoDlg->m_pHost = m_pOwner;
-    m_pInfoDlg->ShowWindow(SW_SHOW);
+    // It shows with an entry, laid over the pop-up; shown now it would stand empty at the screen's centre.
     return TRUE;
 }
 

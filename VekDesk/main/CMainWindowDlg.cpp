@@ -260,6 +260,7 @@ void CMainWindowDlg::ReportDatabaseFailure() {
 }
 
 void CMainWindowDlg::OnResumeLogon() {
+    resumed_ = true;
     CInfoMgr& store = *CInfoMgr::Instance();
     LoadUserTree();
     LoadUserList();
@@ -431,7 +432,8 @@ void CMainWindowDlg::HandleMsgGetLeaveWord(const CFrameReader& frame) {
     CountLeaveWord();
     const std::vector<RecordText> fields = PayloadText::WideFields(frame.TextFrom(0));
     if (fields.size() != LocalMessageStore::kLeaveWordFields) return;
-    OpenNotify(frame, kNotifyLeaveWord);
+    // A window made again by a form switch asks for everything again; what is stored was announced.
+    if (!resumed_ || !LocalMessageStore::HasLeaveWord(fields)) OpenNotify(frame, kNotifyLeaveWord);
     LocalMessageStore::AddLeaveWord(fields);
 }
 
@@ -439,8 +441,8 @@ void CMainWindowDlg::HandleMsgGetBulletin(const CFrameReader& frame) {
     const std::vector<RecordText> fields = PayloadText::WideFields(frame.TextFrom(0));
     if (fields.size() != LocalMessageStore::kStoredBulletinFields) return;
     ShowNotice(fields[1]);
-    LocalMessageStore::AddStoredBulletin(fields[0], fields[2], fields[1]);
-    OpenNotify(frame, kNotifyBulletin);
+    const bool added = LocalMessageStore::AddStoredBulletin(fields[0], fields[2], fields[1]);
+    if (added || !resumed_) OpenNotify(frame, kNotifyBulletin);
 }
 
 void CMainWindowDlg::HandleMsgBulletin(const CFrameReader& frame) {

@@ -251,6 +251,7 @@ private:
     LONG adviseCookie_ = 0;
     int shownState_ = 0;
     int chosenState_ = 1;
+    bool resumed_ = false;  // made again by a form switch, the link already logged on
     int leaveWordCount_ = 0;
     int bulletinCount_ = 0;
     // The operator or visitor the operator menu was opened for.

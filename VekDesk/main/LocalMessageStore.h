@@ -34,8 +34,9 @@ public:
     // A bulletin published just now; true when it was added.
     static bool AddNewBulletin(int senderId, const std::wstring& content);
 
-private:
     static bool HasLeaveWord(const std::vector<std::wstring>& fields);
+
+private:
     // Binds the five fields to a prepared statement that matches them all.
     static void BindLeaveWord(const std::vector<std::wstring>& fields);
     static bool HasBulletin(const std::wstring& senderId, const std::wstring& time, const std::wstring& content);

@@ -4,6 +4,7 @@
 #include "common/CaptionHitTest.h"
 #include "common/CTextInfo.h"
 #include "common/DialogButtons.h"
+#include "common/LabelFit.h"
 #include "common/OperatorPickerFrame.h"
 #include "SystemMessageBox.h"
 
@@ -67,6 +68,7 @@ void CDivertDlg::LayOut() {
     tree_.MoveWindow(10, kDivertTreeTop, w - 18, kTreeHeight);
     targetLabel_.MoveWindow(9, 204, 43, 12);
     targetLabel_.SetTextColor(kDivertLabelColour);
+    LabelFit::GrowToText(targetLabel_);
     target_.MoveWindow(60, 198, 378, 23);
     target_.SetBorderColor(OperatorPickerFrame::BORDER_COLOUR);
     noteLabel_.MoveWindow(9, 232, 120, 12);
@@ -110,11 +112,13 @@ void CDivertDlg::InsertGroup(HTREEITEM parent, const strCompanyGroupInfo& group,
         if (user->groupId != group.groupId || user->state == 0) continue;
         const HTREEITEM member = tree_.InsertItemEx(item, user->name.c_str(), BITMAP_OPERATOR, kItemColour);
         tree_.SetItemData(member, reinterpret_cast<DWORD_PTR>(user));
-        tree_.Expand(item, TVE_EXPAND);
     }
     for (const strCompanyGroupInfo* child = store.GetUserGroup(); child; child = child->next) {
         if (child->parentId == group.groupId) InsertGroup(item, *child, entered);
     }
+    // Open once it holds everything, sub-groups too: a group whose colleagues all sit in
+    // sub-groups would otherwise show its open picture over nothing.
+    if (tree_.ItemHasChildren(item)) tree_.Expand(item, TVE_EXPAND);
 }
 
 // The tree toggles nothing on a double click itself: a group opens or closes
@@ -127,8 +131,26 @@ void CDivertDlg::OnTreeDoubleClick(CPoint point) {
         tree_.Expand(hit, wasExpanded ? TVE_COLLAPSE : TVE_EXPAND);
         tree_.SetItemBitmap(hit, wasExpanded ? BITMAP_CLOSED_GROUP : BITMAP_OPEN_GROUP);
     }
-    chosen_ = reinterpret_cast<strUserInfo*>(tree_.GetItemData(hit));
+    Choose(hit);
+}
+
+// One click chooses a colleague; opening and closing groups stays with the double click.
+void CDivertDlg::OnTreeClick() {
+    CPoint point;
+    ::GetCursorPos(&point);
+    tree_.ScreenToClient(&point);
+    if (const HTREEITEM hit = tree_.HitTest(point)) Choose(hit);
+}
+
+void CDivertDlg::Choose(HTREEITEM item) {
+    chosen_ = reinterpret_cast<strUserInfo*>(tree_.GetItemData(item));
     target_.SetWindowText(chosen_ ? chosen_->name.c_str() : L"");
+}
+
+BOOL CDivertDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+    if (header.idFrom == IDC_TREE && header.code == NM_CLICK) OnTreeClick();
+    return CDialog::OnNotify(wParam, lParam, result);
 }
 
 // ------------------------------------------------------------- commands

@@ -46,6 +46,7 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnTimer(UINT_PTR id) override;
     void OnPaint() override;
@@ -60,6 +61,8 @@ private:
     // (a loop in the server's list) is not entered again.
     void InsertGroup(HTREEITEM parent, const strCompanyGroupInfo& group, std::set<int>& entered);
     void OnTreeDoubleClick(CPoint point);
+    void OnTreeClick();
+    void Choose(HTREEITEM item);
     void OnOk();
 
     CPaint painter_;

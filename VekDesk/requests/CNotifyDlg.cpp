@@ -303,8 +303,11 @@ bool CNotifyDlg::PeerIsPresent() const {
     return true;
 }
 
+// The hover check would arm the close again for the seconds left while the
+// pointer rests on the button that was just pressed.
 void CNotifyDlg::StartClosing() {
     closing_ = true;
+    KillTimer(TIMER_HOVER);
     SetTimer(TIMER_CLOSE, kNotifyCloseMs);
 }
 
@@ -355,6 +358,7 @@ void CNotifyDlg::Fade() {
 // again every tick, so neither ever comes; once it leaves, the fade goes on
 // and the toast closes after the seconds it had left.
 void CNotifyDlg::CheckHover() {
+    if (closing_) return;
     POINT cursor{};
     GetCursorPos(&cursor);
     ScreenToClient(&cursor);

@@ -1,7 +1,10 @@
 #include "CDC.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 
@@ -160,9 +163,12 @@ int CDC::DrawText(const CString& text, LPRECT rect, UINT format) {
 }
 
 CSize CDC::GetTextExtent(const CString& text) const {
-    const QFontMetrics metrics(CurrentQtFont());
+    // Advances are fractional: rounding each down made a label sized to its text one pixel short,
+    // and the drawn text then wrapped or lost its last character.
+    const QFont font = CurrentQtFont();
     const QString qtext = QString::fromStdWString(text.str());
-    return CSize(metrics.horizontalAdvance(qtext), metrics.height());
+    const int width = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(qtext)));
+    return CSize(width, QFontMetrics(font).height());
 }
 
 CSize CDC::GetTextExtent(LPCWSTR text, int count) const { return GetTextExtent(CString(text, count)); }

@@ -30,6 +30,9 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, CWnd* par
     if (!CreateEx(dialogTemplate.exStyle, L"#32770", dialogTemplate.caption.c_str(), style,
                   CRect(0, 0, dialogTemplate.width, dialogTemplate.height), parent, 0))
         return FALSE;
+    // Before OnInitDialog: a dialog that shows itself there would otherwise show modeless, since
+    // modality set on a shown window takes effect only when it is shown again.
+    if (modalRunning_) GetWidget()->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     const HWND self = m_hWnd;
     for (const ControlTemplate& control : dialogTemplate.controls) {
         std::unique_ptr<CWnd> window = ControlFactory::Make(control.className);
@@ -70,8 +73,6 @@ INT_PTR CDialog::DoModal() {
         return ended_ ? result_ : -1;
     }
     if (!ended_) {
-        QWidget* widget = GetWidget();
-        widget->setWindowModality(m_pParentWnd ? Qt::WindowModal : Qt::ApplicationModal);
         ShowWindow(SW_SHOW);
         loop.exec(QEventLoop::DialogExec);
     }

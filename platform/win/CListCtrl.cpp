@@ -37,6 +37,10 @@ QWidget* CListCtrl::CreateWidget(QWidget* parent, DWORD style) {
     list->setSelectionMode(style & LVS_SINGLESEL ? QAbstractItemView::SingleSelection
                                                  : QAbstractItemView::ExtendedSelection);
     list->setHeaderHidden(style & LVS_NOCOLUMNHEADER);
+    if (style & LVS_NOSCROLL) {
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     list->header()->setStretchLastSection(false);
     list->setHeaderLabels(QStringList(QString()));
     return list;

@@ -148,13 +148,11 @@ bool WndEventBridge::Mouse(CWnd* window, QWidget* widget, QMouseEvent* event, co
     const HWND self = window->m_hWnd;
     const QPoint local = event->position().toPoint();
     const QPoint global = event->globalPosition().toPoint();
+    // Every mouse event is hit-tested, so that a release or double click goes where its press went.
+    const LRESULT hit = window->SendMessage(WM_NCHITTEST, 0, PointParam(global));
+    if (hit == HTTRANSPARENT) return PassBeneath(widget, event);
+    if (!HandleTable::IsLive(self)) return true;
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove) {
-        const LRESULT hit = window->SendMessage(WM_NCHITTEST, 0, PointParam(global));
-        if (hit == HTTRANSPARENT) {
-            event->ignore();
-            return false;
-        }
-        if (!HandleTable::IsLive(self)) return true;
         if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton && hit == HTCAPTION) {
             window->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, PointParam(global));
             event->accept();
@@ -170,6 +168,35 @@ bool WndEventBridge::Mouse(CWnd* window, QWidget* widget, QMouseEvent* event, co
     const UINT message = MessageLoop::MouseMessage(event);
     if (!message) return base(event);
     return Deliver(window, message, MouseKeyState(event->buttons(), event->modifiers()), PointParam(local), event, base);
+}
+
+// A window that is transparent to the mouse lets the window stacked beneath it
+// among its siblings take the event, as a caption label laid over a button does.
+bool WndEventBridge::PassBeneath(QWidget* widget, QMouseEvent* event) {
+    QWidget* parent = widget->parentWidget();
+    const QPoint global = event->globalPosition().toPoint();
+    QWidget* beneath = parent ? SiblingBeneath(parent, widget, parent->mapFromGlobal(global)) : nullptr;
+    if (!beneath) {
+        event->ignore();
+        return false;
+    }
+    QWidget* target = beneath->childAt(beneath->mapFromGlobal(global));
+    if (!target) target = beneath;
+    QMouseEvent passed(event->type(), target->mapFromGlobal(event->globalPosition()), event->globalPosition(),
+                       event->button(), event->buttons(), event->modifiers());
+    QApplication::sendEvent(target, &passed);
+    event->setAccepted(passed.isAccepted());
+    return true;
+}
+
+QWidget* WndEventBridge::SiblingBeneath(QWidget* parent, QWidget* widget, QPoint point) {
+    const QObjectList& siblings = parent->children();  // in stacking order, the topmost last
+    for (qsizetype i = siblings.indexOf(widget) - 1; i >= 0; --i) {
+        auto* sibling = qobject_cast<QWidget*>(siblings[i]);
+        if (sibling && !sibling->isWindow() && sibling->isVisible() && sibling->geometry().contains(point))
+            return sibling;
+    }
+    return nullptr;
 }
 
 bool WndEventBridge::Wheel(CWnd* window, QWheelEvent* event, const BaseHandler& base) {

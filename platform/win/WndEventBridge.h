@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include <QPoint>
+
 #include "WinDefs.h"
 
 class QEvent;
@@ -28,6 +30,8 @@ private:
     // pixels are then cleared.
     static void PaintColourKeyed(CWnd* window, QWidget* widget, COLORREF key);
     static bool Mouse(CWnd* window, QWidget* widget, QMouseEvent* event, const BaseHandler& base);
+    static bool PassBeneath(QWidget* widget, QMouseEvent* event);
+    static QWidget* SiblingBeneath(QWidget* parent, QWidget* widget, QPoint point);
     static bool Wheel(CWnd* window, QWheelEvent* event, const BaseHandler& base);
     static bool Key(CWnd* window, QKeyEvent* event, const BaseHandler& base);
     static bool Deliver(CWnd* window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam, QEvent* event,

@@ -1,5 +1,8 @@
 // Quick find: what the edit finds among the colleagues, where the pop-up
 // shows it, and what a double click on a row does.
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
 #include "classic/CSearchList.h"
 #include "ClassicFixture.h"
 #include "conversations/CClassicFrameDlg.h"
@@ -9,6 +12,7 @@ namespace {
 
 using C = CClassicDlg;
 constexpr int kRowHeight = 28;
+constexpr int kListRowHeight = 26;
 
 class QuickFindTest : public ClassicWindowTest {
 protected:
@@ -66,13 +70,17 @@ TEST_P(QuickFindQueryTest, FindsByNameKeyOrUserIdNewestOfTheStoreFirst) {
     const CRect popup = PopupOnScreen();
     EXPECT_EQ(popup.left, edit.left - 3);
     EXPECT_EQ(popup.Width(), 275);
-    if (matches > 0) {
-        EXPECT_EQ(popup.Height(), matches * kRowHeight);
-        EXPECT_EQ(popup.bottom, edit.top - 4);
-    } else {
-        EXPECT_EQ(popup.Height(), kRowHeight);
-        EXPECT_EQ(popup.top, edit.top - 31);
-    }
+    const int rows = static_cast<int>(expected.size());
+    EXPECT_EQ(popup.Height(), std::max(rows * kRowHeight, rows * kListRowHeight + 6));
+    EXPECT_EQ(popup.bottom, edit.top - (matches > 0 ? 4 : 3));
+    // Every row shows in the list, none behind a scroll bar.
+    CRect list;
+    Popup().List().GetClientRect(&list);
+    EXPECT_GE(list.Height(), rows * kListRowHeight);
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(Popup().List().GetWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -64,6 +64,11 @@ protected:
     CInfoDlg* info = nullptr;
 };
 
+TEST_F(KnowledgePopupTest, NothingShowsBeforeAnEntry) {
+    EXPECT_FALSE(popup->IsWindowVisible());
+    EXPECT_FALSE(info->IsWindowVisible());
+}
+
 TEST_F(KnowledgePopupTest, ShowsTheEntryBesideThePointOfThePage) {
     ShowEntry();
     EXPECT_TRUE(popup->IsWindowVisible());

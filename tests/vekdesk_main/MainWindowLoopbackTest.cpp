@@ -89,6 +89,8 @@ TEST_F(MainWindowLoopbackTest, RequestsAskedAgainStoreNoDuplicates) {
     Tick(VekDeskDlg::TIMER_GET_LEAVE_WORD);
     Tick(VekDeskDlg::TIMER_GET_BULLETIN);
     ASSERT_TRUE(PumpUntil([&] { return Rows("LeaveWord") == 2 && Rows("Bulletin") == 2; }));
+    const std::size_t toasts = window->GetNotifications().Count();
+    EXPECT_GT(toasts, 0u);
     store().SetAutoReply(0, 0, L"", 0, L"");
     window->SendMessage(WM_RESUME_LOGON);
     Tick(VekDeskDlg::TIMER_GET_LEAVE_WORD);
@@ -97,6 +99,7 @@ TEST_F(MainWindowLoopbackTest, RequestsAskedAgainStoreNoDuplicates) {
     ASSERT_TRUE(PumpUntil([&] { return store().GetAutoReply().enabled == 1; }));
     EXPECT_EQ(Rows("LeaveWord"), 2);
     EXPECT_EQ(Rows("Bulletin"), 2);
+    EXPECT_EQ(window->GetNotifications().Count(), toasts) << "a form switch announces nothing new";
 }
 
 // A colleague hands a visitor's conversation over: the request is recorded,

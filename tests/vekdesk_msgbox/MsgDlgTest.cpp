@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <cmath>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -46,7 +49,10 @@ protected:
         return rect;
     }
     static QFontMetrics Metrics() { return QFontMetrics(CInfoMgr::Instance()->Font.Font()); }
-    static int Width(const wchar_t* text) { return Metrics().horizontalAdvance(QString::fromWCharArray(text)); }
+    // What the text needs: its fractional advance rounded up.
+    static int Width(const wchar_t* text) {
+        return static_cast<int>(std::ceil(QFontMetricsF(CInfoMgr::Instance()->Font.Font()).horizontalAdvance(QString::fromWCharArray(text))));
+    }
 };
 
 struct LayoutCase {
@@ -214,6 +220,34 @@ TEST_F(MsgDlgTest, CentredOnAVisibleOwnerElseOnTheScreen) {
             EXPECT_TRUE(shown.GetExStyle() & WS_EX_TOPMOST) << c.name;
         });
     }
+}
+
+// A label one pixel short of the text's fractional advance wraps it and loses its end.
+TEST_F(MsgDlgTest, TheWholeTextShowsInItsLabel) {
+    for (const wchar_t* text : {L"您确定要把此次对话转接给(李四)吗？", L"您确定要阻止此访客吗？", L"导入完成，共导入5条，跳过10条"}) {
+        SCOPED_TRACE(QString::fromWCharArray(text).toStdString());
+        CMsgDlg box;
+        Prepare(box, text, 0x24);
+        Run(box, [text](CMsgDlg& shown) {
+            const CRect label = RectInBox(shown, shown.m_textLabel);
+            const auto heightIn = [text](int width) {
+                const QString whole = QString::fromWCharArray(text);
+                return Metrics().boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, whole).height();
+            };
+            EXPECT_EQ(heightIn(label.Width()), heightIn(1000)) << "wrapped in a label of " << label.Width() << " px";
+        });
+    }
+}
+
+TEST_F(MsgDlgTest, HoldsItsOwnersWindowUntilAnswered) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"owner", WS_POPUP | WS_VISIBLE, CRect(200, 100, 800, 500), nullptr, 0));
+    CMsgDlg box(&owner);
+    Prepare(box, L"设置失败！", 0x30);
+    box.m_owner = owner.m_hWnd;
+    Run(box, [](CMsgDlg& shown) { EXPECT_EQ(QApplication::activeModalWidget(), shown.GetWidget()); });
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    owner.DestroyWindow();
 }
 
 TEST_F(MsgDlgTest, DraggedByTheTop28Pixels) {

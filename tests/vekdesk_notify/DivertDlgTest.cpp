@@ -1,3 +1,4 @@
+#include <QFontMetricsF>
 #include <QImage>
 #include <QWidget>
 #include <filesystem>
@@ -5,6 +6,7 @@
 #include "CInfoMgr.h"
 #include "CMsgProc.h"
 #include "EventWait.h"
+#include "ListsMouse.h"
 #include "requests/CDivertDlg.h"
 #include "SkinTestSupport.h"
 #include "SystemMessageBox.h"
@@ -162,6 +164,33 @@ TEST_F(DivertDlgTest, ADoubleClickTogglesAGroupAndChoosesAnOperator) {
         EXPECT_EQ(Target(), CString(step.target));
         EXPECT_EQ(dialog->GetChosen() ? dialog->GetChosen()->userId : 0, step.chosenId);
     }
+}
+
+// A company group whose colleagues all sit in sub-groups opens at once too, and a
+// single click picks a colleague.
+TEST_F(DivertDlgTest, ColleaguesShowAtOnceAndOneClickChooses) {
+    AddGroup(1, 0, L"公司");
+    AddGroup(2, 1, L"华北组");
+    AddOperators({{1004, L"王华", 3, 2}});
+    OpenDialog();
+    for (const wchar_t* group : {L"公司", L"华北组"}) {
+        EXPECT_TRUE(Tree().GetItemState(Find(group), TVIS_EXPANDED)) << QString::fromWCharArray(group).toStdString();
+    }
+    CRect row;
+    ASSERT_TRUE(Tree().GetItemRect(Find(L"王华"), &row, TRUE));
+    ListsMouse::Click(Tree(), QPoint(row.CenterPoint().x, row.CenterPoint().y));
+    EXPECT_EQ(Target(), CString(L"王华"));
+    ASSERT_NE(dialog->GetChosen(), nullptr);
+    EXPECT_EQ(dialog->GetChosen()->userId, 1004);
+}
+
+TEST_F(DivertDlgTest, TheTargetLabelShowsItsWholeText) {
+    OpenDialog();
+    CWnd* label = dialog->GetDlgItem(CDivertDlg::IDC_TARGET_LABEL);
+    CRect place;
+    label->GetWindowRect(&place);
+    const QFontMetricsF metrics(label->GetWidget()->font());
+    EXPECT_GE(place.Width(), metrics.horizontalAdvance(QStringLiteral("转接到：")));
 }
 
 TEST_F(DivertDlgTest, AClickBesideEveryItemChangesNothing) {

@@ -160,6 +160,27 @@ TEST_F(NotifyTest, PointerOnAChatRequestFreezesItUntilItLeaves) {
     EXPECT_EQ(bus.ClosedCount(toast), 1);
 }
 
+// With the pointer on the button it presses, the hover check must not put the close off.
+TEST_F(NotifyTest, ButtonsUnderThePointerCloseAtOnce) {
+    for (const int button : {CNotifyDlg::IDC_REFUSE, CNotifyDlg::IDC_CLOSE}) {
+        SCOPED_TRACE(button);
+        strWebInfo* visitor = AddVisitor("v1", L"3_访客");
+        CNotifyDlg* toast = Open();
+        const HWND handle = toast->GetSafeHwnd();
+        toast->ShowCallButtons();
+        toast->SetCallRequest(visitor);
+        CRect place;
+        toast->GetDlgItem(button)->GetWindowRect(&place);
+        SetCursorPos(place.CenterPoint().x, place.CenterPoint().y);
+        toast->SendMessage(WM_TIMER, CNotifyDlg::TIMER_HOVER);
+        toast->SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED));
+        toast->SendMessage(WM_TIMER, CNotifyDlg::TIMER_HOVER);
+        EXPECT_EQ(toast->GetActiveTimers().at(CNotifyDlg::TIMER_CLOSE), 20u);
+        ASSERT_TRUE(EventWait::Until([&] { return !IsOpen(handle); }));
+    }
+    SetCursorPos(0, 0);
+}
+
 TEST_F(NotifyTest, PointerOffTheToastLeavesItsTimers) {
     strWebInfo* visitor = AddVisitor("v1", L"3_访客");
     CNotifyDlg* toast = Open();

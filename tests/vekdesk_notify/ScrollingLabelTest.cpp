@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <cmath>
 #include <QImage>
 
 #include "CDC.h"
@@ -23,7 +25,8 @@ protected:
         CInfoMgr::Release();
     }
     static int StoreWidth(const wchar_t* text) {
-        return QFontMetrics(CInfoMgr::Instance()->Font.Font()).horizontalAdvance(QString::fromWCharArray(text));
+        const QFontMetricsF metrics(CInfoMgr::Instance()->Font.Font());
+        return static_cast<int>(std::ceil(metrics.horizontalAdvance(QString::fromWCharArray(text))));
     }
     void MakeLabel(CScrollingLabel& label, int width, const wchar_t* text) {
         ASSERT_TRUE(label.Create(L"Static", text, WS_CHILD | WS_VISIBLE, RECT{0, 0, width, 16}, &host, 100));
