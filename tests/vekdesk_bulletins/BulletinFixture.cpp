@@ -1,6 +1,5 @@
 #include "BulletinFixture.h"
 
-#include <QString>
 #include <algorithm>
 #include <filesystem>
 
@@ -130,12 +129,4 @@ void BulletinTest::DoubleClickRow(int row) {
     activate.hdr.code = NM_DBLCLK;
     activate.iItem = row;
     list->SendMessage(WM_NOTIFY, CBulletinDlg::IDC_LIST, reinterpret_cast<LPARAM>(&activate));
-}
-
-// With VEK_SCREENSHOT set to a folder, the window is saved there.
-void BulletinTest::SaveScreenshot(CWnd* window, const char* name) {
-    const QString folder = qEnvironmentVariable("VEK_SCREENSHOT");
-    if (folder.isEmpty()) return;
-    WindowProbe::ProcessEvents();
-    EXPECT_TRUE(WindowProbe::SaveAsPng(window, folder + QStringLiteral("/") + QString::fromUtf8(name)));
 }

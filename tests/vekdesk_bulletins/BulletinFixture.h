@@ -48,7 +48,6 @@ protected:
     }
     std::vector<std::wstring> ListContents() const;
     void DoubleClickRow(int row);
-    static void SaveScreenshot(CWnd* window, const char* name);
 
     CBulletinDlg* list = nullptr;
     HWND listHandle = nullptr;

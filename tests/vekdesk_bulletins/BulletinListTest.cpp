@@ -79,7 +79,6 @@ TEST_F(BulletinListTest, ALongListScrollsWithTheSkinnedBar) {
     const CPoint page = bar.PartRect(CBitmapScrollBar::PART_PAGE_AFTER).CenterPoint();
     WindowProbe::LeftClick(&bar, page.x, page.y);
     EXPECT_EQ(bar.Info().nPos, static_cast<int>(bar.Info().nPage));
-    SaveScreenshot(list, "bulletin-list-long.png");
 }
 
 // Rows go by their key: checking rows 1 and 3 of five deletes exactly those.
@@ -213,7 +212,6 @@ TEST_F(BulletinListTest, OpenedForOneBulletinTheListWaitsBehindTheViewer) {
     EXPECT_TRUE(toList->IsWindowVisible());
     Command(Viewer(), CSeeBulletinDlg::IDC_LIST);
     EXPECT_TRUE(list->IsWindowVisible());
-    SaveScreenshot(Viewer(), "bulletin-viewer.png");
     EXPECT_TRUE(list->OnReadWindowMsg(WM_OPEN_BULLETIN, 0, 0));
 }
 
@@ -225,15 +223,6 @@ TEST_F(BulletinListTest, ClosingTheListTakesItsDialogsAlong) {
     Command(list, CBulletinDlg::IDC_TITLE_CLOSE);
     EXPECT_TRUE(EventWait::Until([&] { return !IsWindow(listHandle); }));
     EXPECT_FALSE(IsWindow(viewer));
-}
-
-TEST_F(BulletinListTest, Screenshot) {
-    AddBulletin(1002, L"新版产品手册已上传到知识库。", L"2024-05-02 14:30:00", false);
-    AddBulletin(10000, L"今晚22:00系统维护，请提前保存工作。", L"2024-05-03 09:00:00");
-    AddBulletin(1002, L"五一期间客服值班安排已更新，请查看排班表。", L"2024-04-28 10:00:00", false);
-    OpenList();
-    List().SetCheck(1);
-    SaveScreenshot(list, "bulletin-list.png");
 }
 
 }  // namespace

@@ -122,7 +122,6 @@ TEST_F(BulletinPublishTest, PreselectingAGroupByName) {
     Command(Dialog(), CNewBulletinDlg::IDC_CLOSE);
     list->OpenNewBulletinFor(L"张三");  // a colleague's name checks nothing
     EXPECT_EQ(RecipientsText(), CString(L""));
-    SaveScreenshot(Dialog(), "bulletin-publish.png");
 }
 
 TEST_F(BulletinPublishTest, PublishingChecksTextAndRecipients) {

@@ -1,6 +1,5 @@
 // The leave-word browser: its list, the shown leave-word, leave-words that
 // arrive while it is open, deleting by the leave-word and the export.
-#include <QDir>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -221,7 +220,6 @@ TEST_F(LeaveWordTest, AnExportThatCannotBeWrittenSaysSo) {
     EXPECT_EQ(Texts(CMsgDlg::TakeAnsweredBoxes()), (std::vector<std::wstring>{L"导出留言失败"}));
 }
 
-// Set VEK_SCREENSHOT to a folder to keep a picture of the browser there.
 TEST_F(LeaveWordTest, ItPaintsItsSkinAndTheListsFrame) {
     std::filesystem::copy(std::filesystem::path(std::getenv("VEK_SOURCE_DIR")) / "Skin",
                           TestProgramFolder::Path() / "Skin", std::filesystem::copy_options::recursive);
@@ -231,8 +229,4 @@ TEST_F(LeaveWordTest, ItPaintsItsSkinAndTheListsFrame) {
     WindowProbe::ProcessEvents();
     const QImage shown = browser->GetWidget()->grab().toImage();
     EXPECT_EQ(shown.pixelColor(10, 280), QColor(0xA8, 0xA9, 0xAD)) << "the list's frame";
-    const QString folder = qEnvironmentVariable("VEK_SCREENSHOT");
-    if (!folder.isEmpty()) {
-        EXPECT_TRUE(WindowProbe::SaveAsPng(browser, QDir(folder).filePath("vek-leavewords.png")));
-    }
 }

@@ -155,8 +155,6 @@ TEST_F(ChatManagerTest, TheDateButtonsOpenAPickerBelowThemThatSearchesByDate) {
     EXPECT_TRUE(EventWait::Until([&] { return shownPicker.isNull() || !shownPicker->isVisible(); }));
 }
 
-// Set VEK_SCREENSHOT to a folder to keep pictures of the manager on a
-// peer's records and of its date picker.
 TEST_F(ChatManagerTest, ItPaintsItsPanesAroundAPeersRecords) {
     std::filesystem::copy(std::filesystem::path(std::getenv("VEK_SOURCE_DIR")) / "Skin",
                           TestProgramFolder::Path() / "Skin", std::filesystem::copy_options::recursive);
@@ -166,12 +164,4 @@ TEST_F(ChatManagerTest, ItPaintsItsPanesAroundAPeersRecords) {
     const QImage shown = manager->GetWidget()->grab().toImage();
     EXPECT_EQ(shown.pixelColor(8, 82), QColor(0xA9, 0xAD, 0xB0)) << "the list's frame";
     EXPECT_EQ(shown.pixelColor(500, 95), QColor(0xF9, 0xFA, 0xFC)) << "the band over the records";
-    const QString folder = qEnvironmentVariable("VEK_SCREENSHOT");
-    if (folder.isEmpty()) return;
-    EXPECT_TRUE(WindowProbe::SaveAsPng(manager, folder + QStringLiteral("/chat-manager.png")));
-    Command(CChatManagerDlg::IDC_TO_DATE_BUTTON);
-    WindowProbe::ProcessEvents();
-    QWidget* picker = nullptr;
-    ASSERT_TRUE(EventWait::Until([&] { return (picker = ShownPicker()) != nullptr; }));
-    EXPECT_TRUE(picker->grab().save(folder + QStringLiteral("/date-picker.png")));
 }

@@ -1,8 +1,6 @@
 // The SMS window and its settings page: opening, the tabs, binding the own
 // number over loopback, the number checks and the information panel.
 #include <QCursor>
-#include <QDir>
-#include <filesystem>
 
 #include "common/CMsgDlg.h"
 #include "CInfoMgr.h"
@@ -11,7 +9,6 @@
 #include "MsgCodes.h"
 #include "SmsFixture.h"
 #include "SystemMessageBox.h"
-#include "TestProgramFolder.h"
 #include "WindowProbe.h"
 
 namespace {
@@ -164,25 +161,4 @@ TEST_F(SmsTest, EitherPagesCloseButtonClosesTheWindow) {
     Open();
     Command(Sending(), SmsPage::IDC_CLOSE);
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(windowHandle); }));
-}
-
-// Set VEK_SCREENSHOT to a folder to keep pictures of both pages there.
-TEST_F(SmsTest, Screenshots) {
-    std::filesystem::copy(std::filesystem::path(std::getenv("VEK_SOURCE_DIR")) / "Skin",
-                          TestProgramFolder::Path() / "Skin", std::filesystem::copy_options::recursive);
-    Open();
-    Settings().m_editNumber.SetWindowText(L"13912345678");
-    const QString folder = qEnvironmentVariable("VEK_SCREENSHOT");
-    WindowProbe::ProcessEvents();
-    if (!folder.isEmpty()) {
-        EXPECT_TRUE(WindowProbe::SaveAsPng(window, QDir(folder).filePath("vek-sms-settings.png")));
-    }
-    Command(*window, CSmsPlatformDlg::IDC_SEND_TAB);
-    Sending().m_listNumbers.AddString(L"13800138002");
-    Sending().m_editText.SetWindowText(L"今天下午三点开会");
-    WindowProbe::ProcessEvents();
-    if (!folder.isEmpty()) {
-        EXPECT_TRUE(WindowProbe::SaveAsPng(window, QDir(folder).filePath("vek-sms-send.png")));
-    }
-    EXPECT_EQ(SeatNames().size(), 4u);
 }
