@@ -163,10 +163,10 @@ void CRobotDlg::Layout() {
     GetClientRect(&client);
     const int w = client.Width();
     const CString hint = w < kNarrowHint ? kNarrowHintText : kWideHintText;
-    const int hintHeight = std::max(kHintHeight, HintHeight(hint, w - 28));
-    m_ruleTop = kHintTop + hintHeight - (kHintTop + kHintHeight - kRuleTop);
+    const int textHeight = HintHeight(hint, w - 28);
+    m_ruleTop = std::max(kRuleTop, kHintTop + textHeight + 1);
     const int listTop = m_ruleTop + (kListTop - kRuleTop);
-    m_stcHint.MoveWindow(26, kHintTop, w - 28, hintHeight);
+    m_stcHint.MoveWindow(26, kHintTop, w - 28, std::max(kHintHeight, textHeight));
     m_stcHint.SetWindowText(hint);
     m_listAnswers.MoveWindow(1, listTop, w - 2, std::max(client.Height() - listTop, 0));
 }

@@ -2,6 +2,8 @@
 // the robot's answer, the switch, learning from the operator's answers, and
 // the timed auto-replies; over the local server where lines go out.
 #include <QApplication>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 
 #include "chat/ChatClock.h"
 #include "chat/CRobotDlg.h"
@@ -102,6 +104,31 @@ TEST_F(ChatRobotTest, MatchListsAnswersLargestGroupFirstAndCountsDown) {
     EXPECT_FALSE(Ticking());
     EXPECT_FALSE(Panel().IsWindowVisible());
     EXPECT_TRUE(RobotLine().IsEmpty());
+}
+
+// In the UI font the panel's hint takes more than the two lines it was laid out for.
+TEST_F(ChatRobotTest, TheHintAndTheStateLineShowWhole) {
+    VisitorAsks(kQuestion);
+    ASSERT_TRUE(Panel().IsWindowVisible());
+    CWnd& hint = *Panel().GetDlgItem(CRobotDlg::IDC_HINT);
+    CRect hintPlace, listPlace;
+    hint.GetWindowRect(&hintPlace);
+    Answers().GetWindowRect(&listPlace);
+    CString hintText;
+    hint.GetWindowText(hintText);
+    const QFontMetrics hintFont(hint.GetWidget()->font());
+    const QRect needed = hintFont.boundingRect(QRect(0, 0, hintPlace.Width(), 1000), Qt::TextWordWrap,
+                                               QString::fromStdWString(hintText.str()));
+    EXPECT_LE(needed.height(), hintPlace.Height());
+    EXPECT_LE(hintPlace.top + needed.height(), listPlace.top) << "the list covers the hint";
+
+    CWnd& state = *page->GetDlgItem(CChatDlg::IDC_ROBOT_STATE);
+    CRect statePlace;
+    state.GetWindowRect(&statePlace);
+    CString stateText;
+    state.GetWindowText(stateText);
+    EXPECT_GE(statePlace.Width(), QFontMetricsF(state.GetWidget()->font()).horizontalAdvance(
+                                      QString::fromStdWString(stateText.str())));
 }
 
 // Lines the matcher skips: too short, a key under 4 letters, no stored
