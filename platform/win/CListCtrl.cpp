@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <vector>
 
 #include "CImageList.h"
 #include "ControlFactory.h"
@@ -105,6 +106,25 @@ BOOL CListCtrl::SetColumnWidth(int column, int width) {
     if (!list || column < 0 || column >= columns_) return FALSE;
     list->setColumnWidth(column, width);
     return TRUE;
+}
+
+CHeaderCtrl* CListCtrl::GetHeaderCtrl() {
+    if (!HandleTable::IsLive(headerHandle_)) MakeHeader();
+    return dynamic_cast<CHeaderCtrl*>(FromHandle(headerHandle_));
+}
+
+void CListCtrl::MakeHeader() {
+    QTreeWidget* list = List();
+    if (!list) return;
+    madeHeader_ = std::make_unique<CHeaderCtrl>();
+    if (!madeHeader_->Create(nullptr, nullptr, WS_CHILD, CRect(), this, 0)) return;
+    std::vector<int> widths;
+    for (int column = 0; column < columns_; ++column) widths.push_back(list->columnWidth(column));
+    const bool hidden = list->isHeaderHidden();
+    list->setHeader(static_cast<QHeaderView*>(madeHeader_->GetWidget()));
+    list->setHeaderHidden(hidden);
+    for (int column = 0; column < columns_; ++column) list->setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+    headerHandle_ = madeHeader_->m_hWnd;
 }
 
 int CListCtrl::InsertItem(int index, LPCTSTR text) { return InsertItem(index, text, 0); }

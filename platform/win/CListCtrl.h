@@ -6,6 +6,9 @@
 // changes. With LVS_OWNERDRAWFIXED the rows are the class's to draw
 // (DrawItem) and to measure (MeasureItem, asked again on
 // WM_WINDOWPOSCHANGED).
+#include <memory>
+
+#include "CHeaderCtrl.h"
 #include "CWnd.h"
 
 class CImageList;
@@ -50,6 +53,8 @@ public:
     BOOL GetCheck(int index) const;
     BOOL SetCheck(int index, BOOL check = TRUE);
     CImageList* SetImageList(CImageList* images, int kind);
+    // The column header, made on first use; a class that subclasses it draws it.
+    CHeaderCtrl* GetHeaderCtrl();
 
     // Owner-drawn rows.
     virtual void DrawItem(LPDRAWITEMSTRUCT item);
@@ -74,6 +79,8 @@ private:
     void NotifySelection(int index, bool selected);
     void NotifyMouse(UINT code, CPoint point);
     CPoint ClientPoint(CPoint viewportPoint) const;
+    // Puts a header window in place of the list's own, with the same columns.
+    void MakeHeader();
 
     int columns_ = 0;
     DWORD extendedStyle_ = 0;
@@ -83,4 +90,6 @@ private:
     bool quietSelection_ = false;
     bool leftPressed_ = false;
     bool rightPressed_ = false;
+    std::unique_ptr<CHeaderCtrl> madeHeader_;
+    HWND headerHandle_ = nullptr;
 };

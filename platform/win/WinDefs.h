@@ -587,6 +587,22 @@ constexpr UINT LVHT_ONITEMICON = 0x0002;
 constexpr UINT LVHT_ONITEMLABEL = 0x0004;
 constexpr UINT LVHT_ONITEM = 0x000E;
 
+// Header items.
+constexpr UINT HDI_WIDTH = 0x0001;
+constexpr UINT HDI_TEXT = 0x0002;
+constexpr UINT HDI_FORMAT = 0x0004;
+constexpr int HDF_LEFT = 0x0000;
+constexpr int HDF_RIGHT = 0x0001;
+constexpr int HDF_CENTER = 0x0002;
+
+struct HDITEM {
+    UINT mask = 0;
+    int cxy = 0;
+    wchar_t* pszText = nullptr;
+    int cchTextMax = 0;
+    int fmt = 0;
+};
+
 // Notification codes of WM_NOTIFY.
 constexpr UINT NM_CLICK = static_cast<UINT>(-2);
 constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);

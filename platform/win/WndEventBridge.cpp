@@ -1,5 +1,6 @@
 #include "WndEventBridge.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -92,6 +93,16 @@ bool WndEventBridge::HandleViewport(QWidget* area, QEvent* event, const BaseHand
         case QEvent::Wheel: return Wheel(window, static_cast<QWheelEvent*>(event), base);
         default: return base(event);
     }
+}
+
+bool WndEventBridge::PaintViewport(QAbstractScrollArea* area, QEvent* event, const BaseHandler& base) {
+    CWnd* window = MessageLoop::OwnerOf(area);
+    if (!window) return base(event);
+    const HWND self = window->m_hWnd;
+    window->SetPaintTarget(area->viewport());
+    const bool result = Paint(window, area->viewport(), event, base);
+    if (CWnd* live = HandleTable::Find(self)) live->SetPaintTarget(nullptr);
+    return result;
 }
 
 bool WndEventBridge::Paint(CWnd* window, QWidget* widget, QEvent* event, const BaseHandler& base) {

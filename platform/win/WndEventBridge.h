@@ -15,6 +15,7 @@ class QMouseEvent;
 class QKeyEvent;
 class QWheelEvent;
 class CWnd;
+class QAbstractScrollArea;
 
 class WndEventBridge {
 public:
@@ -23,6 +24,8 @@ public:
     static bool Handle(QWidget* widget, QEvent* event, const BaseHandler& base);
     // Mouse events of a scroll area arrive at its viewport.
     static bool HandleViewport(QWidget* area, QEvent* event, const BaseHandler& base);
+    // A scroll area whose window paints its viewport: the viewport's paint event.
+    static bool PaintViewport(QAbstractScrollArea* area, QEvent* event, const BaseHandler& base);
 
 private:
     static bool Paint(CWnd* window, QWidget* widget, QEvent* event, const BaseHandler& base);

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QWidget>
 
 #include "CDialog.h"
+#include "CMyHeaderCtrl.h"
 #include "CMyListCtrlBT.h"
 #include "CTreeCtrlBT.h"
 #include "ListsMouse.h"
@@ -198,6 +200,117 @@ TEST_F(SkinnedListsTest, ScreenshotOfTreeAndList) {
     dialog.tree.SelectItem(online);
     const auto file = std::filesystem::path(VEK_BUILD_DIR_FOR_TESTS) / "outside_lists.png";
     ASSERT_TRUE(WindowProbe::SaveAsPng(&dialog, QString::fromStdString(file.string())));
+}
+
+// ---------------------------------------------------------------- the skinned header
+
+class HeaderDialog : public CDialog {
+public:
+    static constexpr UINT IDD = 9913;
+    static constexpr int IDC_LIST = 9174;
+    HeaderDialog() : CDialog(IDD) {}
+    CListCtrl list;  // 400 x 150
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, IDC_LIST, list); }
+};
+
+const bool headerDialogRegistered = DialogTemplates::Register(DialogTemplate{
+    HeaderDialog::IDD, 400, 150, WS_POPUP, 0, L"list",
+    {{HeaderDialog::IDC_LIST, L"SysListView32", {0, 0, 400, 150}, LVS_REPORT, L""}}});
+
+constexpr QRgb kTitle = qRgb(0x3D, 0x3D, 0x3D);
+
+class HeaderCtrlTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dialog.Create(HeaderDialog::IDD));
+        dialog.list.InsertColumn(0, L"姓名", LVCFMT_LEFT, 100);
+        dialog.list.InsertColumn(1, L"日期", LVCFMT_CENTER, 120);
+        dialog.ShowWindow(SW_SHOW);
+        WindowProbe::ProcessEvents();
+    }
+    void TearDown() override { dialog.DestroyWindow(); }
+    static void CopySkin() {
+        std::filesystem::copy(std::filesystem::path(VEK_SOURCE_DIR_FOR_TESTS) / "Skin",
+                              TestProgramFolder::Path() / "Skin", std::filesystem::copy_options::recursive);
+    }
+    QImage Shown() { return header.GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    int TitlePixels(const QImage& shown, const CRect& item) {
+        int count = 0;
+        for (int y = item.top; y < item.bottom; ++y)
+            for (int x = item.left; x < item.right; ++x) count += Near(shown.pixel(x, y), kTitle);
+        return count;
+    }
+
+    HeaderDialog dialog;
+    CMyHeaderCtrl header;
+};
+
+TEST_F(HeaderCtrlTest, TakesOverTheHeaderWithItsColumns) {
+    CHeaderCtrl* own = dialog.list.GetHeaderCtrl();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(dialog.list.GetHeaderCtrl(), own) << "made once";
+    ASSERT_TRUE(header.SubclassWindow(own->m_hWnd));
+    EXPECT_EQ(dialog.list.GetHeaderCtrl(), &header);
+    EXPECT_EQ(dialog.list.GetColumnWidth(0), 100);
+    EXPECT_EQ(dialog.list.GetColumnWidth(1), 120);
+    ASSERT_EQ(header.GetItemCount(), 2);
+    wchar_t title[16] = {};
+    HDITEM item;
+    item.mask = HDI_TEXT | HDI_FORMAT | HDI_WIDTH;
+    item.pszText = title;
+    item.cchTextMax = 16;
+    ASSERT_TRUE(header.GetItem(1, &item));
+    EXPECT_EQ(std::wstring(title), L"日期");
+    EXPECT_EQ(item.fmt, HDF_CENTER);
+    EXPECT_EQ(item.cxy, 120);
+    item.cchTextMax = 2;
+    header.GetItem(0, &item);
+    EXPECT_EQ(std::wstring(title), L"姓") << "cut to the room given";
+    CRect second;
+    ASSERT_TRUE(header.GetItemRect(1, &second));
+    EXPECT_EQ(second.left, 100);
+    EXPECT_EQ(second.Width(), 120);
+    EXPECT_FALSE(header.GetItemRect(2, &second));
+    // The list still places its header and rows.
+    dialog.list.InsertItem(0, L"张三");
+    CRect row;
+    ASSERT_TRUE(dialog.list.GetItemRect(0, &row, LVIR_BOUNDS));
+    EXPECT_GE(row.top, header.GetWidget()->height());
+}
+
+// The picture lies under the whole band, past the last column too, and each
+// title is drawn over it.
+TEST_F(HeaderCtrlTest, ThePictureIsStretchedUnderTheTitles) {
+    CopySkin();
+    ASSERT_TRUE(header.SubclassWindow(dialog.list.GetHeaderCtrl()->m_hWnd));
+    const QImage picture =
+        QImage(QString::fromStdString((TestProgramFolder::Path() / "Skin" / "Default" / "headbmp.bmp").string()))
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    const QImage shown = Shown();
+    const int bottom = shown.height() - 1;
+    for (int x : {5, 150, 390}) {
+        EXPECT_EQ(shown.pixel(x, bottom), picture.pixel(0, picture.height() - 1)) << x;
+        EXPECT_EQ(shown.pixel(x, 0), picture.pixel(0, 0)) << x;
+    }
+    CRect first, second;
+    header.GetItemRect(0, &first);
+    header.GetItemRect(1, &second);
+    EXPECT_GT(TitlePixels(shown, first), 5);
+    EXPECT_GT(TitlePixels(shown, second), 5);
+    EXPECT_EQ(TitlePixels(shown, CRect(second.right + 2, 0, shown.width(), shown.height())), 0);
+}
+
+TEST_F(HeaderCtrlTest, WithoutThePictureTheBandIsWhite) {
+    header.SetHeadBitmap(L"missing.bmp");
+    ASSERT_TRUE(header.SubclassWindow(dialog.list.GetHeaderCtrl()->m_hWnd));
+    const QImage shown = Shown();
+    EXPECT_EQ(shown.pixel(390, 2), qRgb(255, 255, 255));
+    CRect first;
+    header.GetItemRect(0, &first);
+    EXPECT_GT(TitlePixels(shown, first), 5);
 }
 
 }  // namespace
