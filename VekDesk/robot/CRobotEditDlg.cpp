@@ -25,6 +25,22 @@ constexpr COLORREF kRobotEditLabelColour = 0x3D3D3D;
 constexpr int kBottomButtonWidth = 71;
 constexpr int kBottomButtonHeight = 26;
 
+// A list's last column and its widths without and with a vertical scroll bar,
+// which comes from that many rows on.
+struct ColumnFit {
+    int column;
+    int wide;
+    int narrow;
+    int rowsForScroll;
+};
+constexpr ColumnFit kGroupsFit{0, 213, 196, 35};
+constexpr ColumnFit kProblemsFit{0, 563, 546, 17};
+constexpr ColumnFit kAnswersFit{1, 363, 346, 17};
+
+void Fit(CListCtrl& list, const ColumnFit& fit) {
+    list.SetColumnWidth(fit.column, list.GetItemCount() < fit.rowsForScroll ? fit.wide : fit.narrow);
+}
+
 using T = TemplateControls;
 
 ControlTemplate List(int id, RECT place) {
@@ -97,12 +113,15 @@ BOOL CRobotEditDlg::OnInitDialog() {
     SetWindowText(L"机器人学习修改");
     SetWindowPos(nullptr, 0, 0, WIDTH, HEIGHT, SWP_NOMOVE | SWP_NOZORDER);
     SkinControls();
-    m_listGroups.InsertColumn(0, L"类别", LVCFMT_LEFT, 213);
-    m_listProblems.InsertColumn(0, L"问题", LVCFMT_LEFT, 563);
+    m_listGroups.InsertColumn(0, L"类别", LVCFMT_LEFT, kGroupsFit.wide);
+    m_listProblems.InsertColumn(0, L"问题", LVCFMT_LEFT, kProblemsFit.wide);
     m_listAnswers.InsertColumn(0, L"类别", LVCFMT_LEFT, 200);
-    m_listAnswers.InsertColumn(1, L"答案", LVCFMT_LEFT, 363);
-    for (CListCtrl* list : {&m_listGroups, &m_listProblems, &m_listAnswers})
-        list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    m_listAnswers.InsertColumn(1, L"答案", LVCFMT_LEFT, kAnswersFit.wide);
+    CListCtrl* const lists[] = {&m_listGroups, &m_listProblems, &m_listAnswers};
+    for (std::size_t at = 0; at < std::size(lists); ++at) {
+        lists[at]->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+        m_headers[at].SubclassWindow(lists[at]->GetHeaderCtrl()->m_hWnd);
+    }
     LoadGroups();
     return TRUE;
 }
@@ -120,6 +139,7 @@ void CRobotEditDlg::SkinControls() {
     }
     for (CMyEdit* field : {&m_editSearch, &m_editText}) field->SetBorderColor(kRobotEditBorder);
     for (CTransparentStatic* label : {&m_stcSearch, &m_stcText}) label->SetTextColor(kRobotEditLabelColour);
+    m_head.Load(L"Skin\\Default\\BK_ChatMgrHead.bmp");
 }
 
 // ---------------------------------------------------------------- lists
@@ -139,8 +159,10 @@ void CRobotEditDlg::LoadProblems(const int* group) {
         return static_cast<void>(ShowMessage(CTextInfo::Text(CTextInfo::MT0077)));
     m_listProblems.DeleteAllItems();
     m_listAnswers.DeleteAllItems();
+    ClearSelection();
     for (; !rows->EndOfFile(); rows->MoveNext())
         AddRow(m_listProblems, CUserDatabase::StoredTextOf(rows->GetCollect(L"Problem")), static_cast<long>(rows->GetCollect(L"PId")));
+    FitColumns();
 }
 
 void CRobotEditDlg::LoadAnswers(const int* problemId) {
@@ -154,6 +176,7 @@ void CRobotEditDlg::LoadAnswers(const int* problemId) {
         AddRow(m_listAnswers, learned ? L"机器人自动学习" : L"自定义", static_cast<long>(rows->GetCollect(L"AId")));
         m_listAnswers.SetItemText(m_listAnswers.GetItemCount() - 1, 1, CUserDatabase::StoredTextOf(rows->GetCollect(L"Answer")).c_str());
     }
+    FitColumns();
 }
 
 // A stored key matches when it occurs in the search text's key, literally,
@@ -166,18 +189,21 @@ void CRobotEditDlg::FindProblems() {
     const std::wstring key = RobotKnowledge::KeyOf(text);
     if (key.size() < MIN_KEY_LENGTH) return static_cast<void>(ShowMessage(CTextInfo::Text(CTextInfo::MT0079)));
     m_listProblems.DeleteAllItems();
-    const auto found = RobotKnowledge::QuestionsWithin(key);
-    if (!found) return;
-    for (const RobotKnowledge::Question& question : *found) AddRow(m_listProblems, question.text, question.id);
+    ClearSelection();
+    if (const auto found = RobotKnowledge::QuestionsWithin(key)) {
+        for (const RobotKnowledge::Question& question : *found) AddRow(m_listProblems, question.text, question.id);
+    }
+    FitColumns();
 }
 
+// A group's questions replace the list before the group row becomes the
+// selection, which the refill would clear.
 void CRobotEditDlg::OnListClick(int listId, int row) {
-    selectedRow_ = row;
     if (row == -1) {
         selectedList_ = 0;
+        selectedRow_ = -1;
         return;
     }
-    selectedList_ = listId;
     if (listId == IDC_GROUPS) {
         const int group = RowData(m_listGroups, row);
         LoadProblems(&group);
@@ -191,8 +217,25 @@ void CRobotEditDlg::OnListClick(int listId, int row) {
         m_stcText.SetWindowText(CTextInfo::Instance()->Get(CTextInfo::UT0100));
         m_editText.SetWindowText(m_listAnswers.GetItemText(row, 1));
     }
+    selectedList_ = listId;
+    selectedRow_ = row;
     const CRect label(14, 483, 200, 600);
     InvalidateRect(&label);
+}
+
+void CRobotEditDlg::FitColumns() {
+    Fit(m_listGroups, kGroupsFit);
+    Fit(m_listProblems, kProblemsFit);
+    Fit(m_listAnswers, kAnswersFit);
+}
+
+// A row index outlives neither a refill nor a delete: kept, it would make
+// 删除 and 更新 act on whatever row came to stand there.
+void CRobotEditDlg::ClearSelection() {
+    selectedList_ = 0;
+    selectedRow_ = -1;
+    for (CListCtrl* list : {&m_listProblems, &m_listAnswers}) list->SetItemState(-1, 0, LVIS_SELECTED);
+    m_editText.SetWindowText(L"");
 }
 
 CListCtrl* CRobotEditDlg::ListOf(int id) {
@@ -272,9 +315,9 @@ void CRobotEditDlg::DeleteProblem() {
         Database().Execute(L"DELETE FROM Problem WHERE PId=%d", problemId) == -1)
         return;
     m_listProblems.DeleteItem(selectedRow_);
-    selectedList_ = 0;
-    selectedRow_ = -1;
     m_listAnswers.DeleteAllItems();
+    ClearSelection();
+    FitColumns();
 }
 
 // The last answer of a question takes the question with it.
@@ -282,9 +325,12 @@ void CRobotEditDlg::DeleteAnswer() {
     if (selectedRow_ < 0) return;
     if (Database().Execute(L"DELETE FROM Answer WHERE AId=%d", RowData(m_listAnswers, selectedRow_)) == -1) return;
     m_listAnswers.DeleteItem(selectedRow_);
-    selectedList_ = 0;
-    selectedRow_ = -1;
-    if (m_listAnswers.GetItemCount() > 0) return;
+    if (m_listAnswers.GetItemCount() == 0) DeleteCurrentProblem();
+    ClearSelection();
+    FitColumns();
+}
+
+void CRobotEditDlg::DeleteCurrentProblem() {
     Database().Execute(L"DELETE FROM Problem WHERE PId=%d", currentProblem_);
     for (int row = 0; row < m_listProblems.GetItemCount(); ++row) {
         if (RowData(m_listProblems, row) == currentProblem_) return static_cast<void>(m_listProblems.DeleteItem(row));
@@ -328,9 +374,14 @@ void CRobotEditDlg::Close() {
     SetTimer(TIMER_CLOSE, CLOSE_DELAY_MS);
 }
 
+// The head picture's left part and its band from x 110 on, each stretched
+// to its place under the caption.
 void CRobotEditDlg::PaintContent(CDC& dc) {
     CRect client;
     GetClientRect(&client);
+    const CSize head = m_head.GetSize();
+    m_head.DrawNinePart(dc, CRect(1, 26, 131, 75), CRect(0, 0, 80, 49), SkinEdges{});
+    m_head.DrawNinePart(dc, CRect(131, 26, client.Width() - 1, 75), CRect(110, 0, head.cx, 49), SkinEdges{});
     CBrush groupsFrame(kRobotEditBorder);
     const CRect aroundGroups(8, 82, 8 + 214, 82 + 479);
     dc.FrameRect(&aroundGroups, &groupsFrame);

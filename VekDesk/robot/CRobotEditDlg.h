@@ -6,6 +6,7 @@
 #include "CDefaultButton.h"
 #include "CListCtrl.h"
 #include "CMyEdit.h"
+#include "CMyHeaderCtrl.h"
 #include "CTransparentStatic.h"
 #include "common/ToolWindow.h"
 
@@ -67,6 +68,11 @@ private:
     void OnListClick(int listId, int row);
     void DeleteProblem();
     void DeleteAnswer();
+    // The question whose answers are shown, once its last answer went.
+    void DeleteCurrentProblem();
+    void ClearSelection();
+    // Each list's last column narrows while its rows need a vertical scroll bar.
+    void FitColumns();
     // Renames the group, or changes the question or answer, of the selected row.
     bool ChangeGroup(const std::wstring& text);
     bool ChangeProblem(const std::wstring& text);
@@ -84,6 +90,8 @@ private:
     CMyEdit m_editText;
     CTransparentStatic m_stcSearch;
     CTransparentStatic m_stcText;
+    CMyHeaderCtrl m_headers[3];
+    SkinPicture m_head;
     int selectedList_ = 0;
     int selectedRow_ = -1;
     int currentProblem_ = -1;

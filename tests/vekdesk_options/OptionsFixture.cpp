@@ -7,6 +7,7 @@
 #include "CButton.h"
 #include "CMsgProc.h"
 #include "CUtility.h"
+#include "common/CUserDatabase.h"
 #include "EventWait.h"
 #include "TestProgramFolder.h"
 #include "main/OperatorInfoFile.h"
@@ -140,6 +141,21 @@ std::vector<CString> OptionsTest::Boxes() {
 
 void OptionsTest::Reply(short code, const std::string& payload) {
     ASSERT_TRUE(server.Inject(kOwnId, code, payload));
+}
+
+std::vector<std::wstring> OptionsTest::KnowledgePairs() {
+    std::vector<std::wstring> pairs;
+    _RecordsetPtr rows;
+    EXPECT_TRUE(CUserDatabase::Instance()->Query(
+        rows, "SELECT Problem, p.GId AS pg, Answer, a.GId AS ag FROM Problem p, Answer a WHERE p.PId=a.PId "
+              "ORDER BY a.AId"));
+    for (; rows && !rows->EndOfFile(); rows->MoveNext()) {
+        pairs.push_back(static_cast<std::wstring>(rows->GetCollect(L"Problem")) + L"|" +
+                        std::to_wstring(static_cast<long>(rows->GetCollect(L"pg"))) + L"|" +
+                        static_cast<std::wstring>(rows->GetCollect(L"Answer")) + L"|" +
+                        std::to_wstring(static_cast<long>(rows->GetCollect(L"ag"))));
+    }
+    return pairs;
 }
 
 std::string OptionsTest::Gbk(const std::wstring& text) { return CUtility::Instance()->WToC(text); }

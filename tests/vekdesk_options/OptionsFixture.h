@@ -52,6 +52,9 @@ protected:
     // Sends a reply as the server would, then delivers it.
     void Reply(short code, const std::string& payload);
     static std::string Gbk(const std::wstring& text);
+    // "question|its group|answer|its group" per answer of the operator's
+    // knowledge base, in insertion order.
+    static std::vector<std::wstring> KnowledgePairs();
     std::string IniText(const char* section, const char* key) const;
     CInfoMgr& store() { return *CInfoMgr::Instance(); }
 

@@ -3,6 +3,7 @@
 
 #include "chat/RobotKnowledge.h"
 #include "common/CUserDatabase.h"
+#include "CMyHeaderCtrl.h"
 #include "CUtility.h"
 #include "EventWait.h"
 #include "main/LocalMessageStore.h"
@@ -45,21 +46,6 @@ protected:
         Type(Page(), CRobotSetDlg::IDC_QUESTION, question);
         Type(Page(), CRobotSetDlg::IDC_ANSWER, answer);
         return ClickAnswering(CRobotSetDlg::IDC_LEARN);
-    }
-    // "problem|group" per answer of the knowledge base, in insertion order.
-    static std::vector<std::wstring> Pairs() {
-        std::vector<std::wstring> pairs;
-        _RecordsetPtr rows;
-        EXPECT_TRUE(CUserDatabase::Instance()->Query(
-            rows, "SELECT Problem, p.GId AS pg, Answer, a.GId AS ag FROM Problem p, Answer a WHERE p.PId=a.PId "
-                  "ORDER BY a.AId"));
-        for (; !rows->EndOfFile(); rows->MoveNext()) {
-            pairs.push_back(static_cast<std::wstring>(rows->GetCollect(L"Problem")) + L"|" +
-                            std::to_wstring(static_cast<long>(rows->GetCollect(L"pg"))) + L"|" +
-                            static_cast<std::wstring>(rows->GetCollect(L"Answer")) + L"|" +
-                            std::to_wstring(static_cast<long>(rows->GetCollect(L"ag"))));
-        }
-        return pairs;
     }
 };
 
@@ -111,7 +97,7 @@ TEST_F(RobotPageTest, RefusedPairsStoreNothing) {
                  {std::wstring(501, L'q'), L"answer", L"问题答案都不能超过500字！"},
                  {L"price", std::wstring(251, L'价'), L"问题答案都不能超过500字！"}};
     for (const auto& c : cases) EXPECT_EQ(Teach(c.question, c.answer), std::vector<CString>{c.box}) << c.box;
-    EXPECT_TRUE(Pairs().empty());
+    EXPECT_TRUE(KnowledgePairs().empty());
 }
 
 TEST_F(RobotPageTest, TaughtPairsAreStoredOnceAndAnswerTheRobot) {
@@ -124,7 +110,7 @@ TEST_F(RobotPageTest, TaughtPairsAreStoredOnceAndAnswerTheRobot) {
     EXPECT_EQ(Teach(L"how much", L"ask sales"), std::vector<CString>{L"添加保存成功！"});
     // "%" and "_" are ordinary characters.
     EXPECT_EQ(Teach(L"50%_off", L"yes"), std::vector<CString>{L"添加保存成功！"});
-    EXPECT_EQ(Pairs(), (std::vector<std::wstring>{L"价格|0|100元|0", L"how much|-1|cheap|-1",
+    EXPECT_EQ(KnowledgePairs(), (std::vector<std::wstring>{L"价格|0|100元|0", L"how much|-1|cheap|-1",
                                                   L"how much|-1|ask sales|0", L"50%_off|0|yes|0"}));
     EXPECT_EQ(RobotKnowledge::AnswersFor(RobotKnowledge::KeyOf(L"请问价格多少")), std::vector<std::wstring>{L"100元"});
     EXPECT_TRUE(RobotKnowledge::AnswersFor(L"50xxoff").empty());
@@ -266,11 +252,92 @@ TEST_F(RobotEditorTest, DeletesQuestionsAndAnswers) {
     ClickRow(editor->m_listProblems, 0);
     Command(editor, CRobotEditDlg::IDC_DELETE);
     EXPECT_TRUE(Column(editor->m_listProblems, 0).empty());
-    EXPECT_EQ(Pairs(), std::vector<std::wstring>{L"delivery time|-1|two days|-1"});
+    EXPECT_EQ(KnowledgePairs(), std::vector<std::wstring>{L"delivery time|-1|two days|-1"});
     _RecordsetPtr questions;
     ASSERT_TRUE(CUserDatabase::Instance()->Query(questions, "SELECT count(*) AS n FROM Problem"));
     EXPECT_EQ(static_cast<long>(questions->GetCollect(L"n")), 1);
     EXPECT_TRUE(RobotKnowledge::AnswersFor(L"price").empty());
+}
+
+// What stood at the chosen row before a search, a refill or a delete is no
+// longer what the row shows: 删除 and 更新 act on nothing until a row is
+// chosen again, and the edit field no longer shows the old text.
+enum class Before { Search, GroupRefill, DeletedQuestion, DeletedAnswer };
+
+struct StaleRowCase {
+    const char* name;
+    Before before;
+    // What 更新 says then: the group row a refill selects is the learned
+    // group's, whose name stays and which shows nothing.
+    std::vector<CString> updateBoxes;
+};
+
+class RobotEditorStaleRowTest : public RobotEditorTest, public testing::WithParamInterface<StaleRowCase> {
+protected:
+    // 自定义 lists 价格 then price; 价格 (row 0) is chosen first.
+    void ChooseThenChange(Before before) {
+        ClickRow(editor->m_listGroups, 1);
+        ClickRow(editor->m_listProblems, 0);
+        switch (before) {
+            case Before::Search: Find(L"what is the price?"); break;  // row 0 is now price
+            case Before::GroupRefill: ClickRow(editor->m_listGroups, 0); break;  // row 0 is now delivery time
+            case Before::DeletedQuestion: Command(editor, CRobotEditDlg::IDC_DELETE); break;
+            case Before::DeletedAnswer:
+                ClickRow(editor->m_listProblems, 1);
+                ClickRow(editor->m_listAnswers, 0);
+                Command(editor, CRobotEditDlg::IDC_DELETE);
+                break;
+        }
+    }
+    static bool AnyRowSelected(const CListCtrl& list) { return list.GetNextItem(-1, LVNI_SELECTED) != -1; }
+};
+
+TEST_P(RobotEditorStaleRowTest, DeleteAndUpdateActOnNothingUntilARowIsChosen) {
+    ChooseThenChange(GetParam().before);
+    EXPECT_EQ(Text(editor, CRobotEditDlg::IDC_TEXT), CString(L""));
+    EXPECT_FALSE(AnyRowSelected(editor->m_listProblems));
+    EXPECT_FALSE(AnyRowSelected(editor->m_listAnswers));
+    const std::vector<std::wstring> stored = KnowledgePairs();
+    EXPECT_EQ(EditorClick(CRobotEditDlg::IDC_DELETE), std::vector<CString>{L"请选择要删除的项"});
+    Edit(L"rewritten");
+    EXPECT_EQ(EditorClick(CRobotEditDlg::IDC_UPDATE), GetParam().updateBoxes);
+    EXPECT_EQ(KnowledgePairs(), stored);
+    ASSERT_GT(editor->m_listProblems.GetItemCount(), 0);
+    ClickRow(editor->m_listProblems, 0);
+    EXPECT_NE(Text(editor, CRobotEditDlg::IDC_TEXT), CString(L"")) << "a row chosen again is edited";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RobotEditorStaleRowTest,
+    testing::Values(StaleRowCase{"Search", Before::Search, {L"请选择要修改的项！"}},
+                    StaleRowCase{"GroupRefill", Before::GroupRefill, {}},
+                    StaleRowCase{"DeletedQuestion", Before::DeletedQuestion, {L"请选择要修改的项！"}},
+                    StaleRowCase{"DeletedAnswer", Before::DeletedAnswer, {L"请选择要修改的项！"}}),
+    [](const testing::TestParamInfo<StaleRowCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RobotEditorTest, SkinnedHeadersAndColumnsThatNarrowWhileAListNeedsAScrollBar) {
+    const auto widths = [&] {
+        return std::vector<int>{editor->m_listGroups.GetColumnWidth(0), editor->m_listProblems.GetColumnWidth(0),
+                                editor->m_listAnswers.GetColumnWidth(1)};
+    };
+    EXPECT_EQ(widths(), (std::vector<int>{213, 563, 363}));
+    for (CListCtrl* list : {&editor->m_listGroups, &editor->m_listProblems, &editor->m_listAnswers})
+        EXPECT_NE(dynamic_cast<CMyHeaderCtrl*>(list->GetHeaderCtrl()), nullptr) << "a skinned header";
+    for (int n = 1; n < 17; ++n) {
+        RobotKnowledge::Learn(L"question " + std::to_wstring(n), L"answer");
+        RobotKnowledge::Learn(L"delivery time", L"answer " + std::to_wstring(n));
+    }
+    ClickRow(editor->m_listGroups, 0);
+    ASSERT_EQ(editor->m_listProblems.GetItemCount(), 17);
+    EXPECT_EQ(widths(), (std::vector<int>{213, 546, 363}));
+    ClickRow(editor->m_listProblems, 0);
+    ASSERT_EQ(editor->m_listAnswers.GetItemCount(), 17);
+    EXPECT_EQ(widths(), (std::vector<int>{213, 546, 346}));
+    ClickRow(editor->m_listAnswers, 0);
+    Command(editor, CRobotEditDlg::IDC_DELETE);
+    EXPECT_EQ(widths(), (std::vector<int>{213, 546, 363}));
+    Find(L"delivery time?");
+    EXPECT_EQ(widths(), (std::vector<int>{213, 563, 363}));
 }
 
 }  // namespace
