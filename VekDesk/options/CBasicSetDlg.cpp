@@ -157,24 +157,30 @@ void CBasicSetDlg::SaveSetting() {
     Options().SendRequest(MSG_SET_INPUT_PREVIEW, std::string_view(payload, sizeof payload));
 }
 
+// The store takes the settings only once info.ini has every one of them.
 bool CBasicSetDlg::StoreSettings(int minutes) {
-    CInfoMgr& store = *CInfoMgr::Instance();
     CUtility& utility = *CUtility::Instance();
-    bool written = WriteInt("CState", "Change", IsChecked(IDC_IDLE_SWITCH) ? 1 : 0);
+    const bool away = IsChecked(IDC_IDLE_SWITCH);
+    const std::wstring hotKey = IsChecked(IDC_HOT_KEY_ON) ? FieldText(IDC_HOT_KEY).GetString() : kDefaultHotKey;
+    const int state = m_comboState.GetCurSel() == 0 ? STATE_AWAY : STATE_BUSY;
+    bool written = WriteInt("CState", "Change", away ? 1 : 0);
     written = WriteInt("CatchSrceen", "state", IsChecked(IDC_HOT_KEY_ON) ? 1 : 0) && written;
     written = WriteInt("ExitMode", "state", IsChecked(IDC_CLOSE_QUITS) ? 1 : 0) && written;
-    store.CatchScreenKey = IsChecked(IDC_HOT_KEY_ON) ? FieldText(IDC_HOT_KEY).GetString() : kDefaultHotKey;
-    written = utility.WriteIniString("CatchSrceen", "SrceenKey", utility.WToC(store.CatchScreenKey).c_str(),
-                                     InfoFileName().c_str()) &&
+    written = utility.WriteIniString("CatchSrceen", "SrceenKey", utility.WToC(hotKey).c_str(), InfoFileName().c_str()) &&
               written;
-    store.Away = IsChecked(IDC_IDLE_SWITCH);
-    if (!store.Away) return written;
-    const int state = m_comboState.GetCurSel() == 0 ? STATE_AWAY : STATE_BUSY;
-    written = WriteInt("CState", "Time", minutes) && written;
-    written = WriteInt("CState", "State", state) && written;
-    store.AwayTime = minutes;
-    store.AwayState = state;
-    return written;
+    if (away) {
+        written = WriteInt("CState", "Time", minutes) && written;
+        written = WriteInt("CState", "State", state) && written;
+    }
+    if (!written) return false;
+    CInfoMgr& store = *CInfoMgr::Instance();
+    store.CatchScreenKey = hotKey;
+    store.Away = away;
+    if (away) {
+        store.AwayTime = minutes;
+        store.AwayState = state;
+    }
+    return true;
 }
 
 void CBasicSetDlg::ReportFailedWrite() { ShowMessage(CTextInfo::Instance()->Get(CTextInfo::MT0058)); }

@@ -1,6 +1,9 @@
 #include "options/CReplyDlg.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <iterator>
+#include <string>
 
 #include "CInfoMgr.h"
 #include "CUtility.h"
@@ -120,23 +123,26 @@ void CReplyDlg::SaveReply() {
     if (!Options().SendRequest(MSG_SET_AUTO_REPLY, payload)) ShowMessage(CTextInfo::Text(CTextInfo::MT0058));
 }
 
+// The store takes the quick replies only once info.ini has every one of them.
 bool CReplyDlg::SaveQuickReplies() {
     int index = 0;
     for (int at = QUICK_COUNT - 1; at >= 0; --at) {
         if (IsChecked(QUICK_CHOICES[at])) index = at;
     }
-    CInfoMgr& store = *CInfoMgr::Instance();
-    store.QuickReplyIndex = index;
     CUtility& utility = *CUtility::Instance();
     const std::string file = InfoFileName();
     bool written = utility.WriteIniInt("Reply", "Index", index, file.c_str());
     const char* const keys[QUICK_COUNT] = {"Rp1", "Rp2", "Rp3"};
+    std::wstring texts[QUICK_COUNT];
     for (int at = 0; at < QUICK_COUNT; ++at) {
-        store.QuickReply[at] = FieldText(QUICK_FIELDS[at]).GetString();
-        written = utility.WriteIniString("Reply", keys[at], utility.WToC(store.QuickReply[at]).c_str(), file.c_str()) &&
-                  written;
+        texts[at] = FieldText(QUICK_FIELDS[at]).GetString();
+        written = utility.WriteIniString("Reply", keys[at], utility.WToC(texts[at]).c_str(), file.c_str()) && written;
     }
-    return written;
+    if (!written) return false;
+    CInfoMgr& store = *CInfoMgr::Instance();
+    store.QuickReplyIndex = index;
+    std::copy(std::begin(texts), std::end(texts), store.QuickReply);
+    return true;
 }
 
 bool CReplyDlg::RefuseAutoReplies() {

@@ -217,7 +217,7 @@ bool CSetSystemDlg::OnRead(const char* frame, const int& length) {
             return true;
         case MSG_SET_AUTO_REPLY:
             if (TakeWaiting(code))
-                ShowOutcome(IDC_TAB_REPLY, CTextInfo::Text(reply.ByteAt(0) == 'Y' ? CTextInfo::MT0057 : CTextInfo::MT0058));
+                ShowOutcome(CTextInfo::Text(reply.ByteAt(0) == 'Y' ? CTextInfo::MT0057 : CTextInfo::MT0058));
             return true;
         case MSG_SET_INPUT_PREVIEW:
             if (TakeWaiting(code)) ReadTypingPreview(reply);
@@ -238,8 +238,8 @@ bool CSetSystemDlg::TakeWaiting(short code) {
 
 void CSetSystemDlg::ReadSavedDetails(const CFrameReader& reply) {
     const std::string_view details = reply.BytesFrom(0);
-    if (details.empty() || details.front() == '\0') return ShowOutcome(IDC_TAB_PERSONAL, CTextInfo::Text(CTextInfo::MT0082));
-    ShowOutcome(IDC_TAB_PERSONAL, CTextInfo::Text(CTextInfo::MT0098));
+    if (details.empty() || details.front() == '\0') return ShowOutcome(CTextInfo::Text(CTextInfo::MT0082));
+    ShowOutcome(CTextInfo::Text(CTextInfo::MT0098));
     CInfoMgr::Instance()->SetMyInfo(details.data(), static_cast<int>(details.size()));
     SendWindowMsg(WM_MY_INFO_CHANGED, 0, 0);
 }
@@ -250,26 +250,18 @@ void CSetSystemDlg::ReadPasswordChange(const CFrameReader& reply) {
     const int result = low && high ? (static_cast<unsigned char>(*low) | static_cast<unsigned char>(*high) << 8) : -1;
     if (m_pPwdSetDlg) m_pPwdSetDlg->OnChangeAnswered(result == 0);
     const CTextInfo::Key text = result == 0 ? CTextInfo::MT0098 : result == 2 ? CTextInfo::MT0099 : CTextInfo::MT0082;
-    ShowOutcome(IDC_TAB_PASSWORD, CTextInfo::Text(text));
+    ShowOutcome(CTextInfo::Text(text));
     if (closingAfterPassword_ && m_pPwdSetDlg && !m_pPwdSetDlg->IsWaiting()) CloseSoon(0);
 }
 
 void CSetSystemDlg::ReadTypingPreview(const CFrameReader& reply) {
-    if (reply.ByteAt(0) != 'Y') return ShowOutcome(IDC_TAB_BASIC, CTextInfo::Text(CTextInfo::MT0058));
+    if (reply.ByteAt(0) != 'Y') return ShowOutcome(CTextInfo::Text(CTextInfo::MT0058));
     strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
     if (me && m_pBasicSetDlg) me->typingPreview = m_pBasicSetDlg->TypingPreviewChecked() ? 1 : 0;
-    ShowOutcome(IDC_TAB_BASIC, CTextInfo::Text(CTextInfo::MT0057));
+    ShowOutcome(CTextInfo::Text(CTextInfo::MT0057));
 }
 
-// The outcome names the page whose request it answers.
-void CSetSystemDlg::ShowOutcome(int tabId, const CString& text) {
-    CString shown;
-    for (const Tab& tab : kTabs) {
-        if (tab.id == tabId) shown = CString(tab.text) + L"：";
-    }
-    shown += text;
-    SendMessage(WM_SHOW_MESSAGE, reinterpret_cast<WPARAM>(&shown));
-}
+void CSetSystemDlg::ShowOutcome(CString text) { SendMessage(WM_SHOW_MESSAGE, reinterpret_cast<WPARAM>(&text)); }
 
 // ---------------------------------------------------------------- window
 

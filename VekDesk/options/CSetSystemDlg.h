@@ -89,7 +89,7 @@ private:
     void ReadSavedDetails(const CFrameReader& reply);
     void ReadPasswordChange(const CFrameReader& reply);
     void ReadTypingPreview(const CFrameReader& reply);
-    void ShowOutcome(int tabId, const CString& text);
+    void ShowOutcome(CString text);
 
     CPaint m_paint;
     std::vector<strTabPaneInfo> m_pages;

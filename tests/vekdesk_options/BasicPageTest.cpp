@@ -127,7 +127,7 @@ TEST_F(BasicPageTest, SaveWritesTheSettingsAndTheServerTakesThePreview) {
     EXPECT_TRUE(store().Away);
     EXPECT_EQ(store().AwayTime, 60);
     EXPECT_EQ(store().AwayState, 2);
-    EXPECT_EQ(AwaitBox(), CString(L"基本设置：设置成功！"));
+    EXPECT_EQ(AwaitBox(), CString(L"设置成功！"));
     EXPECT_EQ(me->typingPreview, 1);
 }
 
@@ -157,7 +157,7 @@ TEST_F(BasicPageTest, AcceptedPreviewTakesTheBoxAsItIsNow) {
     Command(Page(), OptionsPage::IDC_SAVE);
     EXPECT_EQ(AwaitSent(MSG_SET_INPUT_PREVIEW), std::string("\x01\0\0\0", 4));
     Command(Page(), CBasicSetDlg::IDC_TYPING_PREVIEW);
-    EXPECT_EQ(AwaitBox(), CString(L"基本设置：设置成功！"));
+    EXPECT_EQ(AwaitBox(), CString(L"设置成功！"));
     EXPECT_EQ(me->typingPreview, 0);
 }
 
@@ -167,7 +167,7 @@ TEST_F(BasicPageTest, RefusedPreviewKeepsTheRecord) {
     ASSERT_NE(Open(2), nullptr);
     Command(Page(), CBasicSetDlg::IDC_TYPING_PREVIEW);
     Command(Page(), OptionsPage::IDC_SAVE);
-    EXPECT_EQ(AwaitBox(), CString(L"基本设置：设置失败！"));
+    EXPECT_EQ(AwaitBox(), CString(L"设置失败！"));
     EXPECT_EQ(me->typingPreview, 0);
 }
 

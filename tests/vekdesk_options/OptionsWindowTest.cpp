@@ -1,3 +1,9 @@
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CInfoMgr.h"
 #include "CRect.h"
 #include "CUtility.h"
 #include "EventWait.h"
@@ -6,6 +12,7 @@
 #include "options/CBasicSetDlg.h"
 #include "options/CPerSetDlg.h"
 #include "options/CPwdSetDlg.h"
+#include "options/CRobotSetDlg.h"
 #include "options/CReplyDlg.h"
 #include "options/CSelectLoginDLg.h"
 #include "OptionsFixture.h"
@@ -109,6 +116,124 @@ TEST_F(OptionsWindowTest, RepliesNobodyAskedForAreIgnored) {
     EXPECT_EQ(me->realName, L"王芳");
     EXPECT_EQ(bus.Count(WM_MY_INFO_CHANGED), 0);
 }
+
+// The server's answer to each page's request, shown as the text table gives it.
+struct OutcomeCase {
+    const char* name;
+    WPARAM page;
+    std::vector<std::pair<int, std::wstring>> fields;
+    short code;
+    bool refused;
+    const wchar_t* box;
+};
+
+// The page of that index in the open window.
+class PageTest : public OptionsTest {
+protected:
+    CWnd* PageAt(WPARAM page) const {
+        CWnd* const pages[] = {window->m_pPerSetDlg, window->m_pReplyDlg,   window->m_pBasicSetDlg,
+                               window->m_pPwdSetDlg, window->m_pRobotSetDlg, window->m_pSelectLoginDlg};
+        return pages[page];
+    }
+};
+
+class OutcomeTextTest : public PageTest, public testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(OutcomeTextTest, ShowsTheTextOfTheTextTable) {
+    const OutcomeCase& outcome = GetParam();
+    ASSERT_TRUE(server.Refuse(outcome.code, outcome.refused));
+    ASSERT_NE(Open(outcome.page), nullptr);
+    CWnd* page = PageAt(outcome.page);
+    for (const auto& [id, text] : outcome.fields) Type(page, id, text);
+    Command(page, OptionsPage::IDC_SAVE);
+    AwaitSent(outcome.code);
+    EXPECT_EQ(AwaitBox(), CString(outcome.box));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, OutcomeTextTest,
+    testing::Values(
+        OutcomeCase{"DetailsSaved", 0, {{CPerSetDlg::IDC_NAME, L"小王"}}, MSG_SET_MY_INFO, false, L"修改成功！"},
+        OutcomeCase{"DetailsRefused", 0, {{CPerSetDlg::IDC_NAME, L"小王"}}, MSG_SET_MY_INFO, true, L"修改失败"},
+        OutcomeCase{"AutoRepliesSet", 1, {}, MSG_SET_AUTO_REPLY, false, L"设置成功！"},
+        OutcomeCase{"AutoRepliesRefused", 1, {}, MSG_SET_AUTO_REPLY, true, L"设置失败！"},
+        OutcomeCase{"PreviewSet", 2, {{CBasicSetDlg::IDC_IDLE_MINUTES, L"10"}}, MSG_SET_INPUT_PREVIEW, false,
+                    L"设置成功！"},
+        OutcomeCase{"PreviewRefused", 2, {{CBasicSetDlg::IDC_IDLE_MINUTES, L"10"}}, MSG_SET_INPUT_PREVIEW, true,
+                    L"设置失败！"},
+        OutcomeCase{"PasswordChanged", 3,
+                    {{CPwdSetDlg::IDC_OLD, L"1234"}, {CPwdSetDlg::IDC_NEW, L"abcd"}, {CPwdSetDlg::IDC_AGAIN, L"abcd"}},
+                    MSG_SET_PWD, false, L"修改成功！"},
+        OutcomeCase{"OldPasswordWrong", 3,
+                    {{CPwdSetDlg::IDC_OLD, L"9999"}, {CPwdSetDlg::IDC_NEW, L"abcd"}, {CPwdSetDlg::IDC_AGAIN, L"abcd"}},
+                    MSG_SET_PWD, false, L"旧密码错误！"},
+        OutcomeCase{"PasswordRefused", 3,
+                    {{CPwdSetDlg::IDC_OLD, L"1234"}, {CPwdSetDlg::IDC_NEW, L"abcd"}, {CPwdSetDlg::IDC_AGAIN, L"abcd"}},
+                    MSG_SET_PWD, true, L"修改失败"}),
+    [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
+
+// What the auto-reply and basic pages keep in the store besides info.ini.
+struct SavedSettings {
+    int quickReplyIndex;
+    std::vector<std::wstring> quickReplies;
+    std::wstring hotKey;
+    bool away;
+    int awayTime;
+    int awayState;
+    bool operator==(const SavedSettings&) const = default;
+};
+
+SavedSettings SettingsIn(const CInfoMgr& store) {
+    return {store.QuickReplyIndex,
+            {store.QuickReply[0], store.QuickReply[1], store.QuickReply[2]},
+            store.CatchScreenKey,
+            store.Away,
+            store.AwayTime,
+            store.AwayState};
+}
+
+// A save whose info.ini cannot be written says so and changes nothing.
+struct FailedSaveCase {
+    const char* name;
+    WPARAM page;
+    std::vector<std::pair<int, std::wstring>> fields;
+    std::vector<int> checked;
+    short request;
+};
+
+class FailedSaveTest : public PageTest, public testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(FailedSaveTest, LeavesTheStoreAsItWas) {
+    const FailedSaveCase& save = GetParam();
+    store().QuickReplyIndex = 0;
+    store().QuickReply[0] = L"稍等";
+    store().CatchScreenKey = L"Ctrl + Alt + Q";
+    store().Away = false;
+    store().AwayTime = 5;
+    store().AwayState = CBasicSetDlg::STATE_AWAY;
+    const SavedSettings before = SettingsIn(store());
+    ASSERT_NE(Open(save.page), nullptr);
+    CWnd* page = PageAt(save.page);
+    for (const auto& [id, text] : save.fields) Type(page, id, text);
+    for (int id : save.checked)
+        if (!Checked(page, id)) Command(page, id);
+    const std::filesystem::path file = TestProgramFolder::Path() / std::to_string(kOwnId) / "info.ini";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);  // a folder where the file should be
+    const std::vector<CMsgDlg::ShownBox> shown = SaveAnswering(page);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, CString(L"设置失败！"));
+    EXPECT_EQ(SettingsIn(store()), before);
+    EXPECT_TRUE(NothingSent(save.request));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, FailedSaveTest,
+    testing::Values(FailedSaveCase{"QuickReplies", 1, {{CReplyDlg::IDC_QUICK_1, L"马上回来"}}, {CReplyDlg::IDC_USE_3},
+                                   MSG_SET_AUTO_REPLY},
+                    FailedSaveCase{"BasicSettings", 2, {{CBasicSetDlg::IDC_IDLE_MINUTES, L"30"}},
+                                   {CBasicSetDlg::IDC_IDLE_SWITCH, CBasicSetDlg::IDC_HOT_KEY_OFF}, MSG_SET_INPUT_PREVIEW}),
+    [](const testing::TestParamInfo<FailedSaveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OptionsWindowTest, ClosesThroughItsTimer) {
     ASSERT_NE(Open(0), nullptr);

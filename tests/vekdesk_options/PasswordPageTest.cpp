@@ -46,7 +46,7 @@ TEST_F(PasswordPageTest, AcceptedChangeIsTheNextLogonsPassword) {
     for (int id : {CPwdSetDlg::IDC_OLD, CPwdSetDlg::IDC_NEW, CPwdSetDlg::IDC_AGAIN})
         EXPECT_EQ(Text(Page(), id), CString(L""));
     EXPECT_EQ(LogonPassword(), StoredForm("1234"));  // not before the server's answer
-    EXPECT_EQ(AwaitBox(), CString(L"安全设置：修改成功！"));
+    EXPECT_EQ(AwaitBox(), CString(L"修改成功！"));
     EXPECT_EQ(LogonPassword(), StoredForm(" new pw "));
     EXPECT_TRUE(store().GetLogonInfo()->remember);
     EXPECT_EQ(LinkPassword(), StoredForm(" new pw "));
@@ -68,7 +68,7 @@ TEST_F(PasswordPageTest, ClosedBeforeTheAnswerTheWindowWaitsForIt) {
     ASSERT_TRUE(IsWindow(windowHandle));
     EXPECT_FALSE(window->IsWindowVisible());
     EXPECT_EQ(window->GetActiveTimers(), (std::map<UINT_PTR, UINT>{{CSetSystemDlg::TIMER_PASSWORD_WAIT, 30000}}));
-    EXPECT_EQ(AwaitBox(), CString(L"安全设置：修改成功！"));
+    EXPECT_EQ(AwaitBox(), CString(L"修改成功！"));
     EXPECT_EQ(LinkPassword(), StoredForm("abcd"));
     ASSERT_TRUE(EventWait::Until([&] { return !IsWindow(windowHandle); }));
 }
@@ -90,7 +90,7 @@ TEST_F(PasswordPageTest, WaitingWindowOpenedAgainStaysOrClosesAfterTheWait) {
 TEST_F(PasswordPageTest, WrongOldPasswordKeepsTheOldOneEverywhere) {
     ASSERT_NE(Open(3), nullptr);
     Change(L"9999", L"abcd", L"abcd");
-    EXPECT_EQ(AwaitBox(), CString(L"安全设置：旧密码错误！"));
+    EXPECT_EQ(AwaitBox(), CString(L"旧密码错误！"));
     EXPECT_EQ(LogonPassword(), StoredForm("1234"));
     EXPECT_EQ(LinkPassword(), StoredForm("1234"));
     TestOperator withOld(kOwnId, "1234");
@@ -101,7 +101,7 @@ TEST_F(PasswordPageTest, RefusedChangeKeepsTheOldOne) {
     ASSERT_TRUE(server.Refuse(MSG_SET_PWD, true));
     ASSERT_NE(Open(3), nullptr);
     Change(L"1234", L"abcd", L"abcd");
-    EXPECT_EQ(AwaitBox(), CString(L"安全设置：修改失败"));
+    EXPECT_EQ(AwaitBox(), CString(L"修改失败"));
     EXPECT_EQ(LogonPassword(), StoredForm("1234"));
     TestOperator withOld(kOwnId, "1234");
     EXPECT_TRUE(withOld.LogOn(server.TcpPort()));

@@ -117,7 +117,7 @@ TEST_F(PersonalPageTest, SavedDetailsReachTheServerAndTheReplyStoresThem) {
     Command(Page(), OptionsPage::IDC_SAVE);
     const std::string sent = AwaitSent(MSG_SET_MY_INFO);
     EXPECT_EQ(sent, Gbk(L"小王\x02王小芳\x02" L"13800000000\x02" L"010-1234\x02" L"12345\x02\x02w@x.cn\x02欢迎"));
-    EXPECT_EQ(AwaitBox(), CString(L"个人设置：修改成功！"));
+    EXPECT_EQ(AwaitBox(), CString(L"修改成功！"));
     EXPECT_EQ(me->name, L"小王");
     EXPECT_EQ(me->email, L"w@x.cn");
     EXPECT_EQ(bus.Count(WM_MY_INFO_CHANGED), 1);
@@ -136,7 +136,7 @@ TEST_F(PersonalPageTest, RefusedSaveKeepsTheOldDetails) {
     ASSERT_NE(Open(0), nullptr);
     Fill({L"新名", L"", L"", L"", L"", L"", L"", L""});
     Command(Page(), OptionsPage::IDC_SAVE);
-    EXPECT_EQ(AwaitBox(), CString(L"个人设置：修改失败"));
+    EXPECT_EQ(AwaitBox(), CString(L"修改失败"));
     EXPECT_EQ(me->name, L"王经理");
     EXPECT_EQ(me->realName, L"王芳");
     EXPECT_EQ(Text(Page(), CPerSetDlg::IDC_NAME), CString(L"新名"));

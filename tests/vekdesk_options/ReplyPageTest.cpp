@@ -50,7 +50,7 @@ TEST_F(ReplyPageTest, SavedOnTheServerAndInTheStore) {
     SetTimed(L"10", L"您好", L"300", L"还在吗");
     Command(Page(), OptionsPage::IDC_SAVE);
     EXPECT_EQ(AwaitSent(MSG_SET_AUTO_REPLY), Gbk(L"1\x02" L"10\x02您好\x02" L"300\x02还在吗"));
-    EXPECT_EQ(AwaitBox(), CString(L"自动回复：设置成功！"));
+    EXPECT_EQ(AwaitBox(), CString(L"设置成功！"));
     EXPECT_EQ(store().QuickReplyIndex, 1);
     EXPECT_EQ(store().QuickReply[1], L" 我马上回来 ");
     EXPECT_EQ(IniText("Reply", "Index"), "1");
@@ -126,7 +126,7 @@ TEST_F(ReplyPageTest, RefusedByTheServer) {
     ASSERT_TRUE(server.Refuse(MSG_SET_AUTO_REPLY, true));
     ASSERT_NE(Open(1), nullptr);
     Command(Page(), OptionsPage::IDC_SAVE);
-    EXPECT_EQ(AwaitBox(), CString(L"自动回复：设置失败！"));
+    EXPECT_EQ(AwaitBox(), CString(L"设置失败！"));
 }
 
 }  // namespace
