@@ -99,7 +99,6 @@ bool CSmsPlatformDlg::OnRead(const char* frame, const int& length) {
             ShowSkinMessageBox(m_hWnd, text, L"Vekora", MB_OK | MB_ICONEXCLAMATION, 0);
             return true;
         }
-        case MSG_SMS_SEND: m_pSendDlg->OnSendAnswer(reader.BytesFrom(0)); return true;
         default: return false;
     }
 }

@@ -239,15 +239,7 @@ void CSmsSendDlg::SendSms() {
     for (const std::wstring& number : Recipients())
         if (SmsNumbers::HasPrefixFor(SmsNumbers::Use::Send, number)) payload += utility.WToC(number) + kRecipientEnd;
     CMsg* link = Link();
-    if (!link || !link->Send(MSG_SMS_SEND, payload.data(), static_cast<short>(payload.size()))) Warn(kSendFailed);
-}
-
-void CSmsSendDlg::OnSendAnswer(std::string_view payload) {
-    if (!payload.empty() && payload[0] == 'Y') {
-        m_editText.SetWindowText(L"");
-        return Warn(CTextInfo::Instance()->Get(CTextInfo::MT0062));
-    }
-    std::string_view reason = payload.empty() ? payload : payload.substr(1);
-    reason = reason.substr(0, reason.find('\0'));
-    Warn(reason.empty() ? CString(kSendFailed) : CString(CUtility::Instance()->CToW(reason)));
+    if (!link || !link->Send(MSG_SMS_SEND, payload.data(), static_cast<short>(payload.size()))) return Warn(kSendFailed);
+    m_editText.SetWindowText(L"");
+    Warn(texts.Get(CTextInfo::MT0062));
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The send page of the SMS window (template 9041), "短信群发": colleagues with
 // a number in a tree of check boxes, typed numbers, the recipient list (at
-// most 50) and the text, sent with MSG_SMS_SEND. "发送完成！" comes only with
-// the server's answer that the send was done; a refusal shows its reason
-// and keeps the text.
+// most 50) and the text, sent with MSG_SMS_SEND. The server's answer, if any,
+// is not waited for: "发送完成！" says that the request went out, and a send
+// the link refused keeps the text.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +37,6 @@ public:
     void AddTypedNumbers();
     void RemoveNumber();
     void SendSms();
-    // The server's answer to MSG_SMS_SEND: 'Y', or 'N' and the reason.
-    void OnSendAnswer(std::string_view payload);
     void ShowControls(BOOL show) override;
 
     std::vector<std::wstring> Recipients() const;

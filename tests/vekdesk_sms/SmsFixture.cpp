@@ -97,3 +97,12 @@ std::vector<std::wstring> SmsTest::SeatNames() const {
         names.push_back(tree.GetItemText(seat).str());
     return names;
 }
+
+std::vector<std::string> SmsTest::SmsSentAtServer() {
+    std::vector<std::string> sent;
+    EventWait::Until([&] {
+        for (std::string& send : server.SmsSent()) sent.push_back(std::move(send));
+        return !sent.empty();
+    });
+    return sent;
+}

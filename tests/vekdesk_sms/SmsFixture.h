@@ -31,6 +31,8 @@ protected:
     void Command(CWnd& page, int id);
     std::wstring Text(CWnd& control) const;
     std::vector<std::wstring> SeatNames() const;
+    // Waits until the server took a send; the sends it took since the last call.
+    std::vector<std::string> SmsSentAtServer();
 
     CSmsSetDlg& Settings() const { return *window->SettingsPage(); }
     CSmsSendDlg& Sending() const { return *window->SendPage(); }

@@ -1,6 +1,9 @@
 // The send page: the seat tree from the server's details, numbers from seats
 // and typed in, and sends over loopback that the server does or refuses.
+#include <algorithm>
+
 #include "CInfoMgr.h"
+#include "CMsgProc.h"
 #include "common/CMsgDlg.h"
 #include "CUtility.h"
 #include "ListsMouse.h"
@@ -88,31 +91,57 @@ TEST_F(SmsTest, ASendToColleaguesAndTypedNumbersIsDoneByTheServer) {
     Sending().m_editText.SetWindowText(L"  明天上午九点开会  ");
     CMsgDlg::AnswerNext(IDOK);
     Command(Sending(), Send::IDC_SEND);
-    EXPECT_EQ(BoxesAfterPump(1), (std::vector<std::wstring>{L"发送完成！"}));
-    EXPECT_EQ(server.SmsSent(), (std::vector<std::string>{
-                                    "1001 13700000001,13800138002,13900139003,15200000002 明天上午九点开会"}));
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"发送完成！"}));
+    EXPECT_EQ(SmsSentAtServer(), (std::vector<std::string>{
+                                     "1001 13700000001,13800138002,13900139003,15200000002 明天上午九点开会"}));
     EXPECT_TRUE(Text(Sending().m_editText).empty());
     EXPECT_EQ(Sending().Recipients().size(), 4u) << "the recipients stay";
 }
 
-TEST_F(SmsTest, ARefusedSendShowsTheReasonAndKeepsTheText) {
+// The window does not wait for an answer to MSG_SMS_SEND: a send the link
+// took is reported done at once, whatever the server answers later; a send
+// the link refused is reported failed and keeps the text.
+struct SendCase {
+    const char* name;
+    bool linkUp;
+    bool serverDoesIt;
+    const wchar_t* box;
+    const wchar_t* textAfter;
+};
+
+class SmsSendOutcomeTest : public SmsTest, public testing::WithParamInterface<SendCase> {};
+
+TEST_P(SmsSendOutcomeTest, TheBoxSaysWhetherTheRequestWentOut) {
+    const SendCase& send = GetParam();
     Open();
-    ASSERT_TRUE(server.SetSmsAnswer(false, "短信余额不足"));
+    std::vector<short> delivered;
+    CMsgProc::Instance()->SetFrameObserver([&](const char* frame, int length) {
+        if (length >= 5) delivered.push_back(static_cast<short>(static_cast<unsigned char>(frame[3]) |
+                                                                static_cast<unsigned char>(frame[4]) << 8));
+    });
+    ASSERT_TRUE(server.SetSmsAnswer(send.serverDoesIt, "短信余额不足"));
     Sending().m_editNumber.SetWindowText(L"13800000001");
     Command(Sending(), Send::IDC_ADD_TYPED);
     Sending().m_editText.SetWindowText(L"你好");
+    if (!send.linkUp) link.Link().Disconnect();
     CMsgDlg::AnswerNext(IDOK);
     Command(Sending(), Send::IDC_SEND);
-    EXPECT_EQ(BoxesAfterPump(1), (std::vector<std::wstring>{L"短信余额不足"}));
-    EXPECT_EQ(Text(Sending().m_editText), L"你好");
-    EXPECT_TRUE(server.SmsSent().empty());
-
-    ASSERT_TRUE(server.SetSmsAnswer(true));
-    CMsgDlg::AnswerNext(IDOK);
-    Command(Sending(), Send::IDC_SEND);
-    EXPECT_EQ(BoxesAfterPump(1), (std::vector<std::wstring>{L"发送完成！"}));
-    EXPECT_EQ(server.SmsSent(), (std::vector<std::string>{"1001 13800000001 你好"}));
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{send.box}));
+    EXPECT_EQ(Text(Sending().m_editText), send.textAfter);
+    if (send.linkUp) {
+        ASSERT_TRUE(PumpUntil([&] { return std::count(delivered.begin(), delivered.end(), MSG_SMS_SEND) > 0; }))
+            << "the server answered";
+        EXPECT_TRUE(Boxes().empty()) << "the answer is not shown";
+        EXPECT_EQ(Text(Sending().m_editText), send.textAfter);
+    }
+    CMsgProc::Instance()->SetFrameObserver(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sends, SmsSendOutcomeTest,
+                         testing::Values(SendCase{"Done", true, true, L"发送完成！", L""},
+                                         SendCase{"RefusedByTheServerLater", true, false, L"发送完成！", L""},
+                                         SendCase{"LinkDown", false, true, L"发送失败！", L"你好"}),
+                         [](const testing::TestParamInfo<SendCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SmsTest, TypedNumbersAreCheckedPieceByPiece) {
     Open();
@@ -183,7 +212,7 @@ TEST_F(SmsTest, ASendIsRefusedBeforeItGoesOut) {
     Sending().m_editText.SetWindowText(std::wstring(60, L'字').c_str());
     CMsgDlg::AnswerNext(IDOK);
     Command(Sending(), Send::IDC_SEND);
-    EXPECT_EQ(BoxesAfterPump(1), (std::vector<std::wstring>{L"发送完成！"}));
-    const std::vector<std::string> sent = server.SmsSent();
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"发送完成！"}));
+    const std::vector<std::string> sent = SmsSentAtServer();
     ASSERT_EQ(sent.size(), 1u) << "only the 60-character text went out";
 }
