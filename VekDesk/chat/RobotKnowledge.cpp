@@ -182,10 +182,14 @@ long RobotKnowledge::NewQuestion(const std::wstring& question, const std::wstrin
     return static_cast<long>(inserted->GetCollect(L"id"));
 }
 
-RobotKnowledge::Outcome RobotKnowledge::AddAnswerOnce(long questionId, const std::wstring& answer, long group) {
+RobotKnowledge::Outcome RobotKnowledge::AddAnswerOnce(long questionId, const std::wstring& answer, long group,
+                                                      Duplicates duplicates) {
     CUserDatabase& database = *CUserDatabase::Instance();
-    if (!database.PrepareCommand("SELECT AId FROM Answer WHERE PId=%ld and Answer=?", questionId))
-        return Outcome::Failed;
+    const bool prepared =
+        duplicates == Duplicates::SameGroup
+            ? database.PrepareCommand("SELECT AId FROM Answer WHERE PId=%ld and GId=%ld and Answer=?", questionId, group)
+            : database.PrepareCommand("SELECT AId FROM Answer WHERE PId=%ld and Answer=?", questionId);
+    if (!prepared) return Outcome::Failed;
     database.AddTextParameter("Answer", answer);
     _RecordsetPtr known;
     if (database.ExecuteQuery(known) == -1) return Outcome::Failed;

@@ -54,8 +54,12 @@ public:
     static bool QuestionByText(const std::wstring& text, std::optional<Stored>& found);
     // The new question's PId, the one its insert made; -1 when it failed.
     static long NewQuestion(const std::wstring& question, const std::wstring& key, long group);
+    // Which of the question's answers an answer is a duplicate of: any with
+    // its text, or only one of its own group (an import keeps the groups apart).
+    enum class Duplicates { AnyGroup, SameGroup };
     // Adds the answer to the question unless the question has it already.
-    static Outcome AddAnswerOnce(long questionId, const std::wstring& answer, long group);
+    static Outcome AddAnswerOnce(long questionId, const std::wstring& answer, long group,
+                                 Duplicates duplicates = Duplicates::AnyGroup);
 
 private:
     static long MatchingQuestion(const std::wstring& key);

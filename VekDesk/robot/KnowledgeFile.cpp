@@ -188,7 +188,9 @@ void KnowledgeFile::ImportGroupPairs(const int& fileGroup, int localGroup, CUser
         if (usable && !known) target = RobotKnowledge::NewQuestion(question, spell, questionGroup);
         if (usable && shared) target = known->id;
         if (usable && !known && target != -1) ++counts.questions;
-        if (target != -1 && RobotKnowledge::AddAnswerOnce(target, answer, localGroup) == RobotKnowledge::Outcome::Added)
+        if (target != -1 && RobotKnowledge::AddAnswerOnce(target, answer, localGroup,
+                                                          RobotKnowledge::Duplicates::SameGroup) ==
+                                RobotKnowledge::Outcome::Added)
             ++counts.answers;
         else
             ++counts.skipped;

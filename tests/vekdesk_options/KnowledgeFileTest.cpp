@@ -13,6 +13,7 @@
 #include "common/CUserDatabase.h"
 #include "main/LocalMessageStore.h"
 #include "options/CRobotSetDlg.h"
+#include "robot/KnowledgeFile.h"
 #include "OptionsFixture.h"
 #include "TestProgramFolder.h"
 
@@ -149,5 +150,115 @@ TEST_F(KnowledgeFileTest, DamagedOrForeignFilesAreRefused) {
     EXPECT_EQ(Count("Problem"), 0);
     EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(ownDatabase)), ownSize);
 }
+
+// The merge rules, file and operator's database made from a table: group
+// numbers of a named group, of a group whose name the operator has, of the
+// first group into an empty table, and which answers count as known.
+struct Group {
+    int id;
+    const wchar_t* name;
+};
+
+struct Pair {
+    const wchar_t* question;
+    int questionGroup;
+    const wchar_t* answer;
+    int answerGroup;
+};
+
+struct MergeCase {
+    const char* name;
+    std::vector<Group> localGroups;
+    std::vector<Pair> localPairs;
+    std::vector<Group> fileGroups;
+    std::vector<Pair> filePairs;
+    std::vector<std::wstring> merged;
+};
+
+class KnowledgeMergeTest : public KnowledgeFileTest, public testing::WithParamInterface<MergeCase> {
+protected:
+    // Pairs of one question follow each other.
+    static void Fill(CUserDatabase& database, const std::vector<Group>& groups, const std::vector<Pair>& pairs) {
+        for (const Group& group : groups)
+            ASSERT_EQ(database.Execute(L"INSERT INTO [Group](GId,GName) VALUES(%d,'%ls')", group.id, group.name), 1);
+        std::wstring previous;
+        for (const Pair& pair : pairs) {
+            if (pair.question != previous) {
+                ASSERT_EQ(database.Execute(L"INSERT INTO Problem(Problem,ProblemSpell,GId) VALUES('%ls','%ls',%d)",
+                                           pair.question, RobotKnowledge::KeyOf(pair.question).c_str(),
+                                           pair.questionGroup),
+                          1);
+            }
+            previous = pair.question;
+            _RecordsetPtr last;
+            ASSERT_TRUE(database.Query(last, "SELECT max(PId) AS p FROM Problem"));
+            ASSERT_EQ(database.Execute(L"INSERT INTO Answer(Answer,PId,GId) VALUES('%ls',%ld,%d)", pair.answer,
+                                       static_cast<long>(last->GetCollect(L"p")), pair.answerGroup),
+                      1);
+        }
+    }
+};
+
+TEST_P(KnowledgeMergeTest, MergesByTheRules) {
+    const MergeCase& merge = GetParam();
+    Fill(*CUserDatabase::Instance(), merge.localGroups, merge.localPairs);
+    const auto path = folder / "merge.dat";
+    ASSERT_TRUE(CUserDatabase::CreateEmptyFile(path.string()));
+    {
+        CUserDatabase file;
+        ASSERT_TRUE(file.Open((L"Provider=Microsoft.JET.OLEDB.4.0;Data source=\"" + path.wstring() + L"\"").c_str()));
+        ASSERT_TRUE(file.CreateKnowledgeTables());
+        Fill(file, merge.fileGroups, merge.filePairs);
+        file.Close();
+    }
+    KnowledgeFile::Counts counts;
+    ASSERT_EQ(KnowledgeFile::Import(path.wstring(), counts), KnowledgeFile::ImportResult::Imported);
+    EXPECT_EQ(KnowledgePairs(), merge.merged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, KnowledgeMergeTest,
+    testing::Values(
+        // The question keeps the file's group; only its first answer comes, since
+        // the question is then the operator's own.
+        MergeCase{"NamedGroupTakesTheNextNumber",
+                  {{0, L"自定义"}},
+                  {},
+                  {{0, L"自定义"}, {5, L"售后"}},
+                  {{L"退货", 5, L"七天内", 5}, {L"退货", 5, L"请联系客服", 5}},
+                  {L"退货|5|七天内|1"}},
+        MergeCase{"GroupNameKnownHereKeepsItsNumber",
+                  {{7, L"售后"}},
+                  {},
+                  {{5, L"售后"}},
+                  {{L"退货", 5, L"七天内", 5}},
+                  {L"退货|5|七天内|7"}},
+        MergeCase{"FirstGroupIntoAnEmptyTableIsZero", {}, {}, {{5, L"售后"}}, {{L"退货", 5, L"七天内", 5}}, {L"退货|5|七天内|0"}},
+        // One learned answer in two groups of the file is kept in both.
+        MergeCase{"LearnedAnswerInTwoGroups",
+                  {{0, L"自定义"}},
+                  {},
+                  {{0, L"自定义"}, {5, L"售后"}},
+                  {{L"delivery time", -1, L"two days", 5}, {L"delivery time", -1, L"two days", -1}},
+                  {L"delivery time|-1|two days|1", L"delivery time|-1|two days|-1"}},
+        MergeCase{"AnswerKnownInAnotherGroupIsAdded",
+                  {},
+                  {{L"delivery time", -1, L"two days", 0}},
+                  {},
+                  {{L"delivery time", -1, L"two days", -1}},
+                  {L"delivery time|-1|two days|0", L"delivery time|-1|two days|-1"}},
+        MergeCase{"AnswerKnownInItsGroupIsSkipped",
+                  {},
+                  {{L"delivery time", -1, L"two days", -1}},
+                  {},
+                  {{L"delivery time", -1, L"two days", -1}},
+                  {L"delivery time|-1|two days|-1"}},
+        MergeCase{"OwnQuestionTakesNoAnswers",
+                  {},
+                  {{L"delivery time", 0, L"by post", 0}},
+                  {},
+                  {{L"delivery time", -1, L"two days", -1}},
+                  {L"delivery time|0|by post|0"}}),
+    [](const testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
