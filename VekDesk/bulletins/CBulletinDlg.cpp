@@ -8,6 +8,7 @@
 #include "CDC.h"
 #include "CFrameReader.h"
 #include "CInfoMgr.h"
+#include "common/HandCursor.h"
 #include "common/CScrollSkinHost.h"
 #include "common/CTextInfo.h"
 #include "common/PayloadText.h"
@@ -70,6 +71,7 @@ BOOL CBulletinDlg::OnInitDialog() {
     m_list.InsertColumn(1, L"公告内容", LVCFMT_LEFT, WIDE_CONTENT);
     m_list.InsertColumn(2, L"接收时间", LVCFMT_LEFT, 170);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    m_header.SubclassWindow(m_list.GetHeaderCtrl()->m_hWnd);
     LoadBulletin();
     if (m_scrollSkin.LoadBitmap(IDB_SCROLL_SKIN)) AttachSkinScroll(&m_list, m_scrollSkin);
     return TRUE;
@@ -273,4 +275,9 @@ BOOL CBulletinDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         }
     }
     return ToolWindow::OnNotify(wParam, lParam, result);
+}
+
+BOOL CBulletinDlg::PreTranslateMessage(MSG* msg) {
+    HandCursor::ShowOver(msg, {&m_list});
+    return ToolWindow::PreTranslateMessage(msg);
 }

@@ -13,6 +13,7 @@
 #include "CDefaultButton.h"
 #include "CFont.h"
 #include "CListCtrl.h"
+#include "CMyHeaderCtrl.h"
 #include "common/ToolWindow.h"
 
 class CFrameReader;
@@ -67,6 +68,7 @@ protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
     void OnDestroy() override;
     void PaintContent(CDC& dc) override;
 
@@ -84,6 +86,7 @@ private:
     CDefaultButton m_btnDelete;
     CDefaultButton m_btnClose;
     CListCtrl m_list;
+    CMyHeaderCtrl m_header;
     CBitmap m_scrollSkin;  // the list's skinned scroll bars
     CFont m_boldFont;
     std::vector<StoredBulletin> m_rows;  // the last load, in list order

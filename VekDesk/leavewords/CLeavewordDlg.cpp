@@ -7,6 +7,7 @@
 #include "CFileDialog.h"
 #include "CFrameReader.h"
 #include "CInfoMgr.h"
+#include "common/HandCursor.h"
 #include "common/CTextInfo.h"
 #include "common/CUserDatabase.h"
 #include "common/ExportFile.h"
@@ -120,6 +121,8 @@ BOOL CLeavewordDlg::OnInitDialog() {
         m_list.InsertColumn(column, columns[column].first, LVCFMT_LEFT, columns[column].second);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     LoadLeaveWords();
+    m_header.SetHeadBitmap(L"headbmp.bmp");
+    m_header.SubclassWindow(m_list.GetHeaderCtrl()->m_hWnd);
     return TRUE;
 }
 
@@ -164,6 +167,11 @@ BOOL CLeavewordDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     ShowLeaveWord(*reinterpret_cast<const NMITEMACTIVATE*>(lParam));
     if (result) *result = 0;
     return TRUE;
+}
+
+BOOL CLeavewordDlg::PreTranslateMessage(MSG* msg) {
+    HandCursor::ShowOver(msg, {&m_list});
+    return ToolWindow::PreTranslateMessage(msg);
 }
 
 void CLeavewordDlg::PaintContent(CDC& dc) {

@@ -11,6 +11,7 @@
 
 #include "CDefaultButton.h"
 #include "CListCtrl.h"
+#include "CMyHeaderCtrl.h"
 #include "CMyEdit.h"
 #include "common/ToolWindow.h"
 #include "CTransparentStatic.h"
@@ -80,12 +81,14 @@ public:
     CTransparentStatic m_stcTime;
     CMyEdit m_editContent;
     CListCtrl m_list;
+    CMyHeaderCtrl m_header;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
     void PaintContent(CDC& dc) override;
 
 private:

@@ -5,6 +5,7 @@
 
 #include "CInfoMgr.h"
 #include "CMsgProc.h"
+#include "common/HandCursor.h"
 #include "common/ShowSkinMessageBox.h"
 #include "common/TemplateControls.h"
 #include "CPaintDC.h"
@@ -209,6 +210,7 @@ BOOL CPharseDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 
 // Enter searches from the search box and does nothing elsewhere.
 BOOL CPharseDlg::PreTranslateMessage(MSG* msg) {
+    HandCursor::ShowOver(msg, {&m_treePublic, &m_treePersonal});
     if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN) return CDialog::PreTranslateMessage(msg);
     if (msg->hwnd == m_editSearch.GetSafeHwnd()) SendMessage(WM_COMMAND, IDC_SEARCH);
     return TRUE;

@@ -3,6 +3,7 @@
 #include "CBrush.h"
 #include "CDC.h"
 #include "CInfoMgr.h"
+#include "common/HandCursor.h"
 #include "common/CTextInfo.h"
 #include "common/ShowSkinMessageBox.h"
 #include "CUtility.h"
@@ -239,6 +240,11 @@ BOOL CPharseSetDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (header && header->idFrom == IDC_TREE && header->code == TVN_SELCHANGED)
         ShowSelected(reinterpret_cast<const NMTREEVIEW*>(lParam)->itemNew.hItem);
     return ToolWindow::OnNotify(wParam, lParam, result);
+}
+
+BOOL CPharseSetDlg::PreTranslateMessage(MSG* msg) {
+    HandCursor::ShowOver(msg, {&m_tree});
+    return ToolWindow::PreTranslateMessage(msg);
 }
 
 // Enter and Escape put the window away; it stays registered, and the next

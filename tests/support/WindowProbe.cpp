@@ -44,6 +44,14 @@ void WindowProbe::LeftRelease(CWnd* window, int x, int y) {
     SendMouse(window->GetWidget(), QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
 }
 
+Qt::CursorShape WindowProbe::CursorAfterMoveOver(CWnd* control) {
+    QWidget* widget = control->GetWidget();
+    const QPoint middle = widget->rect().center();
+    SendMouse(widget, QEvent::MouseMove, middle.x(), middle.y(), Qt::NoButton, Qt::NoButton);
+    QWidget* under = widget->childAt(middle) ? widget->childAt(middle) : widget;
+    return under->cursor().shape();
+}
+
 void WindowProbe::LeftClick(CWnd* window, int x, int y) {
     LeftPress(window, x, y);
     LeftRelease(window, x, y);

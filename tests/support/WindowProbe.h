@@ -21,6 +21,8 @@ public:
     static void LeftPress(CWnd* window, int x, int y);
     static void MouseMoveTo(CWnd* window, int x, int y, Qt::MouseButtons buttons);
     static void LeftRelease(CWnd* window, int x, int y);
+    // Moves the mouse to the middle of the control; the cursor then shown there.
+    static Qt::CursorShape CursorAfterMoveOver(CWnd* control);
     // A key press and release sent to the window's widget (or its focus child).
     static void Key(CWnd* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                     const QString& text = QString());

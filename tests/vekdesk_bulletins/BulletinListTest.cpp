@@ -4,6 +4,7 @@
 #include "bulletins/CSeeBulletinDlg.h"
 #include "CDC.h"
 #include "CFont.h"
+#include "CMyHeaderCtrl.h"
 #include "common/CMsgDlg.h"
 #include "common/CScrollSkinHost.h"
 #include "EventWait.h"
@@ -223,6 +224,18 @@ TEST_F(BulletinListTest, ClosingTheListTakesItsDialogsAlong) {
     Command(list, CBulletinDlg::IDC_TITLE_CLOSE);
     EXPECT_TRUE(EventWait::Until([&] { return !IsWindow(listHandle); }));
     EXPECT_FALSE(IsWindow(viewer));
+}
+
+// The list shows the hand, and its header is the skinned one, with the
+// columns the list was given.
+TEST_F(BulletinListTest, TheListShowsTheHandUnderItsSkinnedHeader) {
+    AddBulletin(1002, L"新的", L"2024-05-03 09:00:00");
+    OpenList();
+    EXPECT_EQ(WindowProbe::CursorAfterMoveOver(&List()), Qt::PointingHandCursor);
+    auto* header = dynamic_cast<CMyHeaderCtrl*>(List().GetHeaderCtrl());
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetItemCount(), 3);
+    EXPECT_EQ(List().GetColumnWidth(2), 170);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "CFileDialog.h"
+#include "CMyHeaderCtrl.h"
 #include "common/CMsgDlg.h"
 #include "CUtility.h"
 #include "LeaveWordFixture.h"
@@ -218,6 +219,15 @@ TEST_F(LeaveWordTest, AnExportThatCannotBeWrittenSaysSo) {
     CMsgDlg::AnswerNext(IDOK);
     Command(D::IDC_EXPORT);
     EXPECT_EQ(Texts(CMsgDlg::TakeAnsweredBoxes()), (std::vector<std::wstring>{L"导出留言失败"}));
+}
+
+TEST_F(LeaveWordTest, TheListShowsTheHandUnderItsSkinnedHeader) {
+    Open();
+    EXPECT_EQ(WindowProbe::CursorAfterMoveOver(&browser->m_list), Qt::PointingHandCursor);
+    EXPECT_NE(WindowProbe::CursorAfterMoveOver(browser->GetDlgItem(D::IDC_CONTENT)), Qt::PointingHandCursor);
+    auto* header = dynamic_cast<CMyHeaderCtrl*>(browser->m_list.GetHeaderCtrl());
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetItemCount(), 5);
 }
 
 TEST_F(LeaveWordTest, ItPaintsItsSkinAndTheListsFrame) {

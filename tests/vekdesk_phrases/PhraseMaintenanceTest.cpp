@@ -199,4 +199,10 @@ TEST_F(PhraseMaintenanceTest, EscapeHidesAndTheNextRequestShowsItAgain) {
     EXPECT_TRUE(EventWait::Until([&] { return !IsWindow(handle); }));
 }
 
+TEST_F(PhraseMaintenanceTest, TheTreeShowsTheHand) {
+    Open();
+    EXPECT_EQ(WindowProbe::CursorAfterMoveOver(&Tree()), Qt::PointingHandCursor);
+    EXPECT_NE(WindowProbe::CursorAfterMoveOver(window->GetDlgItem(CPharseSetDlg::IDC_CONTENT)), Qt::PointingHandCursor);
+}
+
 }  // namespace

@@ -170,4 +170,11 @@ TEST_F(PhrasePickerTest, KeysAndTheSettingsButton) {
     EXPECT_EQ(parent.bus, std::vector<UINT>{WM_OPEN_PHRASE_SET});
 }
 
+TEST_F(PhrasePickerTest, BothTreesShowTheHand) {
+    EXPECT_EQ(WindowProbe::CursorAfterMoveOver(&Personal()), Qt::PointingHandCursor);
+    EXPECT_NE(WindowProbe::CursorAfterMoveOver(picker->GetDlgItem(CPharseDlg::IDC_SEARCH_TEXT)), Qt::PointingHandCursor);
+    Command(CPharseDlg::IDC_PUBLIC_TAB);
+    EXPECT_EQ(WindowProbe::CursorAfterMoveOver(&Public()), Qt::PointingHandCursor);
+}
+
 }  // namespace
