@@ -1568,8 +1568,8 @@ def resource_pictures():
     return {
         "9038.bmp": group_icon(expanded=False),
         "9041.bmp": group_icon(expanded=True),
-        "9042.bmp": on_white(state_icon(OFFLINE)),
-        "9043.bmp": on_white(state_icon(ONLINE)),
+        "9042.bmp": state_icon(OFFLINE),
+        "9043.bmp": state_icon(ONLINE),
         "9039.bmp": state_icon(BUSY),
         "9049.bmp": state_icon(AWAY),
         "9097.bmp": visitor_icon(talking=False),

@@ -9,7 +9,8 @@ namespace {
 constexpr int kTextIndent = 30;
 constexpr int kPictureLeft = 5;
 constexpr int kPictureTop = 3;
-constexpr COLORREF kPictureKey = 0xFFFFFF;
+// The state pictures are the tree's, keyed on the skin's colour key.
+constexpr COLORREF kPictureKey = RGB(255, 0, 255);
 constexpr BYTE kProofQuality = 2;
 constexpr BYTE kSearchFontFamily = 0x20;
 
