@@ -36,7 +36,7 @@ std::string ChatPayloads::ToWeb(const strWebInfo& visitor, std::string_view line
     payload.AppendByte(FIELD_SEPARATOR);
     AppendCut(payload, utility.WToC(visitor.requestField2), kVisitorSeparators - 2 + VISITOR_KEY_BYTES);
     payload.AppendByte(FIELD_SEPARATOR);
-    payload.AppendBytes(Key(visitor.secondId));
+    payload.AppendKey(Key(visitor.secondId));
     payload.AppendByte(FIELD_SEPARATOR);
     AppendCut(payload, utility.WToC(visitor.requestField0));
     return Bytes(payload);

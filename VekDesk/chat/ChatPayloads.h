@@ -19,8 +19,9 @@ public:
     // MSG_CHAT_USER: user id, the line.
     static std::string ToUser(std::int32_t userId, std::string_view line);
     // MSG_CHAT_WEB: site, key, state digit, the line, then the visitor's
-    // texts, each after 0x02. The line comes first; the visitor's texts take
-    // what room is left.
+    // name, third request text, second key (its 32-byte field) and first
+    // request text, each after 0x02. The line comes first; the visitor's
+    // texts take what room is left.
     static std::string ToWeb(const strWebInfo& visitor, std::string_view line);
     // MSG_CHAT_GROUP: group id, the line, 0x02, every member id. Nothing when
     // the members alone do not fit.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "chat/ChatLineHeader.h"
 #include "chat/ChatPayloads.h"
@@ -67,12 +68,32 @@ strWebInfo Visitor() {
     return visitor;
 }
 
+// The second key travels in its 32-byte field, zero-padded, whatever its length.
 TEST(ChatPayloadsTest, VisitorLineCarriesTheVisitorsTexts) {
-    const strWebInfo visitor = Visitor();
+    struct Case {
+        const char* name;
+        std::string secondId;
+    };
+    const std::vector<Case> cases{
+        {"short second key", "S2"},
+        {"no second key", ""},
+        {"second key of 32 bytes", std::string(32, 'k')},
+    };
     const std::string line = "12:30:05\nhi";
-    const std::string expected = Int32(7) + Key("V1001") + "1" + line + "\x02" + sys::Gbk::FromWide(L"1_北京访客") +
-                                 "\x02" + sys::Gbk::FromWide(L"来自搜索") + "\x02S2\x02http://a.example/";
-    EXPECT_EQ(ChatPayloads::ToWeb(visitor, line), expected);
+    const std::string name = sys::Gbk::FromWide(L"1_北京访客");
+    const std::string thirdText = sys::Gbk::FromWide(L"来自搜索");
+    const std::string firstText = "http://a.example/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        strWebInfo visitor = Visitor();
+        std::memcpy(visitor.secondId, c.secondId.data(), c.secondId.size());
+        visitor.secondId[c.secondId.size()] = '\0';
+        const std::string payload = ChatPayloads::ToWeb(visitor, line);
+        const std::string expected = Int32(7) + Key("V1001") + "1" + line + "\x02" + name + "\x02" + thirdText +
+                                     "\x02" + Key(c.secondId) + "\x02" + firstText;
+        EXPECT_EQ(payload, expected);
+        EXPECT_EQ(payload.size(), 37 + line.size() + name.size() + thirdText.size() + 32 + firstText.size() + 4);
+    }
 }
 
 // The visitor's long texts take only the room the line leaves, cut at whole characters.
