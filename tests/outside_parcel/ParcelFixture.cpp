@@ -14,7 +14,7 @@ void ParcelTest::ConfigureColleague(Parcel& parcel, int own, int peer, const std
 }
 
 void ParcelTest::ConfigureVisitor(Parcel& parcel, const char* key, const std::filesystem::path& file, LONGLONG size) {
-    parcel.ConfigureVisitor(server, key, file, size);
+    parcel.ConfigureVisitor(server.VisitorAddress(), key, file, size);
 }
 
 std::filesystem::path ParcelTest::MakeFile(const std::string& name, std::size_t size) { return TestFiles::Make(name, size); }

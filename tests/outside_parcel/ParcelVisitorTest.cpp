@@ -1,8 +1,14 @@
 // Files between an operator and a visitor, who is reached at its address.
+#include <optional>
+#include <string_view>
+
 #include "EventWait.h"
 #include "ParcelFixture.h"
+#include "TestOperator.h"
 
 namespace {
+
+constexpr std::int16_t kMsgChatReq = 0x4008;
 
 class ParcelVisitorTest : public ParcelTest {};
 
@@ -16,6 +22,34 @@ TEST_F(ParcelVisitorTest, AFileReachesTheVisitor) {
     const auto received = server.VisitorReceived("V1001");
     ASSERT_TRUE(received);
     EXPECT_EQ(received->name, "price list.xls");
+    EXPECT_EQ(received->bytes, Contents(file));
+}
+
+// A visitor of the server's demo asks for a chat with the address where it
+// takes files as its third text, as a real visitor does: a file sent there
+// arrives.
+TEST_F(ParcelVisitorTest, ADemoVisitorTakesFilesAtTheAddressOfItsRequest) {
+    VekServerProcess demo;
+    ASSERT_TRUE(demo.Start({"--demo", "--demo-period", "20"}));
+    TestOperator manager(1001);
+    ASSERT_TRUE(manager.LogOn(demo.TcpPort()));
+    const std::optional<std::string> request = manager.Next(kMsgChatReq);
+    ASSERT_TRUE(request);
+    const std::string_view payload = std::string_view(*request).substr(5);
+    ASSERT_GT(payload.size(), 72u);
+    const std::string_view keyField = payload.substr(8, 32);
+    const std::string key(keyField.substr(0, keyField.find('\0')));
+    const std::string_view texts = payload.substr(72);
+    const std::string address(texts.substr(texts.rfind('\x02') + 1));
+    EXPECT_EQ(address, demo.VisitorAddress());
+
+    Parcel parcel;
+    const auto file = MakeFile("price.xls", 1000);
+    parcel.ConfigureVisitor(address, key.c_str(), file, 1000);
+    ASSERT_EQ(parcel->Start(0), S_OK);
+    EXPECT_EQ(parcel.WaitFor(PARCEL_FINISHED), 1000);
+    const auto received = demo.VisitorReceived(key);
+    ASSERT_TRUE(received);
     EXPECT_EQ(received->bytes, Contents(file));
 }
 

@@ -118,16 +118,16 @@ void Parcel::ConfigureColleague(const VekServerProcess& server, int own, int pee
     parcel_->put_Content(PARCEL_FILE);
 }
 
-void Parcel::ConfigureVisitor(const VekServerProcess& server, const char* key, const std::filesystem::path& file,
+void Parcel::ConfigureVisitor(const std::string& address, const char* key, const std::filesystem::path& file,
                               LONGLONG size) {
     const CComBSTR ownId(L"1001");
     const CComBSTR visitor(std::wstring(key, key + std::strlen(key)).c_str());
-    const CComBSTR address(std::wstring(server.VisitorAddress().begin(), server.VisitorAddress().end()).c_str());
+    const CComBSTR place(std::wstring(address.begin(), address.end()).c_str());
     parcel_->put_FilePath(file.wstring().c_str());
     parcel_->put_FileSize(size);
     parcel_->put_OwnId(ownId);
     parcel_->put_PeerId(visitor);
     parcel_->put_PeerKind(PARCEL_VISITOR);
-    parcel_->put_PeerAddress(address);
+    parcel_->put_PeerAddress(place);
     parcel_->put_PeerPort(8001);
 }

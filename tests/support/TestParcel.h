@@ -3,6 +3,7 @@
 // panel loads it, with an event sink advised that keeps the events.
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "VekParcel.h"
@@ -29,11 +30,11 @@ public:
     IVekParcel* operator->() const { return parcel_; }
     // Asks the server's relay where it is, as a file panel does.
     static RelayPorts QueryRelay(const VekServerProcess& server);
-    // Sets a colleague transfer between operators `own` and `peer`, or a
-    // visitor transfer, against the server.
+    // Sets a colleague transfer between operators `own` and `peer` against
+    // the server, or a transfer with the visitor who takes files at `address`.
     void ConfigureColleague(const VekServerProcess& server, int own, int peer, const std::filesystem::path& file,
                             LONGLONG size);
-    void ConfigureVisitor(const VekServerProcess& server, const char* key, const std::filesystem::path& file,
+    void ConfigureVisitor(const std::string& address, const char* key, const std::filesystem::path& file,
                           LONGLONG size);
     const std::vector<Event>& Events() const { return events_; }
     // Waits until an event with that id came; its value, or -1 when none came in time.

@@ -32,7 +32,6 @@ const char* const kVisitorLines[] = {"你好，请问这个产品什么时候发
 const char* const kColleagueLines[] = {"收到，马上处理。", "好的，我看一下。", "这个客户我来跟进。"};
 
 const char* const kSourcePage = "http://www.example.com/products.html";
-const char* const kReferrer = "来自搜索引擎";
 
 std::string JoinedFields(std::initializer_list<std::string> fields) {
     std::string text;
@@ -51,7 +50,8 @@ static const DemoCast::Visitor kVisitors[] = {
     {3, "V1003", "广州访客"},
 };
 
-DemoCast::DemoCast(VekServer& server, int periodMs) : server_(server) {
+DemoCast::DemoCast(VekServer& server, int periodMs, std::string visitorAddress)
+    : server_(server), visitorAddress_(std::move(visitorAddress)) {
     for (const int colleague : kPlayedColleagues) server_.SetSimulatedState(colleague, 1);
     connect(&server_, &VekServer::FrameFromOperator, this, &DemoCast::AnswerOperator);
     connect(&timer_, &QTimer::timeout, this, &DemoCast::Tick);
@@ -65,7 +65,7 @@ void DemoCast::Tick() {
     switch (step_++ % kStepsPerVisitor) {
     case 0:
         server_.InjectToAll(MSG_CHAT_REQ, VisitorHead(visitor) + PaddedKey(visitor.key) +
-                                                  JoinedFields({kSourcePage, name, ServerText::Gbk(kReferrer)}));
+                                                  JoinedFields({kSourcePage, name, visitorAddress_}));
         break;
     case 1:
         VisitorTypes(visitor, kEveryOperator, true);
@@ -139,8 +139,7 @@ void DemoCast::VisitorReplies(const Visitor& visitor, int operatorId) {
     const std::string line = TimeHeader() + ServerText::Gbk(kVisitorLines[replies_++ % std::size(kVisitorLines)]);
     ToOperator(operatorId, MSG_CHAT_WEB,
                VisitorHead(visitor) + "1" +
-                   JoinedFields({line, ServerText::Gbk(visitor.name), ServerText::Gbk(kReferrer), visitor.key,
-                                 kSourcePage}));
+                   JoinedFields({line, ServerText::Gbk(visitor.name), visitorAddress_, visitor.key, kSourcePage}));
 }
 
 void DemoCast::VisitorTypes(const Visitor& visitor, int operatorId, bool typing) {

@@ -21,7 +21,9 @@ public:
         const char* name;  // UTF-8
     };
 
-    DemoCast(VekServer& server, int periodMs);
+    // The played visitors carry in their requests and lines the address where
+    // they take files, as a real visitor's do.
+    DemoCast(VekServer& server, int periodMs, std::string visitorAddress);
 
 private:
     void Tick();
@@ -42,6 +44,7 @@ private:
     static const Visitor* FindVisitor(std::string_view key);
 
     VekServer& server_;
+    const std::string visitorAddress_;
     QTimer timer_;
     unsigned step_ = 0;
     unsigned replies_ = 0;

@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::unique_ptr<DemoCast> demo;
-    if (options->demo) demo = std::make_unique<DemoCast>(server, options->demoPeriodMs);
+    if (options->demo) demo = std::make_unique<DemoCast>(server, options->demoPeriodMs, visitorFiles.Address());
     std::printf("vekserver tcp=%u http=%u file=%u talk=%u visitors=%s\n", unsigned{server.Port()}, unsigned{*httpPort},
                 unsigned{relay.QueryPort()}, unsigned{talk.Port()}, visitorFiles.Address().c_str());
     std::fflush(stdout);
