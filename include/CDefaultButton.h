@@ -19,6 +19,8 @@ public:
     COLORREF SetTextColor(COLORREF colour);
     // The cursor shown while the mouse is over the button.
     void SetCursor(HCURSOR cursor) { cursor_ = cursor; }
+    // A text wider than its room ends in "..." instead of being cut.
+    void SetEndEllipsis(bool ellipsis = true);
 
     // Which frame of the strip shows now.
     SkinStrip::Frame CurrentFrame() const;
@@ -42,5 +44,6 @@ private:
     COLORREF textColour_ = RGB(0, 0, 0);
     HCURSOR cursor_ = nullptr;
     bool pressing_ = false;
+    bool endEllipsis_ = false;
     CToolTipCtrl tip_;
 };

@@ -1271,7 +1271,7 @@ def head_picture(state_colour, offline=False):
 
 
 def state_icon(colour):
-    """16 x 16 operator state picture for the tree."""
+    """16 x 16 person: an operator's state in the tree, a member in a chat page's member list."""
     c = Canvas(16, 16)
     g_person(c, 1, 0, 14, 16, colour)
     return c
@@ -1572,6 +1572,7 @@ def resource_pictures():
         "9043.bmp": state_icon(ONLINE),
         "9039.bmp": state_icon(BUSY),
         "9049.bmp": state_icon(AWAY),
+        "9051.bmp": state_icon(ACCENT),
         "9097.bmp": visitor_icon(talking=False),
         "9098.bmp": visitor_icon(talking=True),
         "9077.bmp": list_icon(g_bubble),

@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "Calculator.h"
 #include "CFrameReader.h"
 #include "chat/CFileDlg.h"
 #include "chat/CGroupDlg.h"
@@ -129,6 +130,7 @@ void CChatDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, IDC_DISPLAY, m_editDisplay);
     DDX_Control(dx, IDC_INPUT, m_editInput);
     DDX_Control(dx, IDC_HEADER_ICON, m_stcHeaderIcon);
+    DDX_Control(dx, IDC_ROBOT_ICON, m_stcRobotIcon);
     DDX_Control(dx, IDC_MEMBER_LIST, m_listMembers);
 }
 
@@ -411,6 +413,7 @@ bool CChatDlg::OnCommandByControl(UINT id, UINT code) {
         if (Colleague() && m_btnPersonalInfo.IsWindowVisible()) ShowColleagueInfo();
         return true;
     case IDC_MAIL: sys::ShellOpen::Open(L"mailto:"); return true;
+    case IDC_CALCULATOR: sys::Calculator::Open(); return true;
     case IDC_ADD_GROUP: OnAddGroup(); return true;
     case IDC_DIVERT: OnDivertButton(); return true;
     case IDC_BLOCK: BlockVisitor(); return true;
@@ -509,6 +512,7 @@ void CChatDlg::CloseChatNow() { Close(false); }
 bool CChatDlg::Close(bool ask) {
     EndTalkOnClose();
     if (m_bFileStripShown && !m_pFileDlg->Cancel() && ask) return false;
+    CancelRemoteOnClose();
     if (const strWebInfo* visitor = Visitor(); visitor && visitor->state == 0)
         CInfoMgr::Instance()->DeleteWeb(visitor->visitorId);
     if (const supUser* supervised = Supervised()) CInfoMgr::Instance()->DeleteSupUser(*supervised);

@@ -342,6 +342,8 @@ private:
     void SendStrlCode(int code);
     bool OnStrl(const CFrameReader& frame);
     void EndTalkOnClose();
+    void CancelRemoteOnClose();
+    int RemoteCancelCode() const;
 
     // --- Look (CChatDlgLayout.cpp) ---
     void SkinControls();
@@ -440,6 +442,8 @@ private:
     CString m_strLastReceived;
     CStatic m_stcHeaderIcon;
     CBitmap m_bmpHeadIcon;
+    CStatic m_stcRobotIcon;
+    CBitmap m_bmpRobotIcon;
     CListCtrl m_listMembers;
     CImageList m_imgMembers;
     PhraseMenu m_phraseMenu;

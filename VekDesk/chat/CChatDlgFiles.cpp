@@ -212,7 +212,7 @@ void CChatDlg::OnColleagueFileControl(const CFrameReader& frame) {
 // The offered name is the peer's: only its base name is kept, at most 79
 // characters. The component reports the real size once it has the offer.
 void CChatDlg::TakeOffer(std::int64_t size, std::string_view gbkName) {
-    const std::wstring name = FileNames::SafeName(CUtility::Instance()->CToW(gbkName));
+    const std::wstring name = FileNames::SafeOfferedName(CUtility::Instance()->CToW(gbkName));
     m_incomingFile = IncomingFile();
     m_incomingFile.size = size;
     m_incomingFile.name = name.substr(0, kOfferedNameChars).c_str();

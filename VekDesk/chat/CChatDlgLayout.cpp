@@ -83,13 +83,14 @@ void CChatDlg::SkinControls() {
     m_stcRobotLine.SetTextColor(0x969696);
     m_bmpHeader.LoadFromFile(L"Skin\\Resource\\9046.bmp");
     if (m_bmpHeadIcon.LoadFromFile(L"Skin\\Default\\head_nor.bmp")) m_stcHeaderIcon.SetBitmap(m_bmpHeadIcon);
+    if (m_bmpRobotIcon.LoadFromFile(L"Skin\\Default\\ico_i.bmp")) m_stcRobotIcon.SetBitmap(m_bmpRobotIcon);
 }
 
 void CChatDlg::PlaceFixedControls() {
     m_stcHeaderIcon.MoveWindow(12, 5, 46, 46);
     m_stcHeaderFirst.MoveWindow(74, 13, 200, 18);
     m_stcHeaderSecond.MoveWindow(74, 34, 200, 20);
-    GetDlgItem(IDC_ROBOT_ICON)->MoveWindow(5, 77, 24, 19);
+    m_stcRobotIcon.MoveWindow(5, 77, 24, 19);
     m_stcRobotState.MoveWindow(39, 82, 150, 19);
     m_stcRobotLine.MoveWindow(339, 82, 150, 19);
 }

@@ -57,6 +57,7 @@ bool CChatDlg::ReceiveChatMsg(const CFrameReader& frame) {
 }
 
 void CChatDlg::NotifyNewMessage() {
+    FlashWindow(TRUE);
     const OperatorInfoFile settings(CInfoMgr::Instance()->GetUserId());
     CUtility& utility = *CUtility::Instance();
     if (settings.SoundOn() && utility.ReadIniInt("Set", "AllSound", settings.File().c_str()) != 0)

@@ -25,7 +25,7 @@ void CChatDlg::UpdateRobotLine() {
     const bool on = RobotOn();
     m_stcRobotState.SetWindowText(kRobotStateText);
     LabelFit::GrowToText(m_stcRobotState);
-    Show(*GetDlgItem(IDC_ROBOT_ICON), on);
+    Show(m_stcRobotIcon, on);
     Show(m_stcRobotState, on);
     m_btnRobot.SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
     // Before the page's first size there is nothing to lay out.

@@ -244,17 +244,20 @@ bool CChatDlg::OnStrl(const CFrameReader& frame) {
     return true;
 }
 
-// The close ends a call and cancels remote assistance with the peer.
+// The close ends a call and running remote assistance with the peer.
 void CChatDlg::EndTalkOnClose() {
     if (m_bTalkActive) ReleaseTalk();
-    const int cancel = Visitor() ? MSG_STRL_CANCEL_WEB : MSG_STRL_CANCEL_USER;
-    if (m_nRemoteActive) {
-        CInfoMgr::Instance()->SetRemote(0);
-        m_pRemoteDlg->StopAssist();
-        SendMessage(WM_STRL_SEND, cancel);
-    }
-    if (m_pRemoteDlg->IsWindowVisible()) {
-        m_pRemoteDlg->StopAssist();
-        PostMessage(WM_STRL_SEND, cancel);
-    }
+    if (!m_nRemoteActive) return;
+    CInfoMgr::Instance()->SetRemote(0);
+    m_pRemoteDlg->StopAssist();
+    SendMessage(WM_STRL_SEND, RemoteCancelCode());
 }
+
+// Remote assistance still on offer goes once nothing keeps the page open.
+void CChatDlg::CancelRemoteOnClose() {
+    if (!m_pRemoteDlg->IsWindowVisible()) return;
+    m_pRemoteDlg->StopAssist();
+    PostMessage(WM_STRL_SEND, RemoteCancelCode());
+}
+
+int CChatDlg::RemoteCancelCode() const { return Visitor() ? MSG_STRL_CANCEL_WEB : MSG_STRL_CANCEL_USER; }

@@ -59,6 +59,7 @@ bool CChatDlg::OnInputPreview(const CFrameReader& frame) {
     if (!IsOwnVisitor(frame, kPreviewKeyOffset)) return false;
     const CString typed = CUtility::Instance()->CToW(frame.TextFrom(kPreviewTextOffset)).c_str();
     m_btnTyping.SetWindowText(CString(L"对方正在输入:") + typed);
+    m_btnTyping.SetEndEllipsis();
     PlaceInputBox();
     return true;
 }

@@ -1,8 +1,11 @@
 #include "chat/CFileDlg.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <vector>
 
 #include "CComBSTR.h"
 #include "chat/CChatDlg.h"
@@ -65,19 +68,25 @@ int Port16(const std::string& reply, std::size_t at) {
     return static_cast<unsigned char>(reply[at]) | static_cast<unsigned char>(reply[at + 1]) << 8;
 }
 
+// Relay queries under way, which no panel waits for: each ends within its
+// time-out, and those still running when the program ends are waited for then.
+void KeepUntilDone(std::future<void> query) {
+    static std::vector<std::future<void>> running;
+    std::erase_if(running, [](const std::future<void>& q) {
+        return q.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    running.push_back(std::move(query));
+}
+
 }  // namespace
 
 CFileDlg::CFileDlg(CChatDlg* page)
-    : ChatPanelDlg(IDD, page), m_sink(DIID_IVekParcelEvents, [this](DISPID event, long long value) { OnParcelEvent(event, value); }),
+    : ChatPanelDlg(IDD, page), m_sink(DIID_IVekParcelEvents, [this](DISPID event, long long value) { return OnParcelEvent(event, value); }),
       m_pPage(page) {
     ReadRelaySetting();
 }
 
-CFileDlg::~CFileDlg() {
-    ++m_nQuery;
-    if (m_relayAnswer.valid()) m_relayAnswer.wait();
-    ReleaseComponent();
-}
+CFileDlg::~CFileDlg() { ReleaseComponent(); }
 
 void CFileDlg::PostNcDestroy() { delete this; }
 
@@ -236,18 +245,18 @@ void CFileDlg::StopComponent() {
 // ---------------------------------------------------------------- starting
 
 // The relay's answer comes back to this thread as WM_RELAY_ANSWER; the
-// query never holds the user interface up.
+// query never holds the user interface up, nor does an earlier one.
 void CFileDlg::QueryRelay() {
     const unsigned query = ++m_nQuery;
     const std::string ids = std::to_string(CInfoMgr::Instance()->GetUserId()) + '\x02' +
                             std::to_string(Colleague()->userId);
-    if (m_relayAnswer.valid()) m_relayAnswer.wait();
-    m_relayAnswer = std::async(std::launch::async, [host = m_strRelayHost, port = m_nRelayPort, ids,
-                                                    receive = m_nDirection, window = m_hWnd, query] {
-        std::optional<RelayPlace> place = AskRelay(host, port, ids, receive);
+    m_relayAnswer = std::make_shared<std::optional<RelayPlace>>();
+    KeepUntilDone(std::async(std::launch::async, [host = m_strRelayHost, port = m_nRelayPort, ids,
+                                                  receive = m_nDirection, window = m_hWnd, query,
+                                                  answer = m_relayAnswer] {
+        *answer = AskRelay(host, port, ids, receive);
         ::PostMessage(window, WM_RELAY_ANSWER, query);
-        return place;
-    });
+    }));
 }
 
 std::optional<CFileDlg::RelayPlace> CFileDlg::AskRelay(const std::string& host, int port, const std::string& ids,
@@ -265,8 +274,9 @@ std::optional<CFileDlg::RelayPlace> CFileDlg::AskRelay(const std::string& host, 
 // An unanswered query leaves the relay unset: the component then reports
 // that it found no server.
 void CFileDlg::OnRelayAnswer(unsigned query) {
-    if (query != m_nQuery || !m_relayAnswer.valid()) return;
-    const std::optional<RelayPlace> place = m_relayAnswer.get();
+    if (query != m_nQuery || !m_relayAnswer) return;
+    const std::optional<RelayPlace> place = *m_relayAnswer;
+    m_relayAnswer.reset();
     if (!Colleague() || !m_pParcel) return;
     if (!ConfigureColleague(place.value_or(RelayPlace{})) || !StartComponent()) OnConnected(PARCEL_NO_SERVER);
 }
@@ -300,15 +310,17 @@ bool CFileDlg::StartComponent() { return SUCCEEDED(m_pParcel->Start(m_nDirection
 
 // ---------------------------------------------------------------- events
 
-void CFileDlg::OnParcelEvent(DISPID event, long long value) {
+// An event the component does not define is no business of the page's.
+HRESULT CFileDlg::OnParcelEvent(DISPID event, long long value) {
     switch (event) {
-    case PARCEL_OFFERED: OnOffered(); break;
-    case PARCEL_CONNECTED: OnConnected(static_cast<long>(value)); break;
-    case PARCEL_PROGRESS: OnProgress(value); break;
-    case PARCEL_FINISHED: OnFinished(); break;
-    case PARCEL_REQUEST_SENT: OnRequestSent(); break;
-    case PARCEL_INCOMING: OnIncoming(value); break;
-    default: m_pPage->SendMessage(WM_FILE_NOTICE); break;
+    case PARCEL_OFFERED: OnOffered(); return S_OK;
+    case PARCEL_CONNECTED: OnConnected(static_cast<long>(value)); return S_OK;
+    case PARCEL_PROGRESS: OnProgress(value); return S_OK;
+    case PARCEL_FINISHED: OnFinished(); return S_OK;
+    case PARCEL_REQUEST_SENT: OnRequestSent(); return S_OK;
+    case PARCEL_INCOMING: return OnIncoming(value);
+    case PARCEL_NOTICE: m_pPage->SendMessage(WM_FILE_NOTICE); return S_OK;
+    default: return S_FALSE;
     }
 }
 
@@ -399,10 +411,16 @@ void CFileDlg::OnRequestSent() {
     ShowStrip(true);
 }
 
-void CFileDlg::OnIncoming(long long size) {
+// A disabled panel asks the operator nothing: the offer is taken as it comes.
+HRESULT CFileDlg::OnIncoming(long long size) {
     SetFileSize(size);
-    if (m_nPicture) return TakeIncomingPicture();
+    if (m_nPicture) {
+        TakeIncomingPicture();
+        return S_OK;
+    }
+    if (!IsWindowEnabled()) return SUCCEEDED(m_pParcel->Accept()) ? S_OK : E_FAIL;
     m_pPage->ShowIncomingOffer(FileName());
+    return S_OK;
 }
 
 // A picture is kept under "CatchScreen\" at once: under the name it came with
@@ -413,8 +431,8 @@ void CFileDlg::TakeIncomingPicture() {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     const std::wstring offered = m_strFilePath.str();
-    const std::wstring name = !offered.empty() && offered.front() == L'\x03'
-                                  ? FileNames::SafeName(offered.substr(1))
+    const std::wstring name = FileNames::AsksToKeepName(offered)
+                                  ? offered.substr(1)
                                   : utility.newGUID() + L"." + FileNames::Extension(offered);
     const std::wstring path = sys::Utf8::ToWide(FileNames::FreePath(folder, name).string());
     SetFilePath(path.c_str());

@@ -9,7 +9,7 @@
 // window goes.
 #include <cstdint>
 #include <ctime>
-#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -56,6 +56,8 @@ public:
     CDefaultButton& FileButton() { return m_btnFile; }
     const CString& FilePath() const { return m_strFilePath; }
     bool HasComponent() const { return m_pParcel != nullptr; }
+    // Where the component's events come in.
+    IDispatch* EventSink() { return &m_sink; }
 
     // "%.2fM", "%dk" or "%dbyte" of a byte count.
     static CString SizeText(std::int64_t bytes);
@@ -96,14 +98,14 @@ private:
     void StopComponent();
 
     // --- Events ---
-    void OnParcelEvent(DISPID event, long long value);
+    HRESULT OnParcelEvent(DISPID event, long long value);
     void OnOffered();
     void OnConnected(long state);
     void OnProgress(long long bytesDone);
     void OnFinished();
     void OnReceivedPictureFinished();
     void OnRequestSent();
-    void OnIncoming(long long size);
+    HRESULT OnIncoming(long long size);
     void TakeIncomingPicture();
     void FailTransfer();
     void EndTransfer();
@@ -136,7 +138,8 @@ private:
 
     // Counts the transfers started, so a stop posted for one never ends a later one.
     unsigned m_nTransfer = 0;
-    // The relay query under way; answers of an older one are dropped.
-    std::future<std::optional<RelayPlace>> m_relayAnswer;
+    // The answer of the relay query under way, filled in off this thread
+    // before WM_RELAY_ANSWER comes; answers of an older query are dropped.
+    std::shared_ptr<std::optional<RelayPlace>> m_relayAnswer;
     unsigned m_nQuery = 0;
 };

@@ -17,7 +17,10 @@ const bool registeredCSCtrlDlg = DialogTemplates::Register(DialogTemplate{CSCtrl
 
 }  // namespace
 
-CSCtrlDlg::CSCtrlDlg(CWnd* page) : ChatPanelDlg(IDD, page), m_sink(DIID_IVekTalkEvents, [this](DISPID event, long long) { OnRemoteEvent(event); }) {}
+CSCtrlDlg::CSCtrlDlg(CWnd* page) : ChatPanelDlg(IDD, page), m_sink(DIID_IVekTalkEvents, [this](DISPID event, long long) {
+          OnRemoteEvent(event);
+          return S_OK;
+      }) {}
 
 CSCtrlDlg::~CSCtrlDlg() {
     if (m_pPoint && m_dwCookie) m_pPoint->Unadvise(m_dwCookie);

@@ -12,6 +12,7 @@ namespace {
 constexpr std::wstring_view kPictures[] = {L"jpg", L"jpeg", L"bmp", L"png", L"gif"};
 constexpr std::wstring_view kRefused[] = {L"exe", L"com", L"jsp"};
 constexpr int kMaxNumbered = 10000;
+constexpr wchar_t kKeepNameMark = L'\x03';
 
 template <std::size_t N>
 bool IsOneOf(const std::wstring& value, const std::wstring_view (&list)[N]) {
@@ -54,6 +55,14 @@ std::wstring FileNames::SafeName(std::wstring_view offered) {
     if (name.empty() || name == L"." || name == L"..") return L"file";
     return name;
 }
+
+std::wstring FileNames::SafeOfferedName(std::wstring_view offered) {
+    if (!AsksToKeepName(offered)) return SafeName(offered);
+    const std::wstring name = SafeName(offered.substr(1));
+    return IsPictureName(name) ? kKeepNameMark + name : name;
+}
+
+bool FileNames::AsksToKeepName(std::wstring_view name) { return name.starts_with(kKeepNameMark); }
 
 std::filesystem::path FileNames::FreePath(const std::filesystem::path& folder, std::wstring_view name) {
     const std::wstring safe = SafeName(name);

@@ -24,6 +24,12 @@ public:
     // A peer's name made safe to store: its base name without control
     // characters; "file" when nothing usable is left ("", ".", "..").
     static std::wstring SafeName(std::wstring_view offered);
+    // An offered name made safe as SafeName does; a picture whose name begins
+    // with 0x03, which asks to be kept under its own name, keeps that mark
+    // in front.
+    static std::wstring SafeOfferedName(std::wstring_view offered);
+    // Whether an offered name asks to be kept: it begins with 0x03.
+    static bool AsksToKeepName(std::wstring_view name);
     // `folder`/`name`, or when that exists the first free "stem (n).ext",
     // the extension from the first dot ("report (2).tar.gz").
     static std::filesystem::path FreePath(const std::filesystem::path& folder, std::wstring_view name);

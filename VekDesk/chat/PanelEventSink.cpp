@@ -28,12 +28,14 @@ HRESULT PanelEventSink::QueryInterface(REFIID iid, void** object) {
     return E_NOINTERFACE;
 }
 
-// What the panel does not know it ignores.
+// Nothing the panel throws gets back into the component.
 HRESULT PanelEventSink::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
     try {
-        handler_(member, FirstArgument(params));
+        return handler_(member, FirstArgument(params));
     } catch (const std::exception& error) {
         CUtility::Instance()->WriteToLog((std::string("PanelEventSink::Invoke: ") + error.what()).c_str());
+    } catch (...) {
+        CUtility::Instance()->WriteToLog("PanelEventSink::Invoke: an unknown exception");
     }
-    return S_OK;
+    return E_FAIL;
 }

@@ -4,14 +4,15 @@
 // panel and counts no references (AddRef 1, Release 0); QueryInterface
 // answers IUnknown, IDispatch and the component's event interface. Each event
 // goes to the panel with its DISPID and its first argument as a 64-bit value
-// (0 without one), and is answered with 0.
+// (0 without one), and is answered with what the panel answers, or E_FAIL
+// when the panel's handling throws.
 #include <functional>
 
 #include "ComInterfaces.h"
 
 class PanelEventSink final : public IDispatch {
 public:
-    using Handler = std::function<void(DISPID event, long long value)>;
+    using Handler = std::function<HRESULT(DISPID event, long long value)>;
 
     PanelEventSink(REFIID events, Handler handler) : events_(events), handler_(std::move(handler)) {}
 

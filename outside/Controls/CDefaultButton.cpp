@@ -20,6 +20,11 @@ COLORREF CDefaultButton::SetTextColor(COLORREF colour) {
     return previous;
 }
 
+void CDefaultButton::SetEndEllipsis(bool ellipsis) {
+    endEllipsis_ = ellipsis;
+    Invalidate();
+}
+
 SkinStrip::Frame CDefaultButton::CurrentFrame() const {
     if (!IsWindowEnabled()) return SkinStrip::DISABLED;
     if (pressing_ || GetCheck() == BST_CHECKED) return SkinStrip::PRESSED;
@@ -53,7 +58,7 @@ void CDefaultButton::DrawCaption(CDC& dc, CRect area, UINT format) const {
     GetWindowText(text);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(IsWindowEnabled() ? textColour_ : SkinStrip::DISABLED_TEXT);
-    dc.DrawText(text, &area, format);
+    dc.DrawText(text, &area, endEllipsis_ ? format | DT_END_ELLIPSIS : format);
 }
 
 void CDefaultButton::SetPressing(bool pressing) {

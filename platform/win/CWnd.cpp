@@ -14,6 +14,7 @@
 #include "CDC.h"
 #include "CFont.h"
 #include "CRgn.h"
+#include "DesktopAttention.h"
 #include "CScrollBar.h"
 #include "HandleTable.h"
 #include "SystemMenu.h"
@@ -692,6 +693,13 @@ QPaintDevice* CWnd::PaintTarget() const { return paintTarget_ ? paintTarget_ : w
 
 void CWnd::BringWindowToTop() {
     if (widget_) widget_->raise();
+}
+
+BOOL CWnd::FlashWindow(BOOL) {
+    if (!widget_) return FALSE;
+    const BOOL wasActive = widget_->isActiveWindow();
+    DesktopAttention::Request(widget_->window());
+    return wasActive;
 }
 
 BOOL CWnd::SetForegroundWindow() {

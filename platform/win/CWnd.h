@@ -116,6 +116,10 @@ public:
     // window's whole look and size; `alpha` is an opacity on top of it.
     BOOL UpdateLayeredWindow(const CBitmap& picture, BYTE alpha);
     void BringWindowToTop();
+    // Asks the desktop to draw the operator's eye to the window's top-level
+    // window (Qt's application alert), unless it is active; `invert` is not
+    // used. Whether that window was active.
+    BOOL FlashWindow(BOOL invert);
     BOOL SetForegroundWindow();
     CWnd* SetActiveWindow();
     // The icon of a top-level window (CWinApp::LoadIcon); the desktop picks

@@ -9,14 +9,23 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "CFileDialog.h"
 #include "chat/ChatClock.h"
+#include "chat/CSCtrlDlg.h"
 #include "ChatFilesFixture.h"
 #include "CMyRichEditCtrl.h"
 #include "common/CMsgDlg.h"
 #include "ScreenBitmap.h"
 #include "DroppedFiles.h"
 #include "HotKeys.h"
+#include "IniFile.h"
 #include "MsgCodes.h"
 #include "SystemMessageBox.h"
 #include "TestFiles.h"
@@ -245,9 +254,94 @@ TEST_F(ChatColleagueFilesTest, AScreenShotGoesAsAPictureAndTheNextWaitsForIt) {
     EXPECT_NE(DisplayText().Find(L"当前正在传输图片中，请稍等......"), -1);
 }
 
+// Closing with a transfer under way while the colleague's remote assistance
+// runs: the assistance is cancelled first, then the transfer ends.
+TEST_F(ChatColleagueFilesTest, ClosingCancelsRemoteAssistanceThenTheTransfer) {
+    SendWithButton(TestFiles::Make("report.bin", 1000));
+    ASSERT_FALSE(ColleagueGetsControl().empty());
+    ASSERT_TRUE(PumpUntil([&] { return Panel().IsWindowVisible() != FALSE; }));
+    ASSERT_TRUE(peer.Send(MSG_STRL_USER, Int32(kOwnId)));
+    CWnd& remote = *page->GetRemotePanel();
+    ASSERT_TRUE(PumpUntil([&] { return remote.IsWindowVisible() != FALSE; }));
+    SentUpTo(MSG_SEND_FILE_USER);  // the offer
+
+    EXPECT_TRUE(page->CloseChat());
+    std::vector<short> codes;
+    for (const VekServerProcess::Frame& frame : SentUpTo(MSG_SEND_FILE_USER)) {
+        const bool fileEnd = frame.code == MSG_SEND_FILE_USER && frame.payload.substr(4, 1) == "6";
+        if (fileEnd || frame.code == MSG_STRL_CANCEL_USER) codes.push_back(frame.code);
+    }
+    EXPECT_EQ(codes, (std::vector<short>{MSG_STRL_CANCEL_USER, MSG_SEND_FILE_USER}));
+    EXPECT_FALSE(Panel().IsWindowVisible());
+}
+
+// A file relay that takes queries and never answers them.
+class StallingRelay {
+public:
+    StallingRelay() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
+        ::listen(listener_, 8);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~StallingRelay() {
+        for (const int connection : connections_) ::close(connection);
+        ::close(listener_);
+    }
+    int Port() const { return port_; }
+    // The next query's connection once its request is in; -1 when none came in time.
+    int NextQuery() {
+        pollfd waiting{listener_, POLLIN, 0};
+        if (::poll(&waiting, 1, 20000) != 1) return -1;
+        const int connection = ::accept(listener_, nullptr, nullptr);
+        connections_.push_back(connection);
+        char request[25];
+        std::size_t read = 0;
+        pollfd incoming{connection, POLLIN, 0};
+        while (read < sizeof request && ::poll(&incoming, 1, 20000) == 1) {
+            const ssize_t got = ::recv(connection, request + read, sizeof request - read, 0);
+            if (got <= 0) return -1;
+            read += static_cast<std::size_t>(got);
+        }
+        return read == sizeof request ? connection : -1;
+    }
+    // Whether the one who asked still waits for the answer there.
+    static bool StillWaiting(int connection) {
+        char next;
+        return ::recv(connection, &next, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && errno == EAGAIN;
+    }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::vector<int> connections_;
+};
+
+// A relay query that hangs holds up neither the page nor the next transfer's
+// query: that one asks while the first still waits.
+TEST_F(ChatFilesTest, ARelayThatDoesNotAnswerHoldsNothingUp) {
+    StallingRelay relay;
+    sys::IniFile ini(TestProgramFolder::Path() / "VekClient.ini");
+    ASSERT_TRUE(ini.WriteInt("File", "FilePortTCP", relay.Port()));
+    ASSERT_TRUE(Open(colleague));
+    const fs::path file = TestFiles::Make("notes.txt", 10);
+    SendWithButton(file);
+    const int first = relay.NextQuery();
+    ASSERT_GE(first, 0);
+    SendWithButton(file);
+    ASSERT_GE(relay.NextQuery(), 0);
+    EXPECT_TRUE(StallingRelay::StillWaiting(first));
+}
+
 // The capture key (here "Ctrl + Alt + q": Ctrl+Alt+Q) reaches the page as
 // WM_HOTKEY, delivered here as the system would; with the colleague gone, the
-// shot is refused with its line.
+// shot is refused with its line. Which key the page holds shows only where
+// the desktop has hot keys: ChatHotKeyX11Test, on a real X server.
 TEST_F(ChatFilesTest, TheCaptureHotKeyStartsAScreenShot) {
     store().CatchScreenKey = L"Ctrl + Alt + q";
     colleague->state = 0;

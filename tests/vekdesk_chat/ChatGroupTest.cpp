@@ -12,6 +12,7 @@
 #include "EventWait.h"
 #include "ListsMouse.h"
 #include "MsgCodes.h"
+#include "TestProgramFolder.h"
 #include "WindowProbe.h"
 #include "WireFrame.h"
 
@@ -207,6 +208,31 @@ TEST_F(ChatGroupTest, AMemberWhoLeftGoesFromRowsAndRecord) {
         EXPECT_EQ(group->memberIds, c.members) << c.member;
     }
     EXPECT_TRUE(MemberRows().empty());
+}
+
+// Each member's row begins with the member picture, "Skin\Resource\9051.bmp".
+// With VEK_SCREENSHOT set, the page is saved there.
+TEST_F(ChatGroupTest, MemberRowsShowTheMemberPicture) {
+    CopyLookToProgramFolder();
+    ASSERT_TRUE(Open(AddGroup({1002, 1003, 1005})));
+    const QImage picture(QString::fromStdString((TestProgramFolder::Path() / "Skin" / "Resource" / "9051.bmp").string()));
+    ASSERT_EQ(picture.size(), QSize(16, 16));
+    const QRgb figure = picture.pixel(8, 5);
+    ASSERT_NE(figure, qRgb(255, 0, 255));
+    const auto pixelsOfFigure = [figure](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == figure;
+        return count;
+    };
+    CWnd* list = page->GetDlgItem(CChatDlg::IDC_MEMBER_LIST);
+    const QImage shown = list->GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(MemberRows().size(), 3u);
+    EXPECT_GE(pixelsOfFigure(shown), 3 * pixelsOfFigure(picture.convertToFormat(QImage::Format_RGB32)));
+    const QByteArray path = qgetenv("VEK_SCREENSHOT");
+    if (!path.isEmpty()) {
+        EXPECT_TRUE(WindowProbe::SaveAsPng(page, QString::fromUtf8(path)));
+    }
 }
 
 // A line from a sender the store does not know shows his user id and makes

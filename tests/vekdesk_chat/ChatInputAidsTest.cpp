@@ -240,9 +240,7 @@ TEST_F(ChatPhraseMenuTest, APublicPhraseGoneSinceTheMenuShowedInsertsNothing) {
 // With VEK_SCREENSHOT set, the picker over its page is saved there.
 TEST_F(ChatInputAidsTest, PickerScreenshotOverTheChatPage) {
     page->DestroyWindow();
-    const auto source = std::filesystem::path(VEK_SOURCE_DIR_FOR_TESTS);
-    for (const char* folder : {"Skin", "Face"})
-        std::filesystem::copy(source / folder, TestProgramFolder::Path() / folder, std::filesystem::copy_options::recursive);
+    CopyLookToProgramFolder();
     ASSERT_TRUE(Open(AddVisitor("V1002", L"2_上海访客")));
     page->GetDlgItem(CChatDlg::IDC_INPUT)->SetWindowText(L"您好[:)]，请稍等[(T)]");
     OpenPicker();

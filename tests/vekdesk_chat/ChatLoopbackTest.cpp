@@ -128,9 +128,7 @@ TEST_F(ChatLoopbackTest, TypingNoticesGoOncePerBurst) {
 
 TEST_F(ChatLoopbackTest, ConversationScreenshot) {
     page->DestroyWindow();
-    const auto source = std::filesystem::path(VEK_SOURCE_DIR_FOR_TESTS);
-    for (const char* folder : {"Skin", "Face"})
-        std::filesystem::copy(source / folder, TestProgramFolder::Path() / folder, std::filesystem::copy_options::recursive);
+    CopyLookToProgramFolder();
     ASSERT_TRUE(Open(visitor));
     ASSERT_TRUE(VisitorSays(L"12:29:40\n你好，请问这款空气净化器有货吗？", L"有货吗"));
     OperatorSays(L"您好，有货的，今天下单明天发货。[:)]", 2);

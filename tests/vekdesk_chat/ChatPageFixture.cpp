@@ -1,13 +1,19 @@
 #include "ChatPageFixture.h"
 
+#include <cstdlib>
+
 #include "chat/ChatClock.h"
 #include "CMsgProc.h"
 #include "common/CMsgDlg.h"
 #include "common/CUserDatabase.h"
 #include "CUtility.h"
+#include "EventWait.h"
 #include "main/LocalMessageStore.h"
 #include "main/VekDeskMessages.h"
+#include "MsgCodes.h"
+#include "TestProgramFolder.h"
 #include "WindowProbe.h"
+#include "WireFrame.h"
 
 LRESULT PageHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CHANGE_PANE_ID)
@@ -89,8 +95,16 @@ supUser* ChatPageTest::AddSupervised(int servingOperator) {
     return supervised;
 }
 
-CChatDlg* ChatPageTest::Open(strPeerInfo* peer) {
-    page = new CChatDlg();
+void ChatPageTest::CopyLookToProgramFolder() {
+    const auto source = std::filesystem::path(std::getenv("VEK_SOURCE_DIR"));
+    for (const char* folder : {"Skin", "Face"})
+        std::filesystem::copy(source / folder, TestProgramFolder::Path() / folder, std::filesystem::copy_options::recursive);
+}
+
+CChatDlg* ChatPageTest::Open(strPeerInfo* peer) { return Open(new CChatDlg(), peer); }
+
+CChatDlg* ChatPageTest::Open(CChatDlg* made, strPeerInfo* peer) {
+    page = made;
     page->SetPeer(peer);
     page->SetPlacement(RECT{0, 0, kWidth, kHeight});
     if (!page->Create(CChatDlg::IDD, &host)) return nullptr;
@@ -139,6 +153,21 @@ std::vector<std::vector<std::wstring>> ChatPageTest::ChatTable() const {
         table.push_back(row);
     }
     return table;
+}
+
+std::vector<std::string> ChatPageTest::SentFrames(std::size_t count) {
+    std::vector<std::string> frames;
+    EventWait::Until([&] {
+        if (!sinkEnd) sinkEnd = sink.nextPendingConnection();
+        if (sinkEnd) {
+            const QByteArray bytes = sinkEnd->readAll();
+            sinkFrames.Feed(bytes.constData(), static_cast<std::size_t>(bytes.size()), [&](std::string frame) {
+                if (WireFrame::Code(frame) != MSG_LOGON) frames.push_back(std::move(frame));
+            });
+        }
+        return frames.size() >= count;
+    });
+    return frames;
 }
 
 std::string ChatPageTest::Frame(short code, const std::string& payload) {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <string>
 #include <vector>
 
 #include "CData.h"
+#include "FrameDecoder.h"
 #include "chat/CChatDlg.h"
 #include "CInfoMgr.h"
 #include "CWnd.h"
@@ -49,8 +51,12 @@ protected:
     strGroupInfo* AddGroup(std::initializer_list<int> members);
     supUser* AddSupervised(int servingOperator);
 
+    // The skin and the emoticons in the program folder, for pages made after.
+    static void CopyLookToProgramFolder();
     // Creates the page for the peer as a container does, placed and shown.
     CChatDlg* Open(strPeerInfo* peer);
+    // The same for a page made by the test.
+    CChatDlg* Open(CChatDlg* made, strPeerInfo* peer);
     bool Deliver(short code, const std::string& payload);
     CString DisplayText() const;
     CString InputText() const;
@@ -59,11 +65,17 @@ protected:
     long ChatRows() const;
     // Rows of table Chat: UId, Content, UName.
     std::vector<std::vector<std::wstring>> ChatTable() const;
+    // The whole frames (link bytes, code, payload) the page sent over its
+    // link since the last call, in order, waiting until `count` came. The
+    // link's own logon is left out.
+    std::vector<std::string> SentFrames(std::size_t count);
 
     CInfoMgr& store() const { return *CInfoMgr::Instance(); }
 
     QTcpServer sink;
     CData sinkLink;
+    QTcpSocket* sinkEnd = nullptr;
+    FrameDecoder sinkFrames;
     PageHost host;
     CChatDlg* page = nullptr;
     HWND pageHandle = nullptr;

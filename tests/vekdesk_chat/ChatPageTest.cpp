@@ -1,17 +1,34 @@
 // The chat page in process: controls by kind and rights, routing, keys,
-// received typing notices, the side panel and closing.
+// received typing notices, the side panel, the desktop's calculator and
+// attention, and closing.
+#include <QFontMetrics>
+#include <QImage>
 #include <set>
 
 #include "chat/ChatClock.h"
 #include "ChatPageFixture.h"
 #include "common/CMsgDlg.h"
 #include "common/CTextInfo.h"
+#include "DesktopAttention.h"
+#include "FakeCalculators.h"
+#include "LogFile.h"
 #include "MsgCodes.h"
+#include "TestFiles.h"
 #include "WindowProbe.h"
 
 namespace {
 
 using Ids = std::set<int>;
+
+// The windows the page asked the desktop to draw the operator's eye to.
+class AttentionSpy {
+public:
+    AttentionSpy() {
+        DesktopAttention::SetRequestForTesting([this](QWidget* window) { windows.push_back(window); });
+    }
+    ~AttentionSpy() { DesktopAttention::SetRequestForTesting({}); }
+    std::vector<QWidget*> windows;
+};
 
 // Every control that the kind and the rights may leave out.
 const int kOptional[] = {CChatDlg::IDC_PERSONAL_INFO, CChatDlg::IDC_ADD_GROUP, CChatDlg::IDC_DIVERT,
@@ -265,6 +282,29 @@ TEST_F(ChatPageTest, ANoticeWhileThePageIsHiddenSizesTheInputForWhenItShows) {
     }
 }
 
+// The line keeps the whole preview; what it shows ends in "..." where its
+// room ends.
+TEST_F(ChatPageTest, ALongTypingPreviewEndsInAnEllipsis) {
+    ASSERT_TRUE(Open(AddVisitor("V1001", L"1_北京访客")));
+    store().GetMyInfo()->typingPreview = 1;
+    ASSERT_TRUE(Deliver(MSG_INPUT_STATE_WEB, Int32(3) + Int32(0) + "1" + Key("V1001")));
+    const std::wstring typed(200, L'长');
+    ASSERT_TRUE(Deliver(MSG_INPUT_PREVIEW, Int32(0) + Int32(0) + Key("V1001") + Gbk(typed.c_str())));
+    const CString whole = CString(L"对方正在输入:") + typed.c_str();
+    CWnd* line = page->GetDlgItem(CChatDlg::IDC_TYPING);
+    CString text;
+    line->GetWindowText(text);
+    EXPECT_EQ(text, whole);
+    const QImage shown = line->GetWidget()->grab().toImage();
+    CRect room;
+    line->GetClientRect(&room);
+    const QString elided = QFontMetrics(line->GetWidget()->font())
+                               .elidedText(QString::fromStdWString(whole.str()), Qt::ElideRight, room.Width());
+    ASSERT_TRUE(elided.endsWith(QChar(0x2026)));
+    line->SetWindowText(elided.toStdWString().c_str());
+    EXPECT_EQ(shown, line->GetWidget()->grab().toImage());
+}
+
 TEST_F(ChatPageTest, ColleagueTypingNoticeOnlyFromThatColleague) {
     ASSERT_TRUE(Open(AddColleague(1004, L"李工")));
     EXPECT_FALSE(Deliver(MSG_INPUT_STATE_USER, Int32(1005) + Int32(kOwnId) + "1"));
@@ -273,15 +313,52 @@ TEST_F(ChatPageTest, ColleagueTypingNoticeOnlyFromThatColleague) {
     EXPECT_TRUE(Visible(CChatDlg::IDC_TYPING));
 }
 
+// No keeps the page and tells nobody; Yes leaves, telling every member.
 TEST_F(ChatPageTest, GroupPageAsksBeforeLeaving) {
-    ASSERT_TRUE(Open(AddGroup({1004, 1005})));
+    strGroupInfo* group = AddGroup({1004, 1005});
+    ASSERT_TRUE(Open(group));
     CMsgDlg::AnswerNext(IDNO);
     EXPECT_FALSE(page->CloseChat());
     const std::vector<CMsgDlg::ShownBox> boxes = CMsgDlg::TakeAnsweredBoxes();
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, CTextInfo::Instance()->Get(CTextInfo::MT0101));
     CMsgDlg::AnswerNext(IDYES);
     EXPECT_TRUE(page->CloseChat());
     EXPECT_EQ(CMsgDlg::TakeAnsweredBoxes().size(), 1u);
+    const std::vector<std::string> sent = SentFrames(1);
+    ASSERT_EQ(sent.size(), 1u) << "only the leave after Yes";
+    EXPECT_EQ(sent[0].substr(3), Frame(MSG_GROUP_QUIT, Int32(group->groupId) + Int32(1004) + Int32(1005)).substr(3));
+}
+
+// Each line of the page's own peer asks the desktop to draw the operator to
+// the window the page lives in; another peer's line does not.
+TEST_F(ChatPageTest, ANewLineAsksForTheOperatorsAttention) {
+    AttentionSpy attention;
+    ASSERT_TRUE(Open(AddColleague(1004, L"李工")));
+    EXPECT_FALSE(Deliver(MSG_CHAT_USER, Int32(1005) + Int32(kOwnId) + Gbk(L"12:00:00\n别人的")));
+    EXPECT_TRUE(attention.windows.empty());
+    EXPECT_TRUE(Deliver(MSG_CHAT_USER, Int32(1004) + Int32(kOwnId) + Gbk(L"12:00:01\n开会")));
+    EXPECT_EQ(attention.windows, std::vector<QWidget*>{host.GetWidget()});
+}
+
+// The calculator button starts the first calculator found; without one the
+// operator sees nothing and the log tells why.
+TEST_F(ChatPageTest, CalculatorButtonStartsTheDesktopsCalculator) {
+    ASSERT_TRUE(Open(AddVisitor("V1001", L"1_北京访客")));
+    CWnd* button = page->GetDlgItem(CChatDlg::IDC_CALCULATOR);
+    {
+        FakeCalculators none;
+        WindowProbe::LeftClick(button, 5, 5);
+        EXPECT_NE(TestFiles::Contents(sys::LogFile::SystemPath()).find("no calculator program is installed"),
+                  std::string::npos);
+        EXPECT_TRUE(CMsgDlg::TakeAnsweredBoxes().empty());
+        EXPECT_TRUE(DisplayText().IsEmpty());
+    }
+    FakeCalculators calculators;
+    calculators.Install("xcalc");
+    calculators.Install("galculator");
+    WindowProbe::LeftClick(button, 5, 5);
+    EXPECT_EQ(calculators.WaitForStarted(), "galculator");
 }
 
 TEST_F(ChatPageTest, ClosingForgetsAGoneVisitor) {

@@ -18,6 +18,7 @@
 #include "main/OperatorInfoFile.h"
 #include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
+#include "TestProgramFolder.h"
 #include "WindowProbe.h"
 
 namespace {
@@ -243,6 +244,29 @@ TEST_F(ChatRobotTest, RobotStateIsReadByItsLowestBit) {
     EXPECT_FALSE(Visible(CChatDlg::IDC_ROBOT_STATE));
     VisitorAsks(kQuestion);
     EXPECT_FALSE(Ticking());
+}
+
+// The robot's state line begins with its picture while the robot is on.
+// With VEK_SCREENSHOT set, the page is saved there.
+TEST_F(ChatRobotTest, RobotLineShowsItsIconWhileTheRobotIsOn) {
+    page->DestroyWindow();
+    CopyLookToProgramFolder();
+    ASSERT_TRUE(Open(visitor));
+    CWnd* icon = page->GetDlgItem(CChatDlg::IDC_ROBOT_ICON);
+    EXPECT_TRUE(icon->IsWindowVisible());
+    EXPECT_EQ(PlaceOf(CChatDlg::IDC_ROBOT_ICON), CRect(5, 77, 29, 96));
+    const QImage picture(QString::fromStdString((TestProgramFolder::Path() / "Skin" / "Default" / "ico_i.bmp").string()));
+    ASSERT_EQ(picture.size(), QSize(24, 19));
+    EXPECT_EQ(icon->GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              picture.convertToFormat(QImage::Format_RGB32));
+    const QByteArray path = qgetenv("VEK_SCREENSHOT");
+    if (!path.isEmpty()) {
+        EXPECT_TRUE(WindowProbe::SaveAsPng(page, QString::fromUtf8(path)));
+    }
+
+    store().RobotState = 0;
+    page->OnReadWindowMsg(WM_ROBOT_STATE_CHANGED, 0, 0);
+    EXPECT_FALSE(icon->IsWindowVisible());
 }
 
 TEST_F(ChatRobotTest, OperatorAnswerStopsTheCountdownAndIsLearned) {

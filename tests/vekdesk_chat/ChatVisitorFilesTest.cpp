@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <filesystem>
+#include <fstream>
 
 #include "CFileDialog.h"
 #include "ChatFilesFixture.h"
@@ -70,6 +71,46 @@ TEST_F(ChatVisitorFilesTest, AVisitorsPictureIsShownInTheDisplay) {
     EXPECT_EQ(kept[0].stem().string().size(), 38u);  // a GUID
     EXPECT_TRUE(TestFiles::Contents(kept[0]) == png);
     EXPECT_FALSE(Panel().IsWindowVisible());
+}
+
+struct PictureNameCase {
+    const char* name;
+    std::string offered;
+    std::vector<std::string> there;
+    std::string kept;  // empty: a GUID with the offered extension
+};
+
+// A picture whose name begins with 0x03 keeps the rest of its name, by the
+// rules of every received name: its base name only, never over a file there.
+TEST_F(ChatVisitorFilesTest, AReceivedPictureKeepsItsNameOnlyWhenItAsks) {
+    const std::vector<PictureNameCase> cases{
+        {"a marked name", "\x03shot.png", {}, "shot.png"},
+        {"a marked path", "\x03..\\..\\up.png", {}, "up.png"},
+        {"a marked name that is taken", "\x03shot.png", {"shot.png"}, "shot (2).png"},
+        {"a mark further in", "a\x03b.png", {}, ""},
+        {"no mark", "photo.gif", {}, ""},
+    };
+    const std::string png = PngBytes();
+    for (const PictureNameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(CatchScreen());
+        fs::create_directories(CatchScreen());
+        for (const std::string& name : c.there) std::ofstream(CatchScreen() / name) << "earlier";
+        VisitorOffers(c.offered, png);
+        fs::path arrived;
+        ASSERT_TRUE(PumpUntil([&] {
+            for (const fs::path& file : FilesIn(CatchScreen()))
+                if (TestFiles::Contents(file) == png) arrived = file;
+            return !arrived.empty() && Panel().m_nBusy == 0;
+        }));
+        EXPECT_EQ(FilesIn(CatchScreen()).size(), c.there.size() + 1);
+        if (c.kept.empty()) {
+            EXPECT_EQ(arrived.stem().string().size(), 38u);  // a GUID
+            EXPECT_EQ(arrived.extension(), fs::path(c.offered).extension());
+        } else {
+            EXPECT_EQ(arrived.filename(), c.kept);
+        }
+    }
 }
 
 TEST_F(ChatVisitorFilesTest, APictureThatIsNoPictureIsOfferedAsAFile) {
