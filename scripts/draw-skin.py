@@ -1552,7 +1552,7 @@ def skin_pictures():
         "head_out.bmp": head_picture(OFFLINE, offline=True),
         "Information.bmp": message_icon(g_info),
         "Errore.bmp": message_icon(g_error),
-        "ico_i.bmp": small_icon(g_robot, 24, 19),
+        "ico_i.bmp": on_white(small_icon(g_robot, 24, 19)),
         "ico_!.bmp": on_white(small_icon(g_warning, 20, 20)),
         "face.bmp": face_grid([face_picture(*f) for f in FACES]),
     })
