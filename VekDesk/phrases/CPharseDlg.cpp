@@ -17,6 +17,9 @@
 namespace {
 
 constexpr COLORREF kSearchBorderColour = 0xBBBBBB;
+// 100 pixels wide from 75 before the right edge, the settings button would
+// run past the panel and centre its text on the edge; it ends inside.
+constexpr int kSettingsRightMargin = 5;
 const wchar_t* const kNothingFound = L"对不起,没有相关的常用语！";
 const wchar_t* const kPublicRoot = L"通用常用语";
 const wchar_t* const kPublicFoundRoot = L"公共常用语";
@@ -220,7 +223,21 @@ BOOL CPharseDlg::PreTranslateMessage(MSG* msg) {
 
 void CPharseDlg::OnSize(UINT type, int cx, int cy) {
     CDialog::OnSize(type, cx, cy);
-    if (!IsWindowVisible() || !m_treePublic.GetSafeHwnd()) return;
+    if (IsWindowVisible()) LayOut(cx, cy);
+}
+
+// The area sizes the panel before its tab is first shown, and a hidden
+// panel skips the layout on its size: it catches up when it appears.
+void CPharseDlg::OnShowWindow(BOOL show, UINT status) {
+    CDialog::OnShowWindow(show, status);
+    if (!show) return;
+    CRect client;
+    GetClientRect(&client);
+    LayOut(client.Width(), client.Height());
+}
+
+void CPharseDlg::LayOut(int cx, int cy) {
+    if (!m_treePublic.GetSafeHwnd()) return;
     const struct {
         CWnd& control;
         CRect place;
@@ -228,7 +245,7 @@ void CPharseDlg::OnSize(UINT type, int cx, int cy) {
         {m_editSearch, CRect(CPoint(10, cy - 29), CSize(cx - 55, 18))},
         {m_btnSearch, CRect(CPoint(cx - 42, cy - 30), CSize(32, 21))},
         {m_btnPersonal, CRect(CPoint(102, 27), CSize(cx - 108, 25))},
-        {m_btnSettings, CRect(CPoint(cx - 75, 5), CSize(100, 11))},
+        {m_btnSettings, CRect(CPoint(cx - 75, 5), CSize(75 - kSettingsRightMargin, 11))},
         {m_treePublic, CRect(CPoint(10, 55), CSize(cx - 20, cy - 90))},
         {m_treePersonal, CRect(CPoint(10, 55), CSize(cx - 20, cy - 90))},
     };

@@ -51,10 +51,12 @@ protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnSize(UINT type, int cx, int cy) override;
+    void OnShowWindow(BOOL show, UINT status) override;
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
 
 private:
+    void LayOut(int cx, int cy);
     void ShowTree(bool showPublic);
     void SearchPublic(const std::wstring& key);
     void SearchPersonal(const std::wstring& text);

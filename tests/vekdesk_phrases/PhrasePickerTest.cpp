@@ -170,6 +170,32 @@ TEST_F(PhrasePickerTest, KeysAndTheSettingsButton) {
     EXPECT_EQ(parent.bus, std::vector<UINT>{WM_OPEN_PHRASE_SET});
 }
 
+// The area sizes the panel while the main window is still hidden, at every
+// logon and form switch: shown later, the panel lays out all its controls,
+// each inside it.
+TEST_F(PhrasePickerTest, SizedWhileHiddenItIsLaidOutWhenShown) {
+    parent.ShowWindow(SW_HIDE);
+    picker->MoveWindow(10, 10, 200, 300);
+    parent.ShowWindow(SW_SHOW);
+    const struct {
+        int id;
+        CRect place;
+    } expected[] = {
+        {CPharseDlg::IDC_PERSONAL_TAB, CRect(CPoint(102, 27), CSize(92, 25))},
+        {CPharseDlg::IDC_PERSONAL_TREE, CRect(CPoint(10, 55), CSize(180, 210))},
+        {CPharseDlg::IDC_PUBLIC_TREE, CRect(CPoint(10, 55), CSize(180, 210))},
+        {CPharseDlg::IDC_SEARCH_TEXT, CRect(CPoint(10, 271), CSize(145, 18))},
+        {CPharseDlg::IDC_SEARCH, CRect(CPoint(158, 270), CSize(32, 21))},
+        {CPharseDlg::IDC_SETTINGS, CRect(CPoint(125, 5), CSize(70, 11))},
+    };
+    for (const auto& [id, place] : expected) {
+        CRect shown;
+        picker->GetDlgItem(id)->GetWindowRect(&shown);
+        picker->ScreenToClient(&shown);
+        EXPECT_EQ(shown, place) << "control " << id;
+    }
+}
+
 TEST_F(PhrasePickerTest, BothTreesShowTheHand) {
     EXPECT_EQ(WindowProbe::CursorAfterMoveOver(&Personal()), Qt::PointingHandCursor);
     EXPECT_NE(WindowProbe::CursorAfterMoveOver(picker->GetDlgItem(CPharseDlg::IDC_SEARCH_TEXT)), Qt::PointingHandCursor);
