@@ -9,6 +9,7 @@
 #include "ItemDataRole.h"
 #include "NotifyMessage.h"
 #include "TreeItemDelegate.h"
+#include "TreeRowStyle.h"
 #include "TreeWidget.h"
 
 namespace {
@@ -58,6 +59,9 @@ QWidget* CTreeCtrl::CreateWidget(QWidget* parent, DWORD style) {
     tree->setUniformRowHeights(true);
     tree->setRootIsDecorated(style & TVS_LINESATROOT);
     tree->SetShowsButtons(style & TVS_HASBUTTONS);
+    auto* rows = new TreeRowStyle;
+    rows->setParent(tree);
+    tree->setStyle(rows);
     return tree;
 }
 

@@ -3,6 +3,10 @@
 #include <functional>
 #include <string>
 
+#include <QImage>
+#include <QPalette>
+#include <QWidget>
+
 #include "ListsMouse.h"
 #include "ListsTestDialog.h"
 #include "WindowProbe.h"
@@ -212,6 +216,23 @@ TEST_F(TreeCtrlTest, SelectingInCodeTellsTheParentToo) {
     tree().DeleteAllItems();
     EXPECT_TRUE(dialog.notices.empty());
     EXPECT_EQ(tree().GetSelectedItem(), nullptr);
+}
+
+// As the system's tree: the selection covers the item's text and leaves the
+// indent before it plain.
+TEST_F(TreeCtrlTest, TheSelectionHighlightsTheTextOnly) {
+    const HTREEITEM group = tree().InsertItem(L"Group");
+    const HTREEITEM item = tree().InsertItem(L"Item", group);
+    tree().Expand(group, TVE_EXPAND);
+    tree().SelectItem(item);
+    WindowProbe::ProcessEvents();
+    CRect text;
+    ASSERT_TRUE(tree().GetItemRect(item, &text, TRUE));
+    const QImage shown = tree().GetWidget()->grab().toImage();
+    const QColor highlight = tree().GetWidget()->palette().color(QPalette::Highlight);
+    const int row = text.CenterPoint().y;
+    EXPECT_EQ(shown.pixelColor(text.left + 1, row), highlight);
+    for (int x = 0; x < text.left - 20; ++x) EXPECT_NE(shown.pixelColor(x, row), highlight) << "column " << x;
 }
 
 }  // namespace
