@@ -1077,14 +1077,16 @@ def bk_login(h):
     g_cross(c, 306, 5, 13, 13)
     border = hex_rgb(0x97AFD3)
     edit_box(c, 99, 185, 179, 19, border)
-    font = TrueTypeFont(UI_FONT)
-    for label, top, height in (("用户名", 156, 19), ("密码", 185, 19)):
-        right = 92
-        draw_text(c, font, label, right - text_width(font, label), top + (height + UI_FONT_PX) // 2 - 1, INK)
+    labels = [("用户名", 156), ("密码", 185)]
     if h > 358:
         c.fill(20, 345, w - 40, 1, EDGE)
         for top in (383, 409, 439, 468):
             edit_box(c, 99, top, 179, 19, border)
+        labels += [("代理类型", 355), ("代理地址", 383), ("端口", 409), ("用户名", 439), ("密码", 468)]
+    font = TrueTypeFont(UI_FONT)
+    for label, top in labels:
+        right, height = 92, 19
+        draw_text(c, font, label, right - text_width(font, label), top + (height + UI_FONT_PX) // 2 - 1, INK)
     c.frame(0, 0, w, h, BORDER)
     return c
 
@@ -1554,6 +1556,8 @@ def skin_pictures():
         "Errore.bmp": message_icon(g_error),
         "ico_i.bmp": on_white(small_icon(g_robot, 24, 19)),
         "ico_!.bmp": on_white(small_icon(g_warning, 20, 20)),
+        "PhraseType.bmp": small_icon(g_folder, 16, 16),
+        "Phrase.bmp": small_icon(g_bubble, 16, 16),
         "face.bmp": face_grid([face_picture(*f) for f in FACES]),
     })
     for name in ("BK_PerSet", "BK_Reply", "BK_BasicSet", "BK_PwdSet", "BK_RobotSet", "BK_SelLogin"):

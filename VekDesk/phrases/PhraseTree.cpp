@@ -6,7 +6,7 @@
 
 void PhraseTree::MakeImages(CImageList& images) {
     images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 2);
-    for (const wchar_t* picture : {L"Skin\\Resource\\9041.bmp", L"Skin\\Resource\\9097.bmp"}) {
+    for (const wchar_t* picture : {L"Skin\\Default\\PhraseType.bmp", L"Skin\\Default\\Phrase.bmp"}) {
         CBitmap bitmap;
         if (bitmap.LoadFromFile(picture)) images.Add(&bitmap, RGB(255, 0, 255));
     }
