@@ -7,6 +7,16 @@
 #include "ItemDataRole.h"
 #include "WndWidget.h"
 
+namespace {
+
+// An editable box shows a new text from its start, as the system's edit
+// does, not scrolled to its tail.
+void ShowFromStart(QComboBox& combo) {
+    if (QLineEdit* edit = combo.lineEdit()) edit->home(false);
+}
+
+}  // namespace
+
 QWidget* CComboBox::CreateWidget(QWidget* parent, DWORD style) {
     auto* combo = new WndWidget<QComboBox>(parent);
     combo->setEditable((style & 0x3) == CBS_DROPDOWN || (style & 0x3) == CBS_SIMPLE);
@@ -88,6 +98,7 @@ int CComboBox::SetCurSel(int index) {
     changingBySetter_ = true;
     combo->setCurrentIndex(valid ? index : -1);
     if (!valid && combo->isEditable()) combo->setEditText(QString());
+    ShowFromStart(*combo);
     changingBySetter_ = false;
     return valid ? index : CB_ERR;
 }
@@ -140,6 +151,7 @@ void CComboBox::SetWindowText(LPCTSTR text) {
     if (combo && combo->isEditable()) {
         changingBySetter_ = true;
         combo->setEditText(QString::fromWCharArray(text ? text : L""));
+        ShowFromStart(*combo);
         changingBySetter_ = false;
     }
 }

@@ -64,9 +64,15 @@ void CEdit::ShowAsLabel(COLORREF textColour) {
                               .arg(Colour::ToQt(textColour).name()));
 }
 
+// As the system's edit, a new text shows from its start: the caret goes
+// home instead of to the end, which would scroll a long text into view by
+// its tail.
 void CEdit::SetWindowText(LPCTSTR text) {
     const QString value = QString::fromWCharArray(text ? text : L"");
-    if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) line->setText(value);
+    if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) {
+        line->setText(value);
+        line->home(false);
+    }
     if (auto* edit = qobject_cast<QPlainTextEdit*>(GetWidget())) edit->setPlainText(value);
 }
 

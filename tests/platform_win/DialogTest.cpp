@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "CButton.h"
@@ -13,7 +15,7 @@
 namespace {
 
 constexpr UINT IDD_PROBE = 9000;
-constexpr int IDC_EDIT = 10, IDC_COMBO = 11, IDC_CHECK = 12, IDC_RADIO1 = 13, IDC_RADIO2 = 14;
+constexpr int IDC_EDIT = 10, IDC_COMBO = 11, IDC_CHECK = 12, IDC_RADIO1 = 13, IDC_RADIO2 = 14, IDC_ADDRESS = 15;
 
 const bool registered = DialogTemplates::Register(DialogTemplate{
     IDD_PROBE, 300, 200, WS_POPUP, 0, L"probe",
@@ -24,6 +26,7 @@ const bool registered = DialogTemplates::Register(DialogTemplate{
         {IDC_RADIO1, L"Button", {10, 100, 200, 120}, BS_AUTORADIOBUTTON | WS_GROUP, L"one"},
         {IDC_RADIO2, L"Button", {10, 130, 200, 150}, BS_AUTORADIOBUTTON, L"two"},
         {IDOK, L"Button", {210, 10, 290, 35}, BS_DEFPUSHBUTTON, L"OK"},
+        {IDC_ADDRESS, L"ComboBox", {10, 160, 200, 180}, CBS_DROPDOWN, L""},
     }});
 
 // Records the commands it gets and can end itself from a timer.
@@ -34,12 +37,14 @@ public:
     UINT endOnTimer = 0;
     CEdit edit;
     CComboBox combo;
+    CComboBox address;
     CButton check;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override {
         DDX_Control(dx, IDC_EDIT, edit);
         DDX_Control(dx, IDC_COMBO, combo);
+        DDX_Control(dx, IDC_ADDRESS, address);
         DDX_Control(dx, IDC_CHECK, check);
     }
     BOOL OnInitDialog() override {
@@ -124,6 +129,24 @@ TEST(DialogTest, ControlsNotifyForUserActionsAndBoundMembersSeeTheControls) {
     const std::vector<std::pair<int, int>> clicks = {
         {IDC_CHECK, BN_CLICKED}, {IDC_RADIO1, BN_CLICKED}, {IDC_RADIO2, BN_CLICKED}};
     EXPECT_EQ(dialog.commands, clicks);
+    dialog.DestroyWindow();
+}
+
+// A text too long for its box shows from its first character, as the
+// system's edit shows it, not scrolled to its tail.
+TEST(DialogTest, ANewTextShowsFromItsStart) {
+    ProbeDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_PROBE));
+    dialog.ShowWindow(SW_SHOW);
+    const wchar_t* const address = L"http://127.0.0.1:18080/vekweb/update.asp?action=Auto&from=a-long-installed-version";
+    dialog.edit.SetWindowText(address);
+    int start = -1, end = -1;
+    dialog.edit.GetSel(start, end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 0));
+    dialog.address.SetWindowText(address);
+    EXPECT_EQ(qobject_cast<QComboBox*>(dialog.address.GetWidget())->lineEdit()->cursorPosition(), 0);
+    dialog.address.SetCurSel(dialog.address.AddString(address));
+    EXPECT_EQ(qobject_cast<QComboBox*>(dialog.address.GetWidget())->lineEdit()->cursorPosition(), 0);
     dialog.DestroyWindow();
 }
 
