@@ -7,7 +7,7 @@
 
 namespace LabelFit {
 
-void GrowToText(CWnd& label) {
+void GrowToText(CWnd& label, Anchor anchor) {
     CString text;
     label.GetWindowText(text);
     CClientDC dc(&label);
@@ -17,7 +17,9 @@ void GrowToText(CWnd& label) {
     label.GetWindowRect(&place);
     if (needed.cx <= place.Width() && needed.cy <= place.Height()) return;
     if (CWnd* parent = label.GetParent()) parent->ScreenToClient(&place);
-    label.MoveWindow(place.left, place.top, std::max<int>(needed.cx, place.Width()), std::max<int>(needed.cy, place.Height()));
+    const int width = std::max<int>(needed.cx, place.Width());
+    const int left = anchor == KEEP_LEFT ? place.left : place.right - width;
+    label.MoveWindow(left, place.top, width, std::max<int>(needed.cy, place.Height()));
 }
 
 }  // namespace LabelFit

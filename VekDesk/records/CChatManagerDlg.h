@@ -153,6 +153,7 @@ private:
     void PlaceTools(int width);
     void PlacePanes(int width, int height);
     void PlacePager(int width, int height);
+    void FitLabels();
     void ResetDates();
     void Paint();
     void PaintPanes(CDC& dc, int width, int height);

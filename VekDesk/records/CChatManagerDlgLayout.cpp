@@ -3,6 +3,7 @@
 
 #include "CBrush.h"
 #include "CPaintDC.h"
+#include "common/LabelFit.h"
 #include "records/CChatManagerDlg.h"
 
 namespace {
@@ -74,6 +75,7 @@ void CChatManagerDlg::LayoutControls() {
     PlaceTools(w);
     PlacePanes(w, h);
     PlacePager(w, h);
+    FitLabels();
     ResetDates();
     m_strUploadsUrl = OperatorAddress("TermList");
     m_bmpHead.DeleteObject();
@@ -122,6 +124,14 @@ void CChatManagerDlg::PlacePager(int w, int h) {
         button->MoveWindow(x, h - 30, 36, 20);
         x += 44;
     }
+}
+
+// The scope label leads into the scope box; the others stand before or
+// after a box with room on their right.
+void CChatManagerDlg::FitLabels() {
+    LabelFit::GrowToText(m_stcScopeLabel, LabelFit::KEEP_RIGHT);
+    for (CTransparentStatic* label : {&m_stcFromLabel, &m_stcToDateLabel, &m_stcToPageLabel, &m_stcPageUnitLabel})
+        LabelFit::GrowToText(*label);
 }
 
 void CChatManagerDlg::ResetDates() {

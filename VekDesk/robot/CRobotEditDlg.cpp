@@ -12,6 +12,7 @@
 #include "DialogTemplate.h"
 #include "chat/RobotKnowledge.h"
 #include "common/CTextInfo.h"
+#include "common/LabelFit.h"
 #include "common/CUserDatabase.h"
 #include "common/ShowSkinMessageBox.h"
 #include "common/TemplateControls.h"
@@ -140,6 +141,12 @@ void CRobotEditDlg::SkinControls() {
     for (CMyEdit* field : {&m_editSearch, &m_editText}) field->SetBorderColor(kRobotEditBorder);
     for (CTransparentStatic* label : {&m_stcSearch, &m_stcText}) label->SetTextColor(kRobotEditLabelColour);
     m_head.Load(L"Skin\\Default\\BK_ChatMgrHead.bmp");
+    for (CTransparentStatic* label : {&m_stcSearch, &m_stcText}) LabelFit::GrowToText(*label, LabelFit::KEEP_RIGHT);
+}
+
+void CRobotEditDlg::ShowEditLabel(CTextInfo::Key text) {
+    m_stcText.SetWindowText(CTextInfo::Text(text));
+    LabelFit::GrowToText(m_stcText, LabelFit::KEEP_RIGHT);
 }
 
 // ---------------------------------------------------------------- lists
@@ -211,10 +218,10 @@ void CRobotEditDlg::OnListClick(int listId, int row) {
     } else if (listId == IDC_PROBLEMS) {
         currentProblem_ = RowData(m_listProblems, row);
         LoadAnswers(&currentProblem_);
-        m_stcText.SetWindowText(CTextInfo::Instance()->Get(CTextInfo::UT0099));
+        ShowEditLabel(CTextInfo::UT0099);
         m_editText.SetWindowText(m_listProblems.GetItemText(row, 0));
     } else {
-        m_stcText.SetWindowText(CTextInfo::Instance()->Get(CTextInfo::UT0100));
+        ShowEditLabel(CTextInfo::UT0100);
         m_editText.SetWindowText(m_listAnswers.GetItemText(row, 1));
     }
     selectedList_ = listId;

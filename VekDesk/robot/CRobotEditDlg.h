@@ -8,6 +8,7 @@
 #include "CMyEdit.h"
 #include "CMyHeaderCtrl.h"
 #include "CTransparentStatic.h"
+#include "common/CTextInfo.h"
 #include "common/ToolWindow.h"
 
 class CRobotSetDlg;
@@ -65,6 +66,7 @@ protected:
 
 private:
     void SkinControls();
+    void ShowEditLabel(CTextInfo::Key text);
     void OnListClick(int listId, int row);
     void DeleteProblem();
     void DeleteAnswer();

@@ -1,8 +1,11 @@
 #include "WindowProbe.h"
 
+#include <cmath>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -30,6 +33,15 @@ void WindowProbe::ProcessEvents(int milliseconds) {
 bool WindowProbe::SaveAsPng(CWnd* window, const QString& path) {
     QWidget* widget = window ? window->GetWidget() : nullptr;
     return widget && widget->grab().save(path, "PNG");
+}
+
+bool WindowProbe::HoldsItsText(CWnd* window) {
+    QWidget* widget = window ? window->GetWidget() : nullptr;
+    if (!widget) return false;
+    CString text;
+    window->GetWindowText(text);
+    const QFontMetricsF metrics(widget->font());
+    return std::ceil(metrics.horizontalAdvance(QString::fromStdWString(text.str()))) <= widget->contentsRect().width();
 }
 
 void WindowProbe::LeftPress(CWnd* window, int x, int y) {

@@ -13,6 +13,9 @@ public:
     static void ProcessEvents(int milliseconds = 0);
     // Saves what the window shows now as a PNG, for a person to look at.
     static bool SaveAsPng(CWnd* window, const QString& path);
+    // Whether the window's client area is wide enough for its text on one
+    // line, as its font measures it (the fractional advance rounded up).
+    static bool HoldsItsText(CWnd* window);
     static void LeftClick(CWnd* window, int x, int y);
     // Clicks a day of the month a month calendar shows; false when it shows
     // no such day.

@@ -197,9 +197,12 @@ TEST_F(RobotEditorTest, ShowsGroupsQuestionsAndAnswers) {
     EXPECT_EQ(Column(editor->m_listAnswers, 0), (std::vector<CString>{L"自定义", L"自定义"}));
     EXPECT_EQ(Text(editor, CRobotEditDlg::IDC_TEXT), CString(L"price"));
     EXPECT_EQ(Text(editor, CRobotEditDlg::IDC_TEXT_LABEL), CString(L"编辑问题："));
+    EXPECT_TRUE(WindowProbe::HoldsItsText(editor->GetDlgItem(CRobotEditDlg::IDC_TEXT_LABEL)));
     ClickRow(editor->m_listAnswers, 0);
     EXPECT_EQ(Text(editor, CRobotEditDlg::IDC_TEXT), CString(L"cheap"));
     EXPECT_EQ(Text(editor, CRobotEditDlg::IDC_TEXT_LABEL), CString(L"编辑答案："));
+    EXPECT_TRUE(WindowProbe::HoldsItsText(editor->GetDlgItem(CRobotEditDlg::IDC_TEXT_LABEL)));
+    EXPECT_TRUE(WindowProbe::HoldsItsText(editor->GetDlgItem(CRobotEditDlg::IDC_SEARCH_LABEL)));
 }
 
 TEST_F(RobotEditorTest, FindsQuestionsWhoseKeyIsWithinTheSearch) {

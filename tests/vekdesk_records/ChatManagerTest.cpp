@@ -368,6 +368,27 @@ TEST_F(ChatManagerTest, UploadHandsTheShownRecordsAndThePeerToTheMainWindow) {
     EXPECT_TRUE(EventWait::Until([&] { return manager->m_pUploadEditor == nullptr; }));
 }
 
+// Each label shows its whole text on one line, also after a maximize lays
+// the window out again; the scope label still ends before its box.
+TEST_F(ChatManagerTest, TheLabelsHoldTheirTexts) {
+    Open();
+    const auto check = [&] {
+        for (CWnd* label : {&manager->m_stcScopeLabel, &manager->m_stcFromLabel, &manager->m_stcToDateLabel,
+                            &manager->m_stcToPageLabel, &manager->m_stcPageUnitLabel}) {
+            CString text;
+            label->GetWindowText(text);
+            EXPECT_TRUE(WindowProbe::HoldsItsText(label)) << QString::fromStdWString(text.str()).toStdString();
+        }
+        CRect scope, box;
+        manager->m_stcScopeLabel.GetWindowRect(&scope);
+        manager->m_cboScope.GetWindowRect(&box);
+        EXPECT_LE(scope.right, box.left);
+    };
+    check();
+    Command(CChatManagerDlg::IDC_MAXIMIZE);
+    check();
+}
+
 TEST_F(ChatManagerTest, ItMaximizesRestoresMinimizesAndCloses) {
     Open();
     CRect client;
