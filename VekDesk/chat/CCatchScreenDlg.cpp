@@ -18,6 +18,7 @@ namespace {
 
 constexpr COLORREF kTrackerColour = 0x82640A;
 constexpr COLORREF kInfoFrameColour = 0x939393;
+constexpr int kInfoTextInset = 2;
 constexpr int kStartSize = 4;
 constexpr int kSmallest = 10;
 constexpr std::uint32_t kFileHeaderBytes = 14;
@@ -160,6 +161,14 @@ void CCatchScreenDlg::OnPaint() {
     m_tracker.Draw(&dc);
 }
 
+// As wide as "顶点位置  ", and wider where a line of numbers needs it: the
+// text starts 2 pixels in and keeps as much room on its right.
+CSize CCatchScreenDlg::InfoBoxSize(CDC& dc, const CString (&lines)[6]) {
+    CSize size = dc.GetTextExtent(L"顶点位置  ", 6);
+    for (const CString& line : lines) size.cx = std::max<LONG>(size.cx, dc.GetTextExtent(line).cx + 2 * kInfoTextInset);
+    return size;
+}
+
 // Beside the cursor, kept on the screen.
 void CCatchScreenDlg::DrawInfoBox(CDC& dc, const CRect& selection) const {
     const auto pair = [](long a, long b) {
@@ -171,7 +180,7 @@ void CCatchScreenDlg::DrawInfoBox(CDC& dc, const CRect& selection) const {
         L"顶点位置", pair(selection.left, selection.top),   L"矩形大小",
         pair(selection.Width(), selection.Height()), L"光标坐标", pair(m_ptCursor.x, m_ptCursor.y),
     };
-    const CSize line = dc.GetTextExtent(L"顶点位置  ", 6);
+    const CSize line = InfoBoxSize(dc, lines);
     const int height = line.cy * 6;
     int x = m_ptCursor.x + 3;
     int y = m_ptCursor.y - 3 - height;
@@ -180,7 +189,7 @@ void CCatchScreenDlg::DrawInfoBox(CDC& dc, const CRect& selection) const {
     const CRect box(x, y, x + line.cx, y + height);
     dc.Draw3dRect(&box, kInfoFrameColour, kInfoFrameColour);
     dc.SetBkMode(TRANSPARENT);
-    for (int k = 0; k < 6; ++k) dc.TextOut(x + 2, y + k * line.cy, lines[k]);
+    for (int k = 0; k < 6; ++k) dc.TextOut(x + kInfoTextInset, y + k * line.cy, lines[k]);
 }
 
 void CCatchScreenDlg::ShowTips(CPoint point) {

@@ -45,6 +45,7 @@ private:
     void Repaint();
     void ShowTips(CPoint point);
     void DrawInfoBox(CDC& dc, const CRect& selection) const;
+    static CSize InfoBoxSize(CDC& dc, const CString (&lines)[6]);
     void Save();
 
     int m_nScreenWidth;

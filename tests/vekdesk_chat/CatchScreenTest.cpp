@@ -118,6 +118,32 @@ TEST_F(CatchScreenTest, ADoubleClickInsideTheSelectionSavesItsPixels) {
         for (int x = 0; x < bmp.width; ++x) ASSERT_EQ(bmp.At(x, y), PatternAt(50 + x, 60 + y)) << x << "," << y;
 }
 
+// While the button is held, the info box beside the cursor frames all its
+// lines, also a line of four-digit numbers wider than "顶点位置".
+TEST_F(CatchScreenTest, TheInfoBoxFramesItsLines) {
+    Press(1000, 700);
+    MoveTo(1800, 1000);
+    WindowProbe::ProcessEvents();
+    const QImage shown = dialog->GetWidget()->grab().toImage();
+    const QColor frame(0x93, 0x93, 0x93);
+    const int left = 1800 + 3;
+    int top = 1000 - 3;
+    while (top > 0 && shown.pixelColor(left, top - 1) == frame) --top;
+    int right = left;
+    while (right + 1 < shown.width() && shown.pixelColor(right + 1, top) == frame) ++right;
+    ASSERT_GT(right - left, 20) << "no info box at the cursor";
+    // The frozen screen is never this dark around there; the text is.
+    const auto ink = [&](int x, int y) { return qMax(qMax(shown.pixelColor(x, y).red(), shown.pixelColor(x, y).green()),
+                                                      shown.pixelColor(x, y).blue()) < 80; };
+    int inkInside = 0;
+    for (int y = top; y < 1000 - 3; ++y) {
+        for (int x = left; x <= right; ++x) inkInside += ink(x, y);
+        for (int x = right + 1; x < std::min(right + 80, shown.width()); ++x)
+            ASSERT_FALSE(ink(x, y)) << "text beyond the frame at " << x << "," << y;
+    }
+    EXPECT_GT(inkInside, 0);
+}
+
 // Dragging the body moves the selection; dragging a corner moves that corner
 // as far as the mouse went.
 TEST_F(CatchScreenTest, TheSelectionIsMovedAndResizedByItsHandles) {
