@@ -1,6 +1,7 @@
 #include "common/CHtmlDlg.h"
 
 #include "common/CaptionHitTest.h"
+#include "common/DialogButtons.h"
 #include "CPaintDC.h"
 
 namespace {
@@ -62,22 +63,15 @@ BOOL CHtmlDlg::OnInitDialog() {
     m_browser.CreateFromStatic(IDC_BROWSER, this);
     const CRect browser = BrowserRect();
     m_browser.MoveWindow(&browser);
-    PlaceCaptionButtons();
+    CRect client;
+    GetClientRect(&client);
+    DialogButtons::LayCaptionButtons(client.Width(), m_minimizeButton, m_maximizeButton, m_closeButton);
     m_font.CreatePointFont(90, L"宋体");
     m_errorLabel.SetFont(&m_font);
     m_refreshButton.SetFont(&m_font);
     PageErrorView::Show(m_errorLabel, m_refreshButton, SW_HIDE);
     m_frame.LoadFromFile(L"Skin\\Default\\BK_Window.bmp");
     return TRUE;
-}
-
-void CHtmlDlg::PlaceCaptionButtons() {
-    CRect client;
-    GetClientRect(&client);
-    const int width = client.Width();
-    m_minimizeButton.MoveWindow(width - 60, 8, 12, 11);
-    m_maximizeButton.MoveWindow(width - 40, 8, 12, 11);
-    m_closeButton.MoveWindow(width - 20, 8, 12, 11);
 }
 
 LRESULT CHtmlDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

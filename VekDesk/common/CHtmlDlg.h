@@ -5,6 +5,7 @@
 // owner once with WM_POPUP_CLOSED.
 #include "CBitmap.h"
 #include "CButton.h"
+#include "CDefaultButton.h"
 #include "CDialog.h"
 #include "CFont.h"
 #include "CHtmlCtrl.h"
@@ -43,9 +44,9 @@ public:
     CString m_caption;
     CHtmlCtrl m_browser;
     CWnd* m_pOwner = nullptr;
-    CButton m_minimizeButton;
-    CButton m_maximizeButton;
-    CButton m_closeButton;
+    CDefaultButton m_minimizeButton;
+    CDefaultButton m_maximizeButton;
+    CDefaultButton m_closeButton;
     CStatic m_errorLabel;
     CButton m_refreshButton;
 
@@ -66,7 +67,6 @@ protected:
     void PostNcDestroy() override;
 
 private:
-    void PlaceCaptionButtons();
     void StartClosing();
     CRect BrowserRect() const;
     void ShowPageError();

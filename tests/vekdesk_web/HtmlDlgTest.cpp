@@ -2,11 +2,15 @@
 // error view of a page that cannot be loaded.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <QImage>
 #include <QTcpServer>
 #include <QWebEngineView>
 
 #include "common/CHtmlDlg.h"
 #include "EventWait.h"
+#include "TestProgramFolder.h"
 #include "VekServerProcess.h"
 #include "WindowProbe.h"
 
@@ -26,6 +30,11 @@ protected:
 class HtmlDlgTest : public testing::Test {
 protected:
     void SetUp() override {
+        const std::filesystem::path skin = TestProgramFolder::Path() / "Skin" / "Default";
+        std::filesystem::create_directories(skin);
+        for (const char* picture : {"butMin.bmp", "butMax.bmp", "butClose.bmp", "BK_Window.bmp"})
+            std::filesystem::copy_file(std::filesystem::path(std::getenv("VEK_SOURCE_DIR")) / "Skin/Default" / picture,
+                                       skin / picture);
         owner_.CreateEx(0, L"", L"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0);
         popup_ = new CHtmlDlg(nullptr);
         popup_->m_pOwner = &owner_;
@@ -68,6 +77,21 @@ TEST_F(HtmlDlgTest, TakesItsSizeCaptionAndLayout) {
         EXPECT_EQ(rect, CRect(c.left, 8, c.left + 12, 19));
     }
     EXPECT_FALSE(popup_->m_maximizeButton.IsWindowEnabled());
+}
+
+// Each is drawn from its skin, a glyph in its middle with the caption
+// showing through beside it, not a button face of its own.
+TEST_F(HtmlDlgTest, CaptionButtonsShowTheirSkins) {
+    WindowProbe::ProcessEvents();
+    const QImage shown = popup_->GetWidget()->grab().toImage();
+    for (CButton* button : {&popup_->m_minimizeButton, &popup_->m_maximizeButton, &popup_->m_closeButton}) {
+        CRect place;
+        button->GetWindowRect(&place);
+        popup_->ScreenToClient(&place);
+        for (int y = place.top; y < place.bottom; ++y)
+            EXPECT_EQ(shown.pixelColor(place.left, y), shown.pixelColor(place.left - 1, y))
+                << button->GetDlgCtrlID() << " row " << y;
+    }
 }
 
 TEST_F(HtmlDlgTest, TellsTheOwnerOnceWhenClosedByItsButton) {
