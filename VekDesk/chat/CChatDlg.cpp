@@ -75,7 +75,7 @@ const bool registeredCChatDlg = DialogTemplates::Register(DialogTemplate{
         {CChatDlg::IDC_ROBOT_ICON, L"Static", {5, 77, 29, 96}, SS_BITMAP, L""},
         {CChatDlg::IDC_DISPLAY, L"RichEdit20W", {1, 77, 400, 300}, kRichEdit | ES_READONLY, L""},
         {CChatDlg::IDC_INPUT, L"RichEdit20W", {1, 400, 400, 470}, kRichEdit | WS_TABSTOP, L""},
-        {CChatDlg::IDC_MEMBER_LIST, L"SysListView32", {0, 0, 220, 200}, LVS_REPORT, L""},
+        {CChatDlg::IDC_MEMBER_LIST, L"SysListView32", {0, 0, 220, 200}, LVS_REPORT | LVS_NOCOLUMNHEADER, L""},
         {CChatDlg::IDC_INFO_BROWSER, L"Static", {0, 0, 220, 200}, 0, L""},
     }});
 

@@ -3,6 +3,9 @@
 // a group of three operators over the local server.
 #include <functional>
 
+#include <QHeaderView>
+#include <QTreeWidget>
+
 #include "chat/CGroupDlg.h"
 #include "chat/ChatClock.h"
 #include "chat/ChatPayloads.h"
@@ -187,6 +190,15 @@ TEST_F(ChatGroupTest, OkTakesTheFinalChoiceAndCancelNothing) {
         }
         page->DestroyWindow();
     }
+}
+
+// One column of names needs no header; its text would be the English "Name".
+TEST_F(ChatGroupTest, TheMemberListShowsNamesWithoutAHeader) {
+    ASSERT_TRUE(Open(AddGroup({1002, 1003})));
+    EXPECT_EQ(MemberRows(), (std::vector<std::wstring>{L"李工", L"赵工"}));
+    auto* list = qobject_cast<QTreeWidget*>(page->GetDlgItem(CChatDlg::IDC_MEMBER_LIST)->GetWidget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->header()->isVisible());
 }
 
 struct QuitCase {
