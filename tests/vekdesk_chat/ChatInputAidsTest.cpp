@@ -1,8 +1,6 @@
 // The input aids of a chat page: the emoticon picker over the emoticon
 // button and the send-key menu.
 #include <QApplication>
-#include <QPainter>
-#include <QPixmap>
 #include <QWidget>
 #include <cstdlib>
 #include <cwchar>
@@ -235,29 +233,6 @@ TEST_F(ChatPhraseMenuTest, APublicPhraseGoneSinceTheMenuShowedInsertsNothing) {
     EXPECT_TRUE(InputText().IsEmpty());
     page->SendMessage(WM_COMMAND, 2001);  // never shown
     EXPECT_TRUE(InputText().IsEmpty());
-}
-
-// With VEK_SCREENSHOT set, the picker over its page is saved there.
-TEST_F(ChatInputAidsTest, PickerScreenshotOverTheChatPage) {
-    page->DestroyWindow();
-    CopyLookToProgramFolder();
-    ASSERT_TRUE(Open(AddVisitor("V1002", L"2_上海访客")));
-    page->GetDlgItem(CChatDlg::IDC_INPUT)->SetWindowText(L"您好[:)]，请稍等[(T)]");
-    OpenPicker();
-    WindowProbe::MouseMoveTo(picker, 200, 50, Qt::NoButton);
-    EXPECT_EQ(picker->GetHoveredCell(), 15);
-    WindowProbe::ProcessEvents();
-    QPixmap shot = page->GetWidget()->grab();
-    QPainter painter(&shot);
-    CRect over;
-    picker->GetWindowRect(&over);
-    page->ScreenToClient(&over);
-    painter.drawPixmap(over.left, over.top, picker->GetWidget()->grab());
-    painter.end();
-    const QByteArray path = qgetenv("VEK_SCREENSHOT");
-    if (!path.isEmpty()) {
-        EXPECT_TRUE(shot.save(QString::fromUtf8(path)));
-    }
 }
 
 }  // namespace

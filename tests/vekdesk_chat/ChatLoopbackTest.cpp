@@ -1,7 +1,5 @@
 // A visitor's conversation over the local server: lines in and out, the log,
-// typing notices, and a screenshot of the page.
-#include <QString>
-#include <filesystem>
+// typing notices.
 
 #include "chat/ChatClock.h"
 #include "ChatServerFixture.h"
@@ -9,7 +7,6 @@
 #include "EventWait.h"
 #include "Gbk.h"
 #include "MsgCodes.h"
-#include "TestProgramFolder.h"
 #include "WindowProbe.h"
 
 namespace {
@@ -126,21 +123,14 @@ TEST_F(ChatLoopbackTest, TypingNoticesGoOncePerBurst) {
     EXPECT_EQ(flags, "1010");
 }
 
-TEST_F(ChatLoopbackTest, ConversationScreenshot) {
-    page->DestroyWindow();
-    CopyLookToProgramFolder();
-    ASSERT_TRUE(Open(visitor));
+// Both sides' lines are stored, and the visitor's typing shows.
+TEST_F(ChatLoopbackTest, AConversationStoresBothSidesAndShowsTheVisitorTyping) {
     ASSERT_TRUE(VisitorSays(L"12:29:40\n你好，请问这款空气净化器有货吗？", L"有货吗"));
     OperatorSays(L"您好，有货的，今天下单明天发货。[:)]", 2);
     ASSERT_TRUE(VisitorSays(L"12:30:10\n可以开发票吗？", L"开发票"));
     OperatorSays(L"可以的，请在订单备注里填写抬头。", 4);
     ASSERT_TRUE(server.Inject(kOwnId, MSG_INPUT_STATE_WEB, Int32(3) + Int32(0) + "1" + Key("V1001")));
     ASSERT_TRUE(PumpUntil([&] { return Visible(CChatDlg::IDC_TYPING); }));
-    WindowProbe::ProcessEvents();
-    const QByteArray path = qgetenv("VEK_SCREENSHOT");
-    if (!path.isEmpty()) {
-        EXPECT_TRUE(WindowProbe::SaveAsPng(page, QString::fromUtf8(path)));
-    }
     EXPECT_EQ(ChatRows(), 4);
 }
 

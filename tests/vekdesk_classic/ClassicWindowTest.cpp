@@ -1,7 +1,5 @@
 // The classic main window's own layout, commands and timers, and where it
 // answers frames, bus messages and page calls apart from the tabbed window.
-#include <QByteArray>
-#include <QString>
 
 #include "ClassicFixture.h"
 #include "common/CMsgDlg.h"
@@ -244,28 +242,6 @@ TEST_F(ClassicWindowTest, PageCallsThatNeedTheTabbedPanesDoNothing) {
     EXPECT_EQ(classic->OpenChat2KnowBaseWin(0, none, none, none), S_OK);
     EXPECT_EQ(store().FindGroup(0), nullptr);
     EXPECT_FALSE(classic->GetChatFrame()->IsWindowVisible());
-}
-
-// Set VEK_CLASSIC_SCREENSHOT to a file name stem to look at both views.
-TEST_F(ClassicWindowTest, Screenshot) {
-    OpenClassic();
-    LogOn();
-    const std::string groups = "1\x04" + Gbk(L"客服部") + "\x04" "0\x03" "2\x04" + Gbk(L"售前") + "\x04" "1\x02" +
-                               "1001\x04" "1\x03" "1002\x04" "2\x03" "1003\x04" "2\x03" "1004\x04" "1";
-    ASSERT_TRUE(DeliverClassic(MSG_USER_GROUP, groups));
-    ASSERT_TRUE(DeliverClassic(MSG_GET_BULLETIN, Gbk(L"7\x02今天下午三点全体会议，请准时参加\x02" "2026-12-15")));
-    ASSERT_TRUE(DeliverClassic(MSG_WEB_DIALOG, VisitorHead(1, "KEY-7") + "1" + Gbk(L"小王\x02来自谷歌")));
-    ASSERT_TRUE(DeliverClassic(MSG_WEB_DIALOG, VisitorHead(1, "KEY-8") + "1" + Gbk(L"老李\x02来自百度")));
-    WindowProbe::ProcessEvents();
-    const QByteArray stem = qgetenv("VEK_CLASSIC_SCREENSHOT");
-    if (!stem.isEmpty()) {
-        EXPECT_TRUE(WindowProbe::SaveAsPng(classic, QString::fromUtf8(stem) + "-contacts.png"));
-    }
-    Command(C::IDC_VISITORS_TAB);
-    WindowProbe::ProcessEvents();
-    if (!stem.isEmpty()) {
-        EXPECT_TRUE(WindowProbe::SaveAsPng(classic, QString::fromUtf8(stem) + "-visitors.png"));
-    }
 }
 
 }  // namespace

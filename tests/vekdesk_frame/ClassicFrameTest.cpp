@@ -8,7 +8,6 @@
 #include "FrameOwner.h"
 #include "HandleTable.h"
 #include "main/VekDeskMessages.h"
-#include "TestProgramFolder.h"
 #include "WindowProbe.h"
 
 namespace {
@@ -242,16 +241,6 @@ TEST_F(ClassicFrameTest, DestroyingTheFrameEndsItsPagesAndDeletesIt) {
     EXPECT_EQ(journal.closeNowCalls, 2);
     EXPECT_EQ(journal.deleted, 2);
     // The frame deleted itself: the leak check of the sanitizer run finds nothing.
-}
-
-TEST_F(ClassicFrameTest, ScreenshotWithThreeConversations) {
-    Open(&colleague);
-    Open(&visitor);
-    Deliver(&second, std::string("\x01\x00", 2));
-    frame().SetNewMessage(&second);
-    WindowProbe::ProcessEvents();
-    const auto path = TestProgramFolder::Path().parent_path() / "vek-classic-frame.png";
-    EXPECT_TRUE(WindowProbe::SaveAsPng(&frame(), QString::fromStdString(path.string())));
 }
 
 }  // namespace

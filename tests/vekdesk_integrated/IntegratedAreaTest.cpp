@@ -12,8 +12,6 @@
 #include "HandleTable.h"
 #include "main/VekDeskMessages.h"
 #include "phrases/CPharseDlg.h"
-#include "TestProgramFolder.h"
-#include "WindowProbe.h"
 
 namespace {
 
@@ -186,19 +184,6 @@ TEST_F(IntegratedAreaTest, ASidePanelChangeGivesTheStripTheMostHeightOnce) {
     EXPECT_EQ(InContainer(&strip()).top, before.top - 200);
     area().SendMessage(WM_SIDE_PANEL_CHANGED);
     EXPECT_EQ(InContainer(&strip()).top, before.top - 200);
-}
-
-TEST_F(IntegratedAreaTest, ScreenshotWithThreeTabs) {
-    strWebInfo second;
-    second.displayName = L"12_上海访客";
-    Deliver(&colleague, std::string("\x01\x00", 2));
-    Deliver(&visitor, std::string("\x01\x00", 2));
-    Deliver(&second, std::string("\x01\x00", 2));
-    area().SendMessage(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(&visitor));
-    area().SetNewMessage(&second);
-    WindowProbe::ProcessEvents();
-    const auto path = TestProgramFolder::Path().parent_path() / "vek-integrated-area.png";
-    EXPECT_TRUE(WindowProbe::SaveAsPng(&owner, QString::fromStdString(path.string())));
 }
 
 }  // namespace

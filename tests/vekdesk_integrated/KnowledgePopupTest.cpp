@@ -14,7 +14,6 @@
 #include "conversations/KnowledgeText.h"
 #include "EventWait.h"
 #include "main/VekDeskMessages.h"
-#include "TestProgramFolder.h"
 #include "WindowProbe.h"
 
 namespace {
@@ -141,9 +140,8 @@ TEST_F(KnowledgePopupTest, PercentsOutsideTheRangeCountAsFull) {
     EXPECT_NEAR(popup->GetWidget()->windowOpacity(), 127 / 255.0, 0.01);
 }
 
-// The picture with the info child over it, for a person to look at. The key
-// colour around the child's controls lets the picture through.
-TEST_F(KnowledgePopupTest, Screenshot) {
+// The key colour around the info child's controls lets the picture through.
+TEST_F(KnowledgePopupTest, TheKeyColourAroundTheInfoChildDoesNotShow) {
     ShowEntry();
     WindowProbe::ProcessEvents();
     QImage shot(260, 270, QImage::Format_ARGB32);
@@ -154,8 +152,6 @@ TEST_F(KnowledgePopupTest, Screenshot) {
     painter.end();
     const QRgb keyed = shot.pixel(24, 100);
     EXPECT_NE(keyed, qRgb(0xFF, 0x00, 0xFF)) << "the key colour shows";
-    const auto path = TestProgramFolder::Path().parent_path() / "vek-knowledge-popup.png";
-    EXPECT_TRUE(shot.save(QString::fromStdString(path.string()), "PNG"));
 }
 
 }  // namespace

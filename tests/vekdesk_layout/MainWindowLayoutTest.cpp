@@ -1,7 +1,6 @@
 // The tabbed main window's layout, tab row and panes, painting and caption
 // band, and its panes loading the local server's pages over loopback.
 #include <QApplication>
-#include <QDir>
 #include <QFontMetrics>
 #include <QImage>
 #include <QTcpServer>
@@ -300,7 +299,6 @@ TEST_F(MainWindowLayoutTest, VisitorRowsFitTheirTwoLines) {
         ASSERT_TRUE(visitors->GetItemRect(row, &rect, LVIR_BOUNDS));
         EXPECT_GE(rect.Height(), metrics.boundingRect(QRect(0, 0, 1000, 1000), 0, lines).height()) << row;
     }
-    EXPECT_TRUE(WindowProbe::SaveAsPng(window, QDir::temp().filePath("vek-visitor-list.png")));
 }
 
 TEST_F(MainWindowLayoutTest, TheDividerMovesTheBorderBetweenTreeAndList) {
@@ -339,8 +337,7 @@ TEST_F(MainWindowLayoutTest, ABulletinOpensTheNoticeStripAboveTheTree) {
 }
 
 // A bulletin wider than the notice line scrolls through it, a pixel a tick,
-// over the strip's colour. Set VEK_NOTICE_LINE_PICTURES to a file name stem
-// to look at the line before and after.
+// over the strip's colour.
 TEST_F(MainWindowLayoutTest, TheNoticeLineScrollsALongBulletin) {
     OpenAs(kOwnId, 1280, 800);
     ASSERT_TRUE(Deliver(MSG_BULLETIN, Int32(1003) + Gbk(L"今天下午三点在三楼会议室开全体会议，请各位客服准时参加。\x02")));
@@ -354,11 +351,6 @@ TEST_F(MainWindowLayoutTest, TheNoticeLineScrollsALongBulletin) {
     EXPECT_NE(before, after);
     const CRect place = ItemRect(VekDeskDlg::IDC_NOTICE_LINE);
     EXPECT_EQ(PixelAt(place.right - 1, place.top), Colour(0xD2F6FE));
-    if (const char* stem = std::getenv("VEK_NOTICE_LINE_PICTURES")) {
-        EXPECT_TRUE(before.save(QString(stem) + "-0.png"));
-        EXPECT_TRUE(after.save(QString(stem) + "-30.png"));
-        EXPECT_TRUE(WindowProbe::SaveAsPng(window, QString(stem) + "-window.png"));
-    }
 }
 
 TEST_F(MainWindowLayoutTest, ABrowserPaneLoadsItsPageFromTheLocalServer) {
@@ -374,8 +366,6 @@ TEST_F(MainWindowLayoutTest, ABrowserPaneLoadsItsPageFromTheLocalServer) {
     const std::wstring address = L"http://127.0.0.1:" + std::to_wstring(port) + L"/crm.html?uid=1001&pwd=p%20w%261";
     EXPECT_EQ(Pane(VekDeskDlg::IDC_TAB_CRM).address.str(), address);
     EXPECT_EQ(pane->m_browser.GetLocationURL().str(), QUrl(QString::fromStdWString(address)).toString().toStdWString());
-    WindowProbe::ProcessEvents();
-    EXPECT_TRUE(WindowProbe::SaveAsPng(window, QDir::temp().filePath("vek-main-window.png")));
     server.Stop();
 }
 

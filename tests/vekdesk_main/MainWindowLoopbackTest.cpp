@@ -6,7 +6,6 @@
 #include "MsgCodes.h"
 #include "TestOperator.h"
 #include "VekServerProcess.h"
-#include "WindowProbe.h"
 
 namespace {
 
@@ -74,7 +73,6 @@ TEST_F(MainWindowLoopbackTest, LogsOnAsksStoresAndQuits) {
     EXPECT_EQ(ItemText(VekDeskDlg::IDC_BULLETIN), CString(L"公告(0)"));
     EXPECT_EQ(store().GetMyInfo()->greeting, L"您好，我是客服1001，很高兴为您服务！");
     EXPECT_EQ(store().GetAutoReply().delay2, 120);
-    WindowProbe::SaveAsPng(window, QString::fromUtf8(qgetenv("VEK_SCREENSHOT")));
 
     BusRecorder bus;
     window->SendMessage(WM_COMMAND, VekDeskDlg::IDC_CLOSE);

@@ -204,16 +204,4 @@ TEST_F(TreeWindowTest, GroupMenuAddressesABulletinToTheGroup) {
     EXPECT_EQ(probe.recipients[0], (std::pair<WPARAM, std::wstring>{0, L"售前"}));
 }
 
-TEST_F(TreeWindowTest, Screenshot) {
-    Click(L"售前");
-    Click(L"售后");
-    ASSERT_TRUE(Deliver(MSG_CHANGE_STATE, Int32(1005) + "1"));
-    Tree().SelectItem(ItemNamed(L"陈静"));
-    WindowProbe::ProcessEvents();
-    const QByteArray path = qgetenv("VEK_TREE_SCREENSHOT");
-    if (!path.isEmpty()) {
-        EXPECT_TRUE(WindowProbe::SaveAsPng(window, QString::fromUtf8(path)));
-    }
-}
-
 }  // namespace

@@ -66,8 +66,6 @@ TEST_F(DataDlgTest, ShowsTheLoadingViewUntilThePageHasLoaded) {
     CRect browser;
     pane_.m_browser.GetWindowRect(&browser);
     EXPECT_EQ(browser.Size(), CSize(760, 560));
-    WindowProbe::ProcessEvents();
-    WindowProbe::SaveAsPng(&host_, QString::fromStdString((TestProgramFolder::Path().parent_path() / "vek-data-pane.png").string()));
     server.Stop();
 }
 
