@@ -38,7 +38,10 @@ TEST(FrameReaderTest, KeyFillingAll32BytesEndsWithNulInItsBuffer) {
 }
 
 TEST(FrameReaderTest, ShortKeyStopsAtItsPadding) {
-    const std::string frame = MakeFrame(MSG_CHAT_REQ, std::string("abc") + std::string(29, '\0'));
+    // Padded in place: GCC 12 at -O2 misreads the concatenation of two temporaries as an overflow.
+    std::string padded = "abc";
+    padded.resize(32, '\0');
+    const std::string frame = MakeFrame(MSG_CHAT_REQ, padded);
     char key[VISITOR_KEY_SIZE];
     ASSERT_TRUE(CFrameReader(frame.data(), static_cast<int>(frame.size())).KeyAt(0, key));
     EXPECT_STREQ(key, "abc");
