@@ -57,6 +57,7 @@ void CClassicFrameDlg::SetSkin() {
     DialogButtons::LayCaptionButtons(client.Width(), m_btnMinimize, m_btnMaximize, m_btnClose);
     m_paint.SetFrameBitmap(L"Skin\\Default\\BK_Window.bmp");
     m_tabStrip.MoveWindow(1, 25, client.Width() - 2, client.Height() - 27);
+    m_tabStrip.SetMinTabWidth(CMyTabCtrl::kMinTabWidth);
     m_tabStrip.SetItemSize(CSize(100, 27));
     m_tabStrip.SetTabImages(L"Skin\\Default\\button.bmp", L"Skin\\Default\\tabbar_background.bmp",
                             L"Skin\\Default\\buttonIco.bmp", L"Skin\\Default\\buttonClose.png");

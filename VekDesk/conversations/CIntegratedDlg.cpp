@@ -109,6 +109,7 @@ void CIntegratedDlg::CreatePages() {
 void CIntegratedDlg::LayOutStrip() {
     const int top = (Height() - 12) / 2 - 101;
     m_tabStrip.MoveWindow(223, top, Width() - 229, Height() - 8 - top);
+    m_tabStrip.SetMinTabWidth(CMyTabCtrl::kMinTabWidth);
     m_tabStrip.SetItemSize(CSize(100, 27));
     m_tabStrip.SetTabImages(L"Skin\\Default\\button.bmp", L"Skin\\Default\\tabbar_background.bmp",
                             L"Skin\\Default\\buttonIco.bmp", L"Skin\\Default\\buttonClose.png");

@@ -14,6 +14,8 @@ namespace {
 const wchar_t kGroupCaption[] = L"多人对话";
 const wchar_t kCloseTip[] = L"关闭";
 constexpr COLORREF kEmptyBackground = RGB(233, 236, 241);
+constexpr COLORREF kTipText = RGB(0, 0, 255);
+constexpr UINT kTipDelayMs = 150;
 constexpr BYTE kAnsiCharset = 0;
 constexpr BYTE kTabFontFamily = 0x20;
 
@@ -46,6 +48,11 @@ CMyTabCtrl::~CMyTabCtrl() { RemoveAll(); }
 
 void CMyTabCtrl::OnAttached() {
     CTabCtrl::OnAttached();
+    EnableToolTips(TRUE);
+    m_tip.Create(this, TTS_ALWAYSTIP);
+    m_tip.SetTipTextColor(kTipText);
+    m_tip.SetDelayTime(kTipDelayMs);
+    m_tip.Activate(TRUE);
     m_font.CreateFont(13, 0, 0, 0, FW_NORMAL, 0, 0, 0, kAnsiCharset, 0, 0, 0, kTabFontFamily, L"宋体");
     SetFont(&m_font);
 }
@@ -280,6 +287,9 @@ void CMyTabCtrl::OnMouseMove(UINT flags, CPoint point) {
     else if (const strChatTabInfo* item = GetTabInfo(TabAt(point)))
         tip = CaptionOf(item->peer);
     m_tip.UpdateTipText(tip, this);
+    MSG move{m_hWnd, WM_MOUSEMOVE, flags, MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)), 0, point};
+    ClientToScreen(&move.pt);
+    m_tip.RelayEvent(&move);
     CTabCtrl::OnMouseMove(flags, point);
 }
 
@@ -379,7 +389,7 @@ void CMyTabCtrl::PaintTab(CDC& dc, int index) {
         StretchPicture(dc, m_button, CRect(tab.left, tab.top + 1, tab.right, tab.bottom + 1), CRect(21, 2, 41, 2 + tab.Height()));
     if (selected) {
         const CSize picture = m_close.GetSize();
-        StretchPicture(dc, m_close, CloseGlyphRect(GetTabRect(index)), CRect(0, 0, picture.cx / 3, picture.cy));
+        StretchPicture(dc, m_close, CloseGlyphRect(tab), CRect(0, 0, picture.cx / 3, picture.cy));
     }
     const bool visitor = item && item->peer && item->peer->kind == PeerKind::Web;
     const int iconWidth = visitor ? 12 : 16;

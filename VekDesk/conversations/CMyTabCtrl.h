@@ -22,6 +22,7 @@ class CMyTabCtrl : public CTabCtrl {
 public:
     static constexpr int kBarHeight = 28;
     static constexpr UINT kSpinId = 1;
+    static constexpr int kMinTabWidth = 100;
 
     ~CMyTabCtrl() override;
 

@@ -84,6 +84,14 @@ CSize CTabCtrl::SetItemSize(CSize size) {
     return CSize(previous.width(), previous.height());
 }
 
+int CTabCtrl::SetMinTabWidth(int width) {
+    TabBarWidget* bar = Bar();
+    if (!bar) return 0;
+    const int previous = bar->MinTabWidth();
+    bar->SetMinTabWidth(width);
+    return previous;
+}
+
 int CTabCtrl::HitTest(CPoint point) const {
     for (int i = 0; i < GetItemCount(); ++i) {
         CRect tab;

@@ -27,6 +27,8 @@ public:
     BOOL GetItemRect(int index, LPRECT rect) const;
     // Every tab gets this size; answers the previous one.
     CSize SetItemSize(CSize size);
+    // No tab is narrower than `width`; answers the former least width.
+    int SetMinTabWidth(int width);
     // The tab under a client point, or -1.
     int HitTest(CPoint point) const;
 

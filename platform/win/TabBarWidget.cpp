@@ -1,5 +1,7 @@
 #include "TabBarWidget.h"
 
+#include <algorithm>
+
 TabBarWidget::TabBarWidget(QWidget* parent) : WndWidget<QTabBar>(parent) {
     setExpanding(false);
     setDrawBase(false);
@@ -15,6 +17,12 @@ void TabBarWidget::SetItemSize(QSize size) {
     setIconSize(iconSize());
 }
 
+void TabBarWidget::SetMinTabWidth(int width) {
+    minTabWidth_ = width;
+    setIconSize(iconSize());
+}
+
 QSize TabBarWidget::tabSizeHint(int index) const {
-    return itemSize_.isEmpty() ? QTabBar::tabSizeHint(index) : itemSize_;
+    const QSize size = itemSize_.isEmpty() ? QTabBar::tabSizeHint(index) : itemSize_;
+    return QSize(std::max(size.width(), minTabWidth_), size.height());
 }

@@ -614,6 +614,7 @@ constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
 
 // Tool tips.
 constexpr DWORD TTS_ALWAYSTIP = 0x01;
+constexpr DWORD TTDT_AUTOMATIC = 0;
 constexpr DWORD TTDT_INITIAL = 3;
 
 struct TVITEMW {

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTabBar>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "conversations/CMyTabCtrl.h"
+#include "EventWait.h"
 #include "HandleTable.h"
 #include "main/VekDeskMessages.h"
 #include "StripHost.h"
 #include "TestChatPane.h"
+#include "TestProgramFolder.h"
 #include "WindowProbe.h"
 
 namespace {
@@ -56,6 +61,9 @@ protected:
         for (int i = 0; i < host.strip.GetItemCount(); ++i) result.push_back(host.strip.GetTabInfo(i)->peer);
         return result;
     }
+
+    // The strip's tip as the operator reads it, without its colour.
+    QString TipText() const { return QTextDocumentFragment::fromHtml(host.strip.GetWidget()->toolTip()).toPlainText(); }
 
     PaneJournal journal;
     StripHost host;
@@ -246,11 +254,11 @@ TEST_P(TabStripCaptionTest, CaptionAndTipFollowThePeerKind) {
     // Over the tab its caption; over the selected tab's glyph "关闭".
     const CRect tab = host.strip.GetTabRect(0);
     WindowProbe::MouseMoveTo(&host.strip, tab.left + 30, tab.CenterPoint().y, Qt::NoButton);
-    EXPECT_EQ(host.strip.GetWidget()->toolTip(), QString::fromWCharArray(GetParam().caption));
+    EXPECT_EQ(TipText(), QString::fromWCharArray(GetParam().caption));
     host.strip.SelectPane(pane);
     const CPoint glyph = CMyTabCtrl::CloseGlyphRect(tab).CenterPoint();
     WindowProbe::MouseMoveTo(&host.strip, glyph.x, glyph.y, Qt::NoButton);
-    EXPECT_EQ(host.strip.GetWidget()->toolTip(), QString::fromWCharArray(L"关闭"));
+    EXPECT_EQ(TipText(), QString::fromWCharArray(L"关闭"));
 }
 
 std::shared_ptr<strPeerInfo> Supervised(int mode) {
@@ -272,6 +280,47 @@ INSTANTIATE_TEST_SUITE_P(
                     CaptionCase{[] { return Supervised(0); }, L"监控"},
                     CaptionCase{[] { return Supervised(1); }, L"插入"},
                     CaptionCase{[] { return Supervised(2); }, L""}));
+
+// The tip comes once the pointer rested 150 ms, in blue, over a window that
+// is not active too.
+TEST_F(TabStripTest, TheTipShowsInBlueAfterItsDelay) {
+    AddTabs(1);
+    QToolTip::hideText();
+    ASSERT_TRUE(EventWait::Until([] { return !QToolTip::isVisible(); }));
+    const CRect tab = host.strip.GetTabRect(0);
+    WindowProbe::MouseMoveTo(&host.strip, tab.left + 30, tab.CenterPoint().y, Qt::NoButton);
+    EXPECT_FALSE(QToolTip::isVisible()) << "not before the delay";
+    EXPECT_TRUE(host.strip.GetWidget()->testAttribute(Qt::WA_AlwaysShowToolTips));
+    ASSERT_TRUE(EventWait::Until([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), QString::fromWCharArray(L"<font color=\"#0000ff\">同事</font>"));
+    QToolTip::hideText();
+}
+
+// Tabs sized by their captions are never narrower than 100 pixels.
+TEST_F(TabStripTest, NoTabIsNarrowerThanTheLeastWidth) {
+    host.strip.SetItemSize(CSize());
+    AddTabs(1);
+    ASSERT_LT(host.strip.GetTabRect(0).Width(), CMyTabCtrl::kMinTabWidth);
+    host.strip.SetMinTabWidth(CMyTabCtrl::kMinTabWidth);
+    EXPECT_EQ(host.strip.GetTabRect(0).Width(), 100);
+}
+
+// The glyph is painted inside the tab's rectangle shrunk by a pixel, a pixel
+// left of and below where a click closes the tab.
+TEST_F(TabStripTest, TheCloseGlyphIsPaintedFromTheShrunkTab) {
+    QImage red(48, 16, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString((TestProgramFolder::Path() / "Skin/Default/redClose.png").string())));
+    host.strip.SetTabImages(L"Skin\\Default\\button.bmp", L"Skin\\Default\\tabbar_background.bmp",
+                            L"Skin\\Default\\buttonIco.bmp", L"Skin\\Default\\redClose.png");
+    AddTabs(1);
+    const QImage strip = host.strip.GetWidget()->grab().toImage();
+    const CRect tab = host.strip.GetTabRect(0);
+    EXPECT_EQ(strip.pixelColor(tab.right - 21, tab.top + 7), QColor(Qt::red));
+    EXPECT_EQ(strip.pixelColor(tab.right - 6, tab.bottom - 8), QColor(Qt::red));
+    EXPECT_NE(strip.pixelColor(tab.right - 5, tab.CenterPoint().y), QColor(Qt::red));
+    EXPECT_NE(strip.pixelColor(tab.right - 21, tab.top + 6), QColor(Qt::red));
+}
 
 TEST_F(TabStripTest, UpdatedCaptionFollowsTheRecord) {
     AddTabs(1);
