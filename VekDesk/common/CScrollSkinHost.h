@@ -3,9 +3,13 @@
 // tree). AttachSkinScroll puts a host window in the target's place, with the
 // target's parent and control id; the target moves inside it, stops showing
 // bars of its own, and the host shows a skinned bar along each edge where the
-// content overflows, kept in step with the target's scrolling. What the
-// target tells its parent still reaches the parent through the host. The host
-// goes when the target or the host's parent is destroyed.
+// target shows one (content that overflows, or WS_VSCROLL / WS_HSCROLL in its
+// style), on the left with WS_EX_LEFTSCROLLBAR, kept in step with the
+// target's scrolling and enabled only while there is something to scroll.
+// The target's border (WS_BORDER, WS_EX_CLIENTEDGE) moves to the host. What
+// the target tells its parent still reaches the parent through the host. The
+// host goes when the target is destroyed, giving the target back its place,
+// or with the host's parent.
 #include "CWnd.h"
 #include "common/CBitmapScrollBar.h"
 
@@ -26,8 +30,11 @@ public:
     CBitmapScrollBar& GetHorizontalBar() { return m_horizontal; }
     CBitmapScrollBar& GetVerticalBar() { return m_vertical; }
     int GetBarWidth() const { return barWidth; }
-    // 2: the square between two bars at the bottom right; 0: no square.
+    // The square between two bars: 2 at the bottom right, 1 at the bottom
+    // left; 0: no square.
     int GetCorner() const { return corner; }
+    // How far in from the host's edge its border leaves the target.
+    int GetBorderWidth() const { return m_border; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -35,12 +42,21 @@ protected:
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
     void OnTimer(UINT_PTR id) override;
+    void OnDestroy() override;
     void PostNcDestroy() override;
 
 private:
     friend CScrollSkinHost* AttachSkinScroll(CWnd* target, HBITMAP skin);
     bool Attach(CWnd& target, HBITMAP skin);
+    // The host in the target's place, with the target's border.
+    bool CreateInPlaceOf(CWnd& target);
+    void WatchTarget(CWnd& target);
+    // The target is being destroyed: it goes back to the host's place, and
+    // the host goes.
+    void Detach();
+    void PaintBorder(CDC& dc) const;
     CWnd* Target() const;
+    bool ShowsBar(int which) const;
     void OnBarScroll(UINT message, WPARAM wParam);
     void OnTargetScrolled();
     void LayOut();
@@ -54,4 +70,6 @@ private:
     bool updating = false;
     int corner = 0;
     HWND m_target = nullptr;
+    int m_border = 0;
+    CWnd::MessageFilter m_targetFilter;
 };

@@ -175,6 +175,7 @@ void CWnd::DestroyChildren() {
 }
 
 void CWnd::ReleaseWidget() {
+    filter_.reset();
     for (auto& [id, entry] : timers_) delete entry.timer;
     timers_.clear();
     HandleTable::Remove(m_hWnd);
@@ -195,14 +196,29 @@ CWnd* CWnd::FromHandlePermanent(HWND window) { return HandleTable::Find(window);
 
 LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     Frames().push_back({MSG{m_hWnd, message, wParam, lParam, 0, {}}, false, false});
-    const LRESULT result = WindowProc(message, wParam, lParam);
+    const LRESULT result = Filtered(message, wParam, lParam);
     Frames().pop_back();
     return result;
 }
 
+CWnd::MessageFilter CWnd::SetMessageFilter(MessageFilter filter) {
+    MessageFilter previous = filter_ ? *filter_ : MessageFilter();
+    filter_ = filter ? std::make_shared<MessageFilter>(std::move(filter)) : nullptr;
+    return previous;
+}
+
+LRESULT CWnd::Filtered(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (filter_) {
+        const std::shared_ptr<MessageFilter> running = filter_;
+        LRESULT result = 0;
+        if ((*running)(message, wParam, lParam, &result)) return result;
+    }
+    return WindowProc(message, wParam, lParam);
+}
+
 bool CWnd::DeliverFromWidget(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     Frames().push_back({MSG{m_hWnd, message, wParam, lParam, 0, {}}, true, false});
-    const LRESULT r = WindowProc(message, wParam, lParam);
+    const LRESULT r = Filtered(message, wParam, lParam);
     const bool defaultReached = Frames().back().defaultReached;
     Frames().pop_back();
     if (result) *result = r;

@@ -2,6 +2,7 @@
 // A window of the window model. Each live CWnd owns one Qt widget and one
 // handle; Qt events reach it as the messages its class handles, through
 // WindowProc, and whatever reaches DefWindowProc gets the widget's own default.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,6 +58,13 @@ public:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Another object sees this window's messages before its class does, as a
+    // window procedure put in front of the class's would. The filter answers
+    // true when it took the message, with the answer in *result; false passes
+    // the message on. It goes with the window. Answers the filter it replaces,
+    // for the new one to pass messages on to and to put back.
+    using MessageFilter = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)>;
+    MessageFilter SetMessageFilter(MessageFilter filter);
     // DefWindowProc for the message being handled now.
     LRESULT Default();
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
@@ -227,6 +235,8 @@ private:
     void ApplyTopLevelFlags();
     void ReleaseWidget();
     void DestroyChildren();
+    // The filter's answer when it takes the message; the window's own otherwise.
+    LRESULT Filtered(UINT message, WPARAM wParam, LPARAM lParam);
     // Sends WM_MOVE and WM_SIZE for a geometry the widget has not reported yet.
     void ReportGeometry();
     QWidget* QtParentFor(CWnd* parent, DWORD style) const;
@@ -243,6 +253,8 @@ private:
         UINT elapse;
     };
     std::map<UINT_PTR, Timer> timers_;
+    // Held while it runs, so a filter may replace itself.
+    std::shared_ptr<MessageFilter> filter_;
     bool painting_ = false;
     QPaintDevice* paintTarget_ = nullptr;
     std::optional<COLORREF> colourKey_;

@@ -117,6 +117,10 @@ int GetSystemMetrics(int index) {
     switch (index) {
         case SM_CXSCREEN: return r.width();
         case SM_CYSCREEN: return r.height();
+        case SM_CXBORDER:
+        case SM_CYBORDER: return 1;
+        case SM_CXEDGE:
+        case SM_CYEDGE: return 2;
         default: return 0;
     }
 }

@@ -27,6 +27,12 @@ void SetWorkAreaOverride(const RECT* area);
 int GetSystemMetrics(int index);
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+// A thin border (WS_BORDER) and a sunken edge (WS_EX_CLIENTEDGE) are 1 and 2
+// pixels thick.
+constexpr int SM_CXBORDER = 5;
+constexpr int SM_CYBORDER = 6;
+constexpr int SM_CXEDGE = 45;
+constexpr int SM_CYEDGE = 46;
 BOOL GetCursorPos(POINT* point);
 COLORREF GetSysColor(int index);
 // Whether a key is down now: the high bit (0x8000) is set when it is.

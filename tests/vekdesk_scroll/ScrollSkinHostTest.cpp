@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QWheelEvent>
+#include <map>
 
 #include "common/CScrollSkinHost.h"
 #include "EventWait.h"
@@ -136,11 +137,104 @@ TEST_F(ScrollSkinHostTest, WhatTheListTellsStillReachesTheDialog) {
     EXPECT_FALSE(dialog.listNotices.empty());
 }
 
+// The list's destruction takes the host with it at once, and the list goes
+// back to the dialog, in the host's place.
 TEST_F(ScrollSkinHostTest, TheHostGoesWithItsList) {
     Attach(200);
     dialog.list.DestroyWindow();
-    EXPECT_TRUE(EventWait::Until([&] { return !HandleTable::IsLive(hostHandle); }));
+    EXPECT_FALSE(HandleTable::IsLive(hostHandle));
+    EXPECT_EQ(dialog.list.parentAtDestroy, &dialog);
+    EXPECT_EQ(dialog.list.placeAtDestroy, CRect(10, 10, 310, 210));
 }
+
+TEST_F(ScrollSkinHostTest, TheHostGoesWithTheDialog) {
+    Attach(200);
+    dialog.DestroyWindow();
+    EXPECT_FALSE(HandleTable::IsLive(hostHandle));
+    EXPECT_FALSE(HandleTable::IsLive(dialog.list.m_hWnd));
+}
+
+// Where the host puts the list and its bars, by the list's styles, rows and
+// width: the border moves to the host, a left scroll bar and its corner go
+// left, and a bar the style keeps is enabled only while the list scrolls.
+struct HostCase {
+    const char* name;
+    DWORD style;
+    DWORD exStyle;
+    int rows;
+    int columnWidth;
+    CRect list;
+    CRect vertical;  // empty: hidden
+    bool verticalEnabled;
+    CRect horizontal;
+    int corner;
+};
+
+void PrintTo(const HostCase& c, std::ostream* out) { *out << c.name; }
+
+const HostCase kHostCases[] = {
+    {"LongList", 0, 0, 200, 250, {0, 0, 285, 200}, {285, 0, 300, 200}, true, {}, 0},
+    {"ShortList", 0, 0, 3, 250, {0, 0, 300, 200}, {}, false, {}, 0},
+    {"Border", WS_BORDER, 0, 200, 250, {1, 1, 284, 199}, {284, 1, 299, 199}, true, {}, 0},
+    {"ClientEdge", 0, WS_EX_CLIENTEDGE, 200, 250, {2, 2, 283, 198}, {283, 2, 298, 198}, true, {}, 0},
+    {"BorderAndEdge", WS_BORDER, WS_EX_CLIENTEDGE, 200, 250, {3, 3, 282, 197}, {282, 3, 297, 197}, true, {}, 0},
+    {"LeftBar", 0, WS_EX_LEFTSCROLLBAR, 200, 250, {15, 0, 300, 200}, {0, 0, 15, 200}, true, {}, 0},
+    {"Wide", 0, 0, 200, 400, {0, 0, 285, 185}, {285, 0, 300, 185}, true, {0, 185, 285, 200}, 2},
+    {"WideLeftBar", 0, WS_EX_LEFTSCROLLBAR, 200, 400, {15, 0, 300, 185}, {0, 0, 15, 185}, true, {15, 185, 300, 200}, 1},
+    {"KeptBarOfAShortList", WS_VSCROLL, 0, 3, 250, {0, 0, 285, 200}, {285, 0, 300, 200}, false, {}, 0},
+};
+
+class ScrollSkinHostStyleTest : public ScrollSkinHostTest, public testing::WithParamInterface<HostCase> {
+protected:
+    static QColor SkinPixel(const CBitmap& skin, int column, int row) {
+        return CBitmap::ImageOf(skin)->pixelColor(column * 15 + 7, row * 15 + 7);
+    }
+    QColor HostPixel(CPoint at) const { return host->GetWidget()->grab().toImage().pixelColor(at.x, at.y); }
+};
+
+TEST_P(ScrollSkinHostStyleTest, PlacesTheListItsBarsAndItsBorder) {
+    const HostCase& c = GetParam();
+    ASSERT_TRUE(dialog.Open(c.rows));
+    dialog.list.SetColumnWidth(0, c.columnWidth);
+    dialog.list.ModifyStyle(0, c.style);
+    dialog.list.ModifyStyleEx(0, c.exStyle);
+    host = AttachSkinScroll(&dialog.list, dialog.skin);
+    ASSERT_NE(host, nullptr);
+    CBitmapScrollBar& vertical = host->GetVerticalBar();
+    CBitmapScrollBar& horizontal = host->GetHorizontalBar();
+    EventWait::Until([&] {
+        return InParent(dialog.list) == c.list && (vertical.IsWindowVisible() != FALSE) == !c.vertical.IsRectEmpty() &&
+               (horizontal.IsWindowVisible() != FALSE) == !c.horizontal.IsRectEmpty();
+    });
+    EXPECT_EQ(InParent(*host), CRect(10, 10, 310, 210));
+    EXPECT_EQ(host->GetStyle() & WS_BORDER, c.style & WS_BORDER);
+    EXPECT_EQ(host->GetExStyle() & WS_EX_CLIENTEDGE, c.exStyle & WS_EX_CLIENTEDGE);
+    EXPECT_EQ(dialog.list.GetStyle() & WS_BORDER, 0u);
+    EXPECT_EQ(dialog.list.GetExStyle() & WS_EX_CLIENTEDGE, 0u);
+    EXPECT_EQ(InParent(dialog.list), c.list);
+    ASSERT_EQ(vertical.IsWindowVisible() != FALSE, !c.vertical.IsRectEmpty());
+    if (!c.vertical.IsRectEmpty()) {
+        EXPECT_EQ(InParent(vertical), c.vertical);
+        EXPECT_EQ(vertical.IsWindowEnabled() != FALSE, c.verticalEnabled);
+    }
+    ASSERT_EQ(horizontal.IsWindowVisible() != FALSE, !c.horizontal.IsRectEmpty());
+    if (!c.horizontal.IsRectEmpty()) {
+        EXPECT_EQ(InParent(horizontal), c.horizontal);
+    }
+    EXPECT_EQ(host->GetCorner(), c.corner);
+    // The corner square's cell, and the border's outer line.
+    const std::map<int, std::pair<CPoint, int>> corners{{2, {CPoint(292, 192), 0}}, {1, {CPoint(7, 192), 1}}};
+    if (const auto square = corners.find(c.corner); square != corners.end()) {
+        EXPECT_EQ(HostPixel(square->second.first), SkinPixel(dialog.skin, 7, square->second.second));
+    }
+    const QColor outerLine = (c.style & WS_BORDER) ? QColor(0, 0, 0) : QColor(160, 160, 160);
+    if ((c.style & WS_BORDER) || (c.exStyle & WS_EX_CLIENTEDGE)) {
+        EXPECT_EQ(HostPixel(CPoint(0, 100)), outerLine);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ScrollSkinHostStyleTest, testing::ValuesIn(kHostCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScrollSkinHostTest, OnlyAWindowThatScrollsGetsAHost) {
     ASSERT_TRUE(dialog.Open(0));

@@ -12,6 +12,13 @@ const bool registered = DialogTemplates::Register(DialogTemplate{
     {{ScrollTestDialog::IDC_LIST, L"SysListView32", {10, 10, 310, 210}, WS_VISIBLE | LVS_REPORT, L""}}});
 }  // namespace
 
+void PlacedList::OnDestroy() {
+    parentAtDestroy = GetParent();
+    GetWindowRect(&placeAtDestroy);
+    if (parentAtDestroy) parentAtDestroy->ScreenToClient(&placeAtDestroy);
+    CListCtrl::OnDestroy();
+}
+
 bool ScrollTestDialog::Open(int rows) {
     const auto file = std::filesystem::path(std::getenv("VEK_SOURCE_DIR")) / "Skin" / "Resource" / "9103.bmp";
     if (!skin.LoadFromFile(file.wstring().c_str())) return false;

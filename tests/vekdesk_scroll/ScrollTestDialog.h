@@ -9,6 +9,16 @@
 #include "CListCtrl.h"
 #include "common/CBitmapScrollBar.h"
 
+// A list that notes where it stood when it was destroyed.
+class PlacedList : public CListCtrl {
+public:
+    CWnd* parentAtDestroy = nullptr;
+    CRect placeAtDestroy;
+
+protected:
+    void OnDestroy() override;
+};
+
 class ScrollTestDialog : public CDialog {
 public:
     static constexpr UINT IDD = 9913;
@@ -28,7 +38,7 @@ public:
     void AddRows(int count);
 
     CBitmap skin;
-    CListCtrl list;  // 300 x 200 at (10, 10)
+    PlacedList list;  // 300 x 200 at (10, 10)
     CBitmapScrollBar bar;
     std::vector<Request> requests;
     std::vector<UINT> listNotices;
