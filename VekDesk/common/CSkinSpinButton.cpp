@@ -124,7 +124,7 @@ void CSkinSpinButton::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 void CSkinSpinButton::OnPaint() {
-    if (!m_bSkinned || m_bVertical) {
+    if (!m_bSkinned) {
         Default();
         return;
     }
@@ -138,7 +138,20 @@ void CSkinSpinButton::OnPaint() {
         if (m_align == ALIGN_RIGHT) area.right -= 4;
         else area.left += 4;
     }
-    DrawArrows(dc, area);
+    if (m_bVertical)
+        DrawUpDown(dc, area);
+    else
+        DrawArrows(dc, area);
+}
+
+// The desktop's own scroll arrows, up in the upper half, down in the lower.
+void CSkinSpinButton::DrawUpDown(CDC& dc, CRect area) const {
+    CRect upper = area;
+    upper.bottom = area.top + area.Height() / 2;
+    CRect lower = area;
+    lower.top = upper.bottom;
+    dc.DrawFrameControl(&upper, DFC_SCROLL, DFCS_SCROLLUP);
+    dc.DrawFrameControl(&lower, DFC_SCROLL, DFCS_SCROLLDOWN);
 }
 
 void CSkinSpinButton::DrawArrows(CDC& dc, CRect area) const {

@@ -33,6 +33,7 @@ private:
     LRESULT OnDeltaPos(const NMUPDOWN& change);
     int RangeStateOf(int position) const;
     void DrawArrows(CDC& dc, CRect area) const;
+    void DrawUpDown(CDC& dc, CRect area) const;
 
     HWND m_hBuddy = nullptr;
     bool m_bSkinned = true;

@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
+#include <QStyle>
+#include <QStyleOption>
 
 #include "CBitmap.h"
 #include "CBrush.h"
@@ -195,6 +197,21 @@ void CDC::FrameRect(LPCRECT rect, CBrush* brush) {
     painter_->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), b);
     painter_->fillRect(QRect(r.left(), r.top(), 1, r.height()), b);
     painter_->fillRect(QRect(r.right(), r.top(), 1, r.height()), b);
+}
+
+BOOL CDC::DrawFrameControl(LPRECT rect, UINT type, UINT state) {
+    if (!painter_ || !rect || type != DFC_SCROLL) return FALSE;
+    static constexpr QStyle::PrimitiveElement kArrows[] = {QStyle::PE_IndicatorArrowUp, QStyle::PE_IndicatorArrowDown,
+                                                           QStyle::PE_IndicatorArrowLeft, QStyle::PE_IndicatorArrowRight};
+    const UINT arrow = state & 0x3;
+    QStyleOption option;
+    option.rect = ToQRect(*rect);
+    option.palette = QApplication::palette();
+    option.state = QStyle::State_Enabled | QStyle::State_Raised;
+    QStyle* style = QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, painter_.get());
+    style->drawPrimitive(kArrows[arrow], &option, painter_.get());
+    return TRUE;
 }
 
 void CDC::Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight) {

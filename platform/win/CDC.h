@@ -77,6 +77,9 @@ public:
     void FillRect(LPCRECT rect, CBrush* brush);
     void FrameRect(LPCRECT rect, CBrush* brush);
     void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight);
+    // A button of the desktop's look with a scroll arrow on it (DFC_SCROLL
+    // with DFCS_SCROLLUP, DFCS_SCROLLDOWN, DFCS_SCROLLLEFT or DFCS_SCROLLRIGHT).
+    BOOL DrawFrameControl(LPRECT rect, UINT type, UINT state);
     BOOL Rectangle(int left, int top, int right, int bottom);
     BOOL Rectangle(LPCRECT rect);
     BOOL RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);

@@ -614,6 +614,13 @@ constexpr UINT NM_CUSTOMDRAW = static_cast<UINT>(-12);
 constexpr UINT TVN_SELCHANGED = static_cast<UINT>(-451);
 constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
 
+// DrawFrameControl.
+constexpr UINT DFC_SCROLL = 3;
+constexpr UINT DFCS_SCROLLUP = 0x0000;
+constexpr UINT DFCS_SCROLLDOWN = 0x0001;
+constexpr UINT DFCS_SCROLLLEFT = 0x0002;
+constexpr UINT DFCS_SCROLLRIGHT = 0x0003;
+
 // Tool tips.
 constexpr DWORD TTS_ALWAYSTIP = 0x01;
 constexpr DWORD TTDT_AUTOMATIC = 0;

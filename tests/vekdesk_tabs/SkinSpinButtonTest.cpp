@@ -104,4 +104,16 @@ TEST_F(SkinSpinButtonTest, TheArrowAtTheEndOfTheRangeShowsItsEndCell) {
     EXPECT_EQ(atMin.copy(rightArrow), inside.copy(rightArrow));
 }
 
+// A vertical control is skinned too: the desktop's up and down arrows in its
+// two halves, where the system would draw its own control.
+TEST_F(SkinSpinButtonTest, AVerticalControlDrawsAnArrowInEachHalf) {
+    Make(0, 0, 3, 1);
+    CSkinSpinButton system;
+    system.Create(WS_CHILD | WS_VISIBLE | UDS_WRAP, CRect(10, 50, 74, 78), &host, 79);
+    const QImage skinned = spin.GetWidget()->grab().toImage();
+    EXPECT_TRUE(spin.IsSkinned());
+    EXPECT_NE(skinned, system.GetWidget()->grab().toImage());
+    EXPECT_NE(skinned.copy(0, 0, 64, 14), skinned.copy(0, 14, 64, 14));
+}
+
 }  // namespace
