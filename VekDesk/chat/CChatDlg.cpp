@@ -345,6 +345,10 @@ LRESULT CChatDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         if (IsWindowVisible()) DoResize();
         return 0;
+    case WM_SHOWWINDOW:
+        // A size that came while the page was hidden is laid out as it shows.
+        if (wParam && LayoutIsStale()) DoResize();
+        return CDialog::WindowProc(message, wParam, lParam);
     case WM_PAINT: PaintPage(); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SHOW_RECEIVED: ShowReceivedMsg(*reinterpret_cast<const strReceivedLine*>(wParam)); return 0;

@@ -349,6 +349,8 @@ private:
     void SkinControls();
     void PlaceFixedControls();
     void LayoutTools(int kind);
+    // The client area changed since the last layout.
+    bool LayoutIsStale() const;
     void PlaceHeaderButtons();
     void PlaceToolRow();
     void LayoutSidePanel();

@@ -23,6 +23,10 @@ constexpr int kChatTabWidth = 55;
 constexpr int kChatTabHeight = 25;
 constexpr int kFileStripHeight = 45;
 
+// Shown by the page's own choice, whether the page shows now or not: a page on
+// a background tab or in a hidden frame lays out as it will show.
+bool Shown(const CWnd& control) { return (control.GetStyle() & WS_VISIBLE) != 0; }
+
 struct ChatButtonSkin {
     CDefaultButton CChatDlg::*button;
     const wchar_t* name;
@@ -112,6 +116,12 @@ void CChatDlg::DoResize() {
     LayoutSidePanel();
 }
 
+bool CChatDlg::LayoutIsStale() const {
+    CRect client;
+    GetClientRect(&client);
+    return client != m_rcLayout;
+}
+
 void CChatDlg::LayoutTools(int) {
     HideByKindAndRights();
     PlaceHeaderButtons();
@@ -123,7 +133,7 @@ void CChatDlg::PlaceHeaderButtons() {
     int x = m_rcLayout.Width() - 60;
     for (CDefaultButton* button :
          {&m_btnEnd, &m_btnBlock, &m_btnMail, &m_btnDivert, &m_btnAddGroup, &m_btnPersonalInfo, &m_btnUpload}) {
-        if (!button->IsWindowVisible()) continue;
+        if (!Shown(*button)) continue;
         button->MoveWindow(x, 15, 40, 40);
         x -= 50;
     }
@@ -134,7 +144,7 @@ void CChatDlg::PlaceToolRow() {
     int x = 5;
     for (CDefaultButton* button : {&m_btnFace, &m_btnSendFile, &m_btnVideo, &m_btnCapture, &m_btnRemote,
                                    &m_btnCalculator, &m_btnPhrase, &m_btnRobot}) {
-        if (!button->IsWindowVisible()) continue;
+        if (!Shown(*button)) continue;
         CRect place;
         button->GetWindowRect(&place);
         button->MoveWindow(x, y, place.Width(), 20);
@@ -172,7 +182,7 @@ void CChatDlg::LayoutColleagueSide() {
     }
     if (m_nCurrentSideTab == 2 && m_bTalkActive) Show(m_htmlInfo, false);
     if (m_nCurrentSideTab == 3 && m_nRemoteActive) Show(m_htmlInfo, false);
-    if (!m_btnSideToggle.IsWindowVisible() && !m_nSideContentShown) return PlaceDisplay(m_nSidePanelHidden ? w - 10 : w - 2);
+    if (!Shown(m_btnSideToggle) && !m_nSideContentShown) return PlaceDisplay(m_nSidePanelHidden ? w - 10 : w - 2);
     if (m_nSidePanelHidden) {
         ShowSideTabs(false);
         for (CWnd* side : {static_cast<CWnd*>(&m_htmlInfo), static_cast<CWnd*>(m_pVideoDlg),
@@ -239,7 +249,7 @@ void CChatDlg::PlaceFileStrip() {
 }
 
 bool CChatDlg::SidePanelShown() const {
-    return !m_nSidePanelHidden && (Visitor() || Group() || m_btnSideToggle.IsWindowVisible() || m_nSideContentShown);
+    return !m_nSidePanelHidden && (Visitor() || Group() || Shown(m_btnSideToggle) || m_nSideContentShown);
 }
 
 // Loads the page of the checked tab; a page already shown is not loaded again.

@@ -6,20 +6,24 @@
 #include <memory>
 #include <string>
 
+#include "chat/CChatDlg.h"
 #include "CInfoMgr.h"
 #include "classic/CClassicDlg.h"
 #include "common/CMsgDlg.h"
 #include "common/CUserDatabase.h"
 #include "conversations/CClassicFrameDlg.h"
+#include "conversations/CIntegratedDlg.h"
 #include "CUtility.h"
 #include "EventWait.h"
 #include "FrameBytes.h"
 #include "main/VekDeskDlg.h"
 #include "MsgCodes.h"
 #include "TestChatPane.h"
+#include "TestProgramFolder.h"
 #include "ServerAccounts.h"
 #include "VekClientApp.h"
 #include "VekServerProcess.h"
+#include "VisitorLine.h"
 #include "WindowProbe.h"
 
 namespace {
@@ -61,11 +65,72 @@ protected:
         const std::string file = VekClientApp::FormSettingFile(kOwnId);
         return CUtility::Instance()->ReadIniInt("MainWindow", "Classic", file.c_str(), -1);
     }
+    // With stand-in chat windows in the chat frame.
     void SwitchToClassic() {
+        SwitchToClassicWithChatPages();
+        Classic()->GetChatFrame()->SetPaneMaker(TestChatPane::MakerFor(panes));
+    }
+    void SwitchToClassicWithChatPages() {
         CMsgDlg::AnswerNext(IDYES);
         Tabbed()->SendMessage(WM_COMMAND, VekDeskDlg::IDC_CHANGE);
         ASSERT_TRUE(EventWait::Until([&] { return Classic() != nullptr; }));
-        Classic()->GetChatFrame()->SetPaneMaker(TestChatPane::MakerFor(panes));
+    }
+    CMyTabCtrl* Strip() const {
+        if (CClassicDlg* classic = Classic()) return &classic->GetChatFrame()->GetTabStrip();
+        for (CWnd* child : Tabbed()->GetChildren()) {
+            if (auto* area = dynamic_cast<CIntegratedDlg*>(child)) return &area->GetTabStrip();
+        }
+        return nullptr;
+    }
+    CChatDlg* PageOf(const char* key) const {
+        const strWebInfo* visitor = store().FindWeb(key);
+        return visitor && Strip() ? dynamic_cast<CChatDlg*>(Strip()->GetPane(visitor)) : nullptr;
+    }
+    static CString TextOf(CWnd* page, int id) {
+        CString text;
+        page->GetDlgItemText(id, text);
+        return text;
+    }
+    // Waits until the visitor's page shows those words.
+    bool Shows(const char* key, const wchar_t* words) const {
+        return EventWait::Until([&] {
+            CChatDlg* page = PageOf(key);
+            return page && TextOf(page, CChatDlg::IDC_DISPLAY).Find(words) >= 0;
+        });
+    }
+    // Where a control of a page stands in the top-level window it shows in.
+    static CRect InWindow(CWnd& window, CWnd* control) {
+        CRect place;
+        control->GetWindowRect(&place);
+        window.ScreenToClient(&place);
+        return place;
+    }
+    // The transcript, the tools, the input and the send button in their places.
+    static void ExpectComplete(CChatDlg* page, const wchar_t* words) {
+        ASSERT_NE(page, nullptr);
+        WindowProbe::ProcessEvents();  // the tool rows are laid out on a posted message
+        EXPECT_TRUE(page->IsWindowVisible());
+        CRect client;
+        page->GetClientRect(&client);
+        const int w = client.Width();
+        const int h = client.Height();
+        const struct {
+            int id;
+            CPoint topLeft;
+        } parts[] = {{CChatDlg::IDC_DISPLAY, CPoint(1, 77)},
+                     {CChatDlg::IDC_INPUT, CPoint(1, h - 73)},
+                     {CChatDlg::IDC_SEND, CPoint(w - 78, h - 60)},
+                     {CChatDlg::IDC_FACE, CPoint(5, h - 97)},
+                     {CChatDlg::IDC_END, CPoint(w - 60, 15)}};
+        for (const auto& part : parts) {
+            CWnd* control = page->GetDlgItem(part.id);
+            EXPECT_TRUE(control->IsWindowVisible()) << part.id;
+            const CRect place = InWindow(*page, control);
+            EXPECT_EQ(place.TopLeft(), part.topLeft) << part.id;
+            EXPECT_GT(place.Width(), 0) << part.id;
+        }
+        EXPECT_EQ(InWindow(*page, page->GetDlgItem(CChatDlg::IDC_DISPLAY)).Width(), w - 230);
+        EXPECT_GE(TextOf(page, CChatDlg::IDC_DISPLAY).Find(words), 0);
     }
     static int ListRowOf(CMainWindowDlg& window, const strWebInfo* visitor) {
         auto& rows = *static_cast<CListCtrl*>(window.GetDlgItem(CMainWindowDlg::IDC_VISITORS));
@@ -130,6 +195,32 @@ TEST_F(HostFormSwitchTest, TheNextStartOpensTheLastForm) {
     CInfoMgr::Release();
     StartApp();
     EXPECT_NE(Classic(), nullptr);
+}
+
+// Every page of the classic chat frame is whole when it shows: the first, one
+// opened while the frame was hidden again, and one opened behind another tab.
+TEST_F(HostFormSwitchTest, EveryPageOfTheClassicFrameIsCompleteWhenShown) {
+    SwitchToClassicWithChatPages();
+    CClassicFrameDlg& frame = *Classic()->GetChatFrame();
+    ASSERT_TRUE(server.Inject(kOwnId, MSG_CHAT_WEB, VisitorLine("VK1", L"老李", L"在吗")));
+    ASSERT_TRUE(Shows("VK1", L"在吗"));
+    EXPECT_TRUE(frame.IsWindowVisible());
+    ExpectComplete(PageOf("VK1"), L"在吗");
+
+    frame.SendMessage(WM_COMMAND, CClassicFrameDlg::IDC_CLOSE);
+    ASSERT_FALSE(frame.IsWindowVisible());
+    ASSERT_TRUE(server.Inject(kOwnId, MSG_CHAT_WEB, VisitorLine("VK2", L"小王", L"你好")));
+    ASSERT_TRUE(Shows("VK2", L"你好"));
+    EXPECT_TRUE(frame.IsWindowVisible());
+    ExpectComplete(PageOf("VK2"), L"你好");
+
+    ASSERT_TRUE(server.Inject(kOwnId, MSG_CHAT_WEB, VisitorLine("VK3", L"老张", L"有货吗")));
+    ASSERT_TRUE(Shows("VK3", L"有货吗"));
+    frame.GetTabStrip().SelectPane(PageOf("VK3"));
+    ExpectComplete(PageOf("VK3"), L"有货吗");
+    WindowProbe::ProcessEvents();
+    const auto path = TestProgramFolder::Path().parent_path() / "vek-classic-frame-opened-hidden.png";
+    EXPECT_TRUE(WindowProbe::SaveAsPng(&frame, QString::fromStdString(path.string())));
 }
 
 }  // namespace

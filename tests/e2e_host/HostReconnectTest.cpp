@@ -22,20 +22,13 @@
 #include "TestOperator.h"
 #include "VekClientApp.h"
 #include "VekServerProcess.h"
+#include "VisitorLine.h"
 #include "WindowProbe.h"
 
 namespace {
 
 // Long enough for the tries made while the server was away (1 s, 2 s, 4 s ...).
 constexpr int kBackOffMs = 20000;
-
-// A visitor's line as the server passes it on: site, 4 bytes, key[32], state, line, name.
-std::string VisitorLine(const char* key, const wchar_t* name, const wchar_t* line) {
-    std::string padded(key);
-    padded.resize(32, '\0');
-    CUtility& utility = *CUtility::Instance();
-    return Int32(3) + Int32(0) + padded + "1" + utility.WToC(line) + "\x02" + utility.WToC(name) + "\x02\x02\x02";
-}
 
 class HostReconnectTest : public testing::Test {
 protected:
