@@ -1,5 +1,6 @@
 #include "CLoadingDlg.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -115,21 +116,25 @@ bool CLoadingDlg::InMiddleBand(CPoint point) const {
     return CRect(0, band, client.Width(), client.Height() - band).PtInRect(point) != FALSE;
 }
 
-// The first frame the link reports is the logon's answer.
+// The first frame the link reports is the logon's answer. A large company's
+// reply is far longer than the buffer; the buffer grows to it.
 void CLoadingDlg::OnTimer(UINT_PTR) {
-    std::vector<char> frame(RECEIVE_BUFFER, 0);
-    if (m_pData->LookRecv(frame.data(), RECEIVE_BUFFER) <= 0) return;
+    const int pending = m_pData->PendingLength();
+    if (pending <= 0) return;
+    std::vector<char> frame(static_cast<std::size_t>(std::max(RECEIVE_BUFFER, pending + 1)), 0);
+    const int length = m_pData->LookRecv(frame.data(), static_cast<int>(frame.size()));
+    if (length <= 0) return;
     KillTimer(TIMER_LOOK_RECV);
-    EndWithReply(frame.data(), RECEIVE_BUFFER);
+    EndWithReply(frame.data(), length);
 }
 
 // 'Y' first is an acceptance; otherwise the number after it is the reason.
-void CLoadingDlg::EndWithReply(const char* frame, int size) {
+void CLoadingDlg::EndWithReply(const char* frame, int length) {
     if (frame[REPLY_AT] == 'Y') {
         EndDialog(IDYES);
         return;
     }
-    m_pData->SetLastError3(LeadingDigits(frame + REPLY_AT + 1, frame + size));
+    m_pData->SetLastError3(LeadingDigits(frame + REPLY_AT + 1, frame + length));
     EndDialog(IDNO);
 }
 

@@ -39,7 +39,7 @@ protected:
 private:
     void StartAnimation();
     void PlaceButtons();
-    void EndWithReply(const char* frame, int size);
+    void EndWithReply(const char* frame, int length);
     // Between the caption band and as much again at the bottom.
     bool InMiddleBand(CPoint point) const;
 

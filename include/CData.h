@@ -71,6 +71,9 @@ public:
     // has arrived; -1 when it does not fit in `size` bytes. When the buffer
     // has room, a NUL (not counted) follows the frame.
     int LookRecv(char* buffer, int size = 8192) const;
+    // The length of the oldest received frame, 0 when nothing has arrived:
+    // the room a buffer needs to take it whole.
+    int PendingLength() const;
     // Like LookRecv, but takes the frame off the queue. A frame that does not
     // fit is taken off as well (and logged), so it cannot block the queue.
     int Recv(char* buffer, int size);

@@ -22,6 +22,7 @@ class CMsg;
 
 class CMsgProc {
 public:
+    // The receive buffer's size to begin with; it grows to a larger frame.
     static constexpr int RECEIVE_BUFFER_SIZE = 20480;
 
     static CMsgProc* Instance();
@@ -41,8 +42,8 @@ public:
     // Sees each frame before it is offered and takes none (the host's trace).
     void SetFrameObserver(std::function<void(const char* frame, int length)> observer);
 
-    // Delivers every frame the link has received. A frame longer than the
-    // receive buffer, or too short to hold a code, is dropped and logged.
+    // Delivers every frame the link has received, each whole. A frame too
+    // short to hold a code is dropped and logged.
     void LoopReceiver();
 
     // The two halves of CMsg.

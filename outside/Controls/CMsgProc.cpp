@@ -54,20 +54,24 @@ bool CMsgProc::IsStillRegistered(const Registration& registration) const {
 
 void CMsgProc::LoopReceiver() {
     // One buffer per call: a handler may run this again while its own frame
-    // is still being read. One spare byte keeps a NUL after every frame.
-    std::vector<char> buffer(RECEIVE_BUFFER_SIZE + 1);
+    // is still being read. It grows to the frame, and is never cleared: each
+    // frame is copied in whole and the link puts a NUL after it.
+    std::unique_ptr<char[]> buffer;
+    int capacity = 0;
     while (link_) {
-        const int length = link_->Recv(buffer.data(), RECEIVE_BUFFER_SIZE);
-        if (length == 0) return;
-        if (length < 0) {
-            CUtility::Instance()->WriteToLog("CMsgProc: dropped a frame longer than the receive buffer");
-        } else if (!CFrameReader(buffer.data(), length).HasCode()) {
-            CUtility::Instance()->WriteToLog(("CMsgProc: dropped a frame of " + std::to_string(length) + " bytes without a code").c_str());
-        } else {
-            buffer[static_cast<size_t>(length)] = '\0';
-            DeliverFrame(buffer.data(), length);
-            if (IsReleased()) return;
+        const int pending = link_->PendingLength();
+        if (pending == 0) return;
+        if (pending >= capacity) {
+            capacity = std::max(pending + 1, RECEIVE_BUFFER_SIZE);
+            buffer = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity));
         }
+        const int length = link_->Recv(buffer.get(), capacity);
+        if (!CFrameReader(buffer.get(), length).HasCode()) {
+            CUtility::Instance()->WriteToLog(("CMsgProc: dropped a frame of " + std::to_string(length) + " bytes without a code").c_str());
+            continue;
+        }
+        DeliverFrame(buffer.get(), length);
+        if (IsReleased()) return;
     }
 }
 

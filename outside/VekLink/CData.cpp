@@ -66,6 +66,8 @@ bool CData::Send(short code, const char* payload, short length) {
 
 int CData::LookRecv(char* buffer, int size) const { return impl_->CopyOldest(buffer, size, false); }
 
+int CData::PendingLength() const { return impl_->OldestLength(); }
+
 int CData::Recv(char* buffer, int size) { return impl_->CopyOldest(buffer, size, true); }
 
 void CData::QueueReceived(const char* frame, int length) {

@@ -110,6 +110,8 @@ int CDataImpl::CopyOldest(char* buffer, int size, bool take) {
     return fits ? length : -1;
 }
 
+int CDataImpl::OldestLength() const { return received_.empty() ? 0 : static_cast<int>(received_.front().size()); }
+
 void CDataImpl::Queue(std::string frame) { received_.push_back(std::move(frame)); }
 
 // Hooked only once the socket is connected, so a failed connect is never

@@ -46,6 +46,7 @@ public:
     // Copies the oldest frame into the buffer: its length, 0 when none, -1
     // when it does not fit. `take` removes it from the queue either way.
     int CopyOldest(char* buffer, int size, bool take);
+    int OldestLength() const;
     void Queue(std::string frame);
 
 private:

@@ -15,24 +15,18 @@
 #include "conversations/CIntegratedDlg.h"
 #include "CUtility.h"
 #include "EventWait.h"
-#include "FrameBytes.h"
 #include "main/VekDeskDlg.h"
 #include "MsgCodes.h"
 #include "TestChatPane.h"
 #include "TestProgramFolder.h"
 #include "ServerAccounts.h"
+#include "ServerFrames.h"
 #include "VekClientApp.h"
 #include "VekServerProcess.h"
 #include "VisitorLine.h"
 #include "WindowProbe.h"
 
 namespace {
-
-// A visitor's chat request as the server passes it on: site, 4 bytes, key,
-// second key, then the texts (the name second).
-std::string ChatRequest(const char* key, const wchar_t* name) {
-    return Int32(3) + Int32(0) + Key(key) + Key("SK") + "old\x02" + CUtility::Instance()->WToC(name) + "\x02" "ref";
-}
 
 class HostFormSwitchTest : public testing::Test {
 protected:

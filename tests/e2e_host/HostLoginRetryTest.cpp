@@ -3,90 +3,20 @@
 // in the client's language, and the next logon opens the main window.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTimer>
-
 #include <algorithm>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "CInfoMgr.h"
-#include "CLoginDlg.h"
 #include "common/CMsgDlg.h"
-#include "common/CUserDatabase.h"
 #include "EventWait.h"
+#include "HostLogonTest.h"
+#include "LoginOperator.h"
 #include "main/VekDeskDlg.h"
-#include "MessageLoop.h"
-#include "TestProgramFolder.h"
-#include "VekClientApp.h"
-#include "VekServerProcess.h"
-#include "WindowProbe.h"
 
 namespace {
 
-// Plays the operator at each login window the host opens: types the next
-// password and presses the login button, after noting what the window showed.
-class LoginOperator {
-public:
-    explicit LoginOperator(std::vector<CString> passwords) : passwords_(std::move(passwords)) {
-        QObject::connect(&poll_, &QTimer::timeout, [this] { ActOnLoginWindow(); });
-        poll_.start(20);
-    }
-
-    struct Shown {
-        CString user;
-        CString password;
-    };
-    const std::vector<Shown>& ShownWindows() const { return shown_; }
-
-private:
-    void ActOnLoginWindow() {
-        auto* login = dynamic_cast<CLoginDlg*>(MessageLoop::OwnerOf(QApplication::activeModalWidget()));
-        if (!login || !login->IsWindowVisible() || shown_.size() == passwords_.size()) return;
-        shown_.push_back({TextOf(login, CLoginDlg::IDC_NAME_COMBO), TextOf(login, CLoginDlg::IDC_PASSWORD)});
-        login->GetDlgItem(CLoginDlg::IDC_PASSWORD)->SetWindowText(passwords_[shown_.size() - 1]);
-        CWnd* button = login->GetDlgItem(CLoginDlg::IDC_LOGIN);
-        CRect rect;
-        button->GetClientRect(&rect);
-        WindowProbe::LeftClick(button, rect.Width() / 2, rect.Height() / 2);
-    }
-    static CString TextOf(CWnd* window, int id) {
-        CString text;
-        window->GetDlgItem(id)->GetWindowText(text);
-        return text;
-    }
-
-    std::vector<CString> passwords_;
-    std::vector<Shown> shown_;
-    QTimer poll_;
-};
-
-class HostLoginRetryTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.Start());
-        // The login window keeps its remembered logins in the current directory.
-        startFolder_ = std::filesystem::current_path();
-        std::filesystem::current_path(TestProgramFolder::Path());
-        options.userId = 1001;
-        options.port = server.TcpPort();
-    }
-    void TearDown() override {
-        app.reset();
-        CUserDatabase::Release();
-        CInfoMgr::Release();
-        std::filesystem::current_path(startFolder_);
-    }
-
-    VekServerProcess server;
-    HostOptions options;
-    std::unique_ptr<VekClientApp> app;
-
-private:
-    std::filesystem::path startFolder_;
-};
+using HostLoginRetryTest = HostLogonTest;
 
 TEST_F(HostLoginRetryTest, AWrongPasswordComesBackToTheLoginWindowAndTheRightOneOpensTheMainWindow) {
     LoginOperator login({L"4321", L"1234"});

@@ -188,16 +188,56 @@ TEST_F(PumpTest, FrameKeepsItsBytesWhileANestedLoopRuns) {
     ReaderAfterNestedLoop main;
     Pump()->SetMainWnd(&main);
     Queue(MSG_CHAT_USER, "first");
-    Queue(MSG_CHAT_WEB, "second, longer");
+    // Larger than the buffer the pump starts with: the nested loop needs room of its own.
+    Queue(MSG_CHAT_WEB, std::string(CMsgProc::RECEIVE_BUFFER_SIZE * 2, 's'));
     Pump()->LoopReceiver();
     EXPECT_EQ(main.firstText, "first");
 }
 
-TEST_F(PumpTest, OversizedAndCodelessFramesAreDroppedAndLogged) {
+// Keeps what each delivered frame held: its length, whether its payload came
+// whole, and whether a NUL follows it.
+class WholeFrameReceiver : public CMsg {
+public:
+    struct Seen {
+        int length;
+        bool payloadWhole;
+        bool nulAfter;
+        bool operator==(const Seen&) const = default;
+    };
+    bool OnRead(const char* frame, const int& length) override {
+        const std::string_view payload = CFrameReader(frame, length).BytesFrom(0);
+        const bool whole = payload.size() == static_cast<std::size_t>(length - 5) &&
+                           payload.find_first_not_of('p') == std::string_view::npos;
+        seen.push_back({length, whole, frame[length] == '\0'});
+        return true;
+    }
+    bool OnReadWindowMsg(UINT, WPARAM, LPARAM) override { return false; }
+
+    std::vector<Seen> seen;
+};
+
+// A company of thousands makes logon replies and group lists far larger than
+// the buffer the pump starts with; small frames after a large one still come
+// whole and end where they end.
+TEST_F(PumpTest, EveryFrameTheWireAllowsIsDeliveredWholeWhateverCameBefore) {
+    WholeFrameReceiver main;
+    Pump()->SetMainWnd(&main);
+    const int start = CMsgProc::RECEIVE_BUFFER_SIZE;
+    const int wireLimit = 3 + (1 << 20);
+    const std::vector<int> lengths = {5, start - 1, start, start + 1, 80078, 7, wireLimit, 32078, 12};
+    for (const int length : lengths) {
+        const std::string frame = MakeFrame(MSG_CHAT_WEB, std::string(static_cast<std::size_t>(length - 5), 'p'));
+        link.QueueReceived(frame.data(), length);
+    }
+    Pump()->LoopReceiver();
+    std::vector<WholeFrameReceiver::Seen> expected;
+    for (const int length : lengths) expected.push_back({length, true, true});
+    EXPECT_EQ(main.seen, expected);
+}
+
+TEST_F(PumpTest, CodelessFramesAreDroppedAndLogged) {
     Receiver main("M", log);
     Pump()->SetMainWnd(&main);
-    const std::string huge = MakeFrame(MSG_CHAT_WEB, std::string(CMsgProc::RECEIVE_BUFFER_SIZE, 'h'));
-    link.QueueReceived(huge.data(), static_cast<int>(huge.size()));
     link.QueueReceived("abcd", 4);
     Queue(MSG_CHAT_USER);
     Pump()->LoopReceiver();
@@ -205,17 +245,7 @@ TEST_F(PumpTest, OversizedAndCodelessFramesAreDroppedAndLogged) {
     std::ifstream logFile(sys::LogFile::SystemPath());
     std::stringstream text;
     text << logFile.rdbuf();
-    EXPECT_NE(text.str().find("longer than the receive buffer"), std::string::npos);
     EXPECT_NE(text.str().find("without a code"), std::string::npos);
-}
-
-TEST_F(PumpTest, FrameFillingTheBufferExactlyIsDelivered) {
-    Receiver main("M", log);
-    Pump()->SetMainWnd(&main);
-    const std::string full = MakeFrame(MSG_CHAT_WEB, std::string(CMsgProc::RECEIVE_BUFFER_SIZE - 5, 'f'));
-    link.QueueReceived(full.data(), static_cast<int>(full.size()));
-    Pump()->LoopReceiver();
-    EXPECT_EQ(log, (Log{"M:2"}));
 }
 
 // CMsg leaves the pump when it is destroyed; EraseCWndThis drops the main one.

@@ -12,8 +12,10 @@ TEST(CDataQueue, LookRecvLeavesTheFrameAndRecvTakesIt) {
     CData link;
     char buffer[64] = {};
     EXPECT_EQ(link.LookRecv(buffer, sizeof buffer), 0);
+    EXPECT_EQ(link.PendingLength(), 0);
     link.QueueReceived(kFrame.data(), static_cast<int>(kFrame.size()));
     link.QueueReceived("\x02\x00\x00\x01\x20", 5);
+    EXPECT_EQ(link.PendingLength(), 9) << "the oldest frame's length";
 
     ASSERT_EQ(link.LookRecv(buffer, sizeof buffer), 9);
     EXPECT_EQ(std::string(buffer, 9), kFrame);
@@ -21,7 +23,9 @@ TEST(CDataQueue, LookRecvLeavesTheFrameAndRecvTakesIt) {
     ASSERT_EQ(link.LookRecv(buffer, sizeof buffer), 9) << "peeking again sees the same frame";
     ASSERT_EQ(link.Recv(buffer, sizeof buffer), 9);
     EXPECT_EQ(std::string(buffer, 9), kFrame);
+    EXPECT_EQ(link.PendingLength(), 5);
     EXPECT_EQ(link.Recv(buffer, sizeof buffer), 5);
+    EXPECT_EQ(link.PendingLength(), 0);
     EXPECT_EQ(link.Recv(buffer, sizeof buffer), 0);
 }
 

@@ -62,6 +62,9 @@ const ReplyCase REPLY_CASES[] = {
     {"RefusedWithDigitsThenText", "N7x9", IDNO, 7},
     {"RefusedWithoutDigits", "Nabc", IDNO, 0},
     {"RefusedBare", "N", IDNO, 0},
+    // A company of thousands: the operator list makes the reply far longer than 8192 bytes.
+    {"AcceptedLongerThanTheBuffer", "YSR\x02" + std::string(80000, 'x'), IDYES, 0},
+    {"RefusedLongerThanTheBuffer", "N3 " + std::string(20000, 'x'), IDNO, 3},
 };
 
 class LoadingReplyTest : public LoadingDlgTest, public testing::WithParamInterface<ReplyCase> {};
@@ -71,8 +74,7 @@ TEST_P(LoadingReplyTest, TheFirstFrameDecidesAndStaysQueued) {
     Queue(GetParam().payload);
     EXPECT_EQ(RunWith([&] { Poll(); }), GetParam().result);
     EXPECT_EQ(link.GetLastError3(), GetParam().result == IDNO ? GetParam().reason : 99u);
-    char frame[64] = {};
-    EXPECT_EQ(link.LookRecv(frame, sizeof frame), static_cast<int>(Frame(GetParam().payload).size()));
+    EXPECT_EQ(link.PendingLength(), static_cast<int>(Frame(GetParam().payload).size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, LoadingReplyTest, testing::ValuesIn(REPLY_CASES),
