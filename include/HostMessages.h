@@ -23,3 +23,6 @@ constexpr UINT WM_SWITCH_TO_INTEGRATED = 0x538;
 constexpr UINT WM_INTEGRATED_MODE = 0x53D;
 // The classic form refused WM_CLOSE while conversations are open; 0, 0.
 constexpr UINT WM_CLOSE_REFUSED = 0x540;
+// The main window did not get its logon reply and has told the operator; the
+// host closes it and logs on again through the login window. wParam 0, lParam 0.
+constexpr UINT WM_LOGON_AGAIN = 0x541;

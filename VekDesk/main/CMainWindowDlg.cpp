@@ -66,6 +66,7 @@ constexpr UINT kVisitorWaitingBitmap = 9097;
 constexpr UINT kVisitorTalkingBitmap = 9098;
 constexpr UINT kWebTimeSortMs = 1000;
 const wchar_t* const kTalkingRow = L"%s\r\n正在对话中...";
+const wchar_t* const kNoLogonReply = L"未能收到服务器的登录应答，请重新登录。";
 
 }  // namespace
 
@@ -90,6 +91,11 @@ CMainWindowDlg::~CMainWindowDlg() {
 void CMainWindowDlg::SetMainpWnd(CWnd* host) { host_ = host; }
 
 void CMainWindowDlg::LoadUserTree() { operatorTree_.Load(*CInfoMgr::Instance()); }
+
+void CMainWindowDlg::AwaitLogonReply() {
+    awaitingLogonReply_ = true;
+    SetTimer(TIMER_LOGON_REPLY, LOGON_REPLY_MS);
+}
 
 // ---------------------------------------------------------------- start-up
 
@@ -155,7 +161,19 @@ ULONG CMainWindowDlg::Release() { return 1; }
 
 void CMainWindowDlg::HandleMsgLogon(const CFrameReader& frame) {
     if (frame.ByteAt(0) != 'Y') return;
+    awaitingLogonReply_ = false;
+    KillTimer(TIMER_LOGON_REPLY);
     LogonSucceed(frame.BytesFrom(1));
+}
+
+// The window stops taking frames, so nothing is accepted or stored for an
+// operator it knows nothing of; the host logs on again.
+void CMainWindowDlg::OnLogonReplyMissing() {
+    awaitingLogonReply_ = false;
+    WriteToLog("the logon reply did not arrive; logging on again");
+    KillTimer(TIMER_RECEIVE);
+    ShowBox(kNoLogonReply, MB_ICONEXCLAMATION);
+    if (host_) host_->SendMessage(WM_LOGON_AGAIN);
 }
 
 void CMainWindowDlg::LogonSucceed(std::string_view text) {
@@ -850,6 +868,10 @@ void CMainWindowDlg::OnTimer(UINT_PTR id) {
     case TIMER_GET_MY_INFO:
         KillTimer(id);
         SendEmptyRequest(MSG_MY_INFO);
+        break;
+    case TIMER_LOGON_REPLY:
+        KillTimer(id);
+        if (awaitingLogonReply_) OnLogonReplyMissing();
         break;
     default: CDialog::OnTimer(id);
     }

@@ -44,7 +44,10 @@ public:
         TIMER_RECEIVE = 11,
         TIMER_WEB_TIME_SORT = 13,
         TIMER_GET_MY_INFO = 14,
+        TIMER_LOGON_REPLY = 15,
     };
+    // How long a window opened after a logon waits for the logon's reply.
+    static constexpr UINT LOGON_REPLY_MS = 10000;
 
     enum MenuItem : UINT {
         ID_SEND_MESSAGE = 32798,
@@ -73,6 +76,11 @@ public:
     void SetMainpWnd(CWnd* host);
     // Rebuilds the operator tree from the store.
     virtual void LoadUserTree();
+    // The host opened the window after an accepted logon, whose reply waits
+    // in the link. Without that reply the window would hold no operators,
+    // settings or database: when it has not come within LOGON_REPLY_MS, the
+    // operator is told and the host gets WM_LOGON_AGAIN.
+    void AwaitLogonReply();
     // The desktop notifications the window keeps open.
     const NotifyColumn& GetNotifications() const { return notifications_; }
 
@@ -157,6 +165,7 @@ private:
     void CreateBridge();
     // Logon.
     void HandleMsgLogon(const CFrameReader& frame);
+    void OnLogonReplyMissing();
     void LogonSucceed(std::string_view text);
     void LoadUserInfo();
     void StartRequestTimers();
@@ -249,6 +258,7 @@ private:
     void SendEmptyRequest(short code);
 
     LONG adviseCookie_ = 0;
+    bool awaitingLogonReply_ = false;
     int shownState_ = 0;
     int chosenState_ = 1;
     bool resumed_ = false;  // made again by a form switch, the link already logged on

@@ -49,6 +49,10 @@ LRESULT HostMainWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SWITCH_FORM_NOW:
             if (formSwitch_) formSwitch_(wParam == 1, static_cast<UINT>(lParam));
             return 0;
+        case WM_LOGON_AGAIN: PostMessage(WM_LOGON_AGAIN_NOW); return 0;
+        case WM_LOGON_AGAIN_NOW:
+            if (logonAgain_) logonAgain_();
+            return 0;
         case WM_CLOSE_REFUSED: HostTrace::Line("the main window refused to close"); return 0;
         // The main window has already let go of everything; windows left open
         // are destroyed as the program unwinds, so none may refuse the close.

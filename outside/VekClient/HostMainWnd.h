@@ -17,6 +17,8 @@ public:
     // message is over. wParam: 1 for the classic form; lParam: a tab of the
     // tabbed form to show, or 0.
     static constexpr UINT WM_SWITCH_FORM_NOW = WM_USER + 0x701;
+    // Posted to itself: the new logon starts once the main window's message is over.
+    static constexpr UINT WM_LOGON_AGAIN_NOW = WM_USER + 0x702;
     static constexpr UINT_PTR TIMER_BLINK = 1;
     static constexpr UINT BLINK_MS = 500;
     enum MenuItem : UINT {
@@ -35,6 +37,8 @@ public:
     // tabbed form's tab to show (0 for none).
     using FormSwitch = std::function<void(bool classic, UINT tab)>;
     void SetFormSwitch(FormSwitch formSwitch) { formSwitch_ = std::move(formSwitch); }
+    // Closes the main window and logs on again.
+    void SetLogonAgain(std::function<void()> logonAgain) { logonAgain_ = std::move(logonAgain); }
     // The state text last reported (what the tray icon shows).
     const CString& StateText() const { return stateText_; }
     int State() const { return state_; }
@@ -62,6 +66,7 @@ private:
     int state_ = 0;
     HWND mainWindow_ = nullptr;
     FormSwitch formSwitch_;
+    std::function<void()> logonAgain_;
     TrayIcon tray_;
     CBitmap statePicture_;
     CBitmap noPicture_;

@@ -41,9 +41,7 @@ VekClientApp::VekClientApp(HostOptions options) : options_(std::move(options)) {
 }
 
 VekClientApp::~VekClientApp() {
-    link_.EnableReconnect(nullptr);
-    link_.SetNotifyWindow(nullptr);
-    if (CWnd* mainWnd = CWnd::FromHandlePermanent(mainWnd_)) mainWnd->DestroyWindow();
+    CloseMainWindow();
     if (hostWnd_.m_hWnd) hostWnd_.DestroyWindow();
     CMsgProc::Release();
 }
@@ -60,7 +58,6 @@ bool VekClientApp::Start() {
     if (!hostWnd_.CreateHidden() || !LogOn()) return false;
     if (options_.trace) TraceFramesAndLinkLoss();
     if (!OpenMainWindow()) return false;
-    link_.EnableReconnect([this](CData::ReconnectEvent event) { OnReconnectEvent(event); });
     if (options_.sendLineTo != 0) SendTestLine();
     return true;
 }
@@ -71,7 +68,7 @@ CMainWindowDlg* VekClientApp::MainWindow() const {
 
 std::string VekClientApp::FormSettingFile(int userId) { return std::to_string(userId) + "\\VekClient.ini"; }
 
-bool VekClientApp::LogOn() { return options_.password.empty() ? LogOnWithDialogs() : LogOnFromCommandLine(); }
+bool VekClientApp::LogOn() { return options_.password.empty() ? LogOnWithDialogs(false) : LogOnFromCommandLine(); }
 
 bool VekClientApp::LogOnFromCommandLine() {
     HostLogon::SetCredentials(link_, options_.userId, options_.password);
@@ -83,9 +80,8 @@ bool VekClientApp::LogOnFromCommandLine() {
 // The login window fills in the link; connecting sends the logon, whose
 // answer the logging-in window waits for. A failed logon comes back to the
 // login window; the program ends only when the operator closes it.
-bool VekClientApp::LogOnWithDialogs() {
+bool VekClientApp::LogOnWithDialogs(bool failedBefore) {
     link_.SetUserId(options_.userId);
-    bool failedBefore = false;
     while (RunLoginDialog(failedBefore) == IDOK) {
         if (ConnectThroughDialogs()) return true;
         link_.Disconnect();
@@ -126,13 +122,38 @@ void VekClientApp::ShowFailure(HostLogon::Outcome outcome) {
     ShowSkinMessageBox(nullptr, text, L"Vekora", MB_ICONEXCLAMATION, 0);
 }
 
-// The main window makes itself the pump's main receiver and pumps the link;
-// it deletes itself once destroyed. It opens in the operator's last form.
+// The main window makes itself the pump's main receiver and takes the
+// logon's reply from the link, which comes back by itself when it is lost;
+// the window deletes itself once destroyed. It opens in the operator's last form.
 bool VekClientApp::OpenMainWindow() {
     RegisterPageBridge();
     hostWnd_.SetFormSwitch([this](bool classic, UINT tab) { SwitchForm(classic, tab); });
+    hostWnd_.SetLogonAgain([this] { LogOnAgain(); });
     const std::string setting = FormSettingFile(link_.GetUserId());
-    return CreateForm(CUtility::Instance()->ReadIniInt(kFormSection, kClassicKey, setting.c_str()) == 1) != nullptr;
+    CMainWindowDlg* form = CreateForm(CUtility::Instance()->ReadIniInt(kFormSection, kClassicKey, setting.c_str()) == 1);
+    if (!form) return false;
+    form->AwaitLogonReply();
+    link_.EnableReconnect([this](CData::ReconnectEvent event) { OnReconnectEvent(event); });
+    return true;
+}
+
+void VekClientApp::CloseMainWindow() {
+    link_.EnableReconnect(nullptr);
+    link_.SetNotifyWindow(nullptr);
+    hostWnd_.SetMainWindow(nullptr);
+    if (CWnd* mainWnd = CWnd::FromHandlePermanent(mainWnd_)) mainWnd->DestroyWindow();
+    mainWnd_ = nullptr;
+}
+
+// The main window did not get its logon's reply. The operator logs on again
+// at the login window, whatever way the first logon went; closing that
+// window ends the program.
+void VekClientApp::LogOnAgain() {
+    HostTrace::Line("logging on again");
+    CloseMainWindow();
+    link_.Disconnect();
+    HostLogon::DropReplies(link_);
+    if (!LogOnWithDialogs(true) || !OpenMainWindow()) QCoreApplication::exit(1);
 }
 
 CMainWindowDlg* VekClientApp::CreateForm(bool classic) {

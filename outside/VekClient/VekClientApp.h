@@ -35,11 +35,13 @@ public:
 private:
     bool LogOn();
     bool LogOnFromCommandLine();
-    bool LogOnWithDialogs();
+    bool LogOnWithDialogs(bool failedBefore);
     bool ConnectThroughDialogs();
     INT_PTR RunLoginDialog(bool afterFailedLogon);
     INT_PTR RunLoadingDialog();
     bool OpenMainWindow();
+    void CloseMainWindow();
+    void LogOnAgain();
     CMainWindowDlg* CreateForm(bool classic);
     // The other form takes over the pump and the link from the logged-on
     // store; the old one goes.

@@ -1,20 +1,38 @@
 // The host program's logon through its login windows, in-process, against the
 // local server: a refused logon comes back to the login window with the reason
-// in the client's language, and the next logon opens the main window.
+// in the client's language, and the next logon opens the main window; a main
+// window that never got its logon reply comes back to the login window too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "CFrameReader.h"
 #include "CInfoMgr.h"
+#include "CMsg.h"
+#include "CMsgProc.h"
 #include "common/CMsgDlg.h"
 #include "EventWait.h"
 #include "HostLogonTest.h"
 #include "LoginOperator.h"
 #include "main/VekDeskDlg.h"
+#include "MsgCodes.h"
 
 namespace {
+
+// Takes the first logon reply before the main window can, as a reply lost
+// on its way would be.
+class LogonReplyThief : public CMsg {
+public:
+    LogonReplyThief() { CMsgProc::Instance()->PushMsgThis(this); }
+    bool OnRead(const char* frame, const int& length) override {
+        if (taken || CFrameReader(frame, length).Code() != MSG_LOGON) return false;
+        taken = true;
+        return true;
+    }
+    bool taken = false;
+};
 
 using HostLoginRetryTest = HostLogonTest;
 
@@ -38,6 +56,35 @@ TEST_F(HostLoginRetryTest, AWrongPasswordComesBackToTheLoginWindowAndTheRightOne
         const auto online = server.Online();
         return std::find(online.begin(), online.end(), 1001) != online.end();
     }));
+}
+
+// Whether it logged on from the command line or through the login window,
+// a main window left without its logon reply goes, and the login window
+// brings a logon whose main window works.
+TEST_F(HostLoginRetryTest, AMainWindowThatMissedItsLogonReplyGoesBackToTheLoginWindow) {
+    options.password = "1234";
+    LogonReplyThief thief;
+    LoginOperator login({L"1234"});
+    app = std::make_unique<VekClientApp>(options);
+    ASSERT_TRUE(app->Start());
+    ASSERT_NE(app->MainWindow(), nullptr);
+    const HWND first = app->MainWindow()->GetSafeHwnd();
+    EXPECT_EQ(app->MainWindow()->GetActiveTimers().at(CMainWindowDlg::TIMER_LOGON_REPLY),
+              CMainWindowDlg::LOGON_REPLY_MS);
+    ASSERT_TRUE(EventWait::Until([&] { return thief.taken; }));
+
+    CMsgDlg::AnswerNext(IDOK);
+    // Its time runs out now rather than after the wait.
+    app->MainWindow()->SendMessage(WM_TIMER, CMainWindowDlg::TIMER_LOGON_REPLY);
+    ASSERT_TRUE(EventWait::Until([&] {
+        return app->MainWindow() && app->HostWindow().StateText().str().find(L"1001(在线)") != std::wstring::npos;
+    }, 30000)) << app->HostWindow().StateText().str();
+    EXPECT_EQ(CWnd::FromHandlePermanent(first), nullptr) << "the first main window is gone";
+    EXPECT_EQ(login.ShownWindows().size(), 1u);
+    const auto boxes = CMsgDlg::TakeAnsweredBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, CString(L"未能收到服务器的登录应答，请重新登录。"));
+    EXPECT_NE(CInfoMgr::Instance()->GetMyInfo(), nullptr);
 }
 
 }  // namespace

@@ -50,6 +50,36 @@ TEST_F(MainWindowTest, LogonReplyArmsTheRequestsAndStoresTheOperators) {
     EXPECT_EQ(bus.Count(WM_LOGON_DONE), 1);
 }
 
+// The host opens the window after an accepted logon whose reply waits in the
+// link: the window waits for it, and a tick already under way when it came
+// changes nothing.
+TEST_F(MainWindowTest, AWindowAwaitingItsLogonReplyStopsWaitingOnceItCame) {
+    OpenWindow();
+    window->AwaitLogonReply();
+    EXPECT_EQ(window->GetActiveTimers().at(VekDeskDlg::TIMER_LOGON_REPLY), VekDeskDlg::LOGON_REPLY_MS);
+    ASSERT_TRUE(Deliver(MSG_LOGON, LogonPayload("SRY", kOperators)));
+    EXPECT_EQ(window->GetActiveTimers().count(VekDeskDlg::TIMER_LOGON_REPLY), 0u);
+    window->SendMessage(WM_TIMER, VekDeskDlg::TIMER_LOGON_REPLY);
+    EXPECT_EQ(host.Count(WM_LOGON_AGAIN), 0);
+    EXPECT_EQ(window->GetActiveTimers().count(VekDeskDlg::TIMER_RECEIVE), 1u);
+}
+
+// Without its reply the window knows no operator, settings or database: it
+// stops taking frames, says so, and the host logs on again.
+TEST_F(MainWindowTest, AWindowThatMissedItsLogonReplyTellsTheOperatorAndAsksTheHostToLogOnAgain) {
+    OpenWindow();
+    window->AwaitLogonReply();
+    CMsgDlg::AnswerNext(IDOK);
+    window->SendMessage(WM_TIMER, VekDeskDlg::TIMER_LOGON_REPLY);
+    const auto boxes = CMsgDlg::TakeAnsweredBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, CString(L"未能收到服务器的登录应答，请重新登录。"));
+    EXPECT_EQ(boxes[0].caption, CString(L"Vekora"));
+    EXPECT_EQ(boxes[0].flags, MB_ICONEXCLAMATION);
+    EXPECT_EQ(host.Count(WM_LOGON_AGAIN), 1);
+    EXPECT_EQ(window->GetActiveTimers().count(VekDeskDlg::TIMER_RECEIVE), 0u);
+}
+
 std::filesystem::perms Permissions(const std::string& path) {
     return std::filesystem::status(path).permissions() & std::filesystem::perms::all;
 }
