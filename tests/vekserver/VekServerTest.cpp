@@ -334,7 +334,10 @@ TEST_F(VekServerTest, OptionsRequests) {
     EXPECT_EQ(answer(kMsgSetAutoReply, "0"), "Y");
 }
 
-// A played visitor or colleague answers a line: typing, the answer, typing stopped.
+// A played visitor or colleague answers a line: typing, the answer, typing
+// stopped. A visitor answers only what the operator typed: a line sent
+// without the operator's typing notice (the quick reply while away, a timed
+// auto-reply) gets no answer, or each conversation would answer itself for ever.
 TEST(VekServerDemo, PlayedPartiesTypeAndAnswer) {
     VekServerProcess demo;
     ASSERT_TRUE(demo.Start({"--demo", "--demo-period", "600000"}));
@@ -342,13 +345,21 @@ TEST(VekServerDemo, PlayedPartiesTypeAndAnswer) {
     ASSERT_TRUE(manager.LogOn(demo.TcpPort()));
     std::string key = "V1002";
     key.resize(32, '\0');
+    ASSERT_TRUE(manager.Send(kMsgChatWeb, Int32(2) + key + "1" + "12:00:00\nquick reply\x02"));
+    ASSERT_TRUE(manager.Send(kMsgInputStateWeb, Int32(2) + "1" + key));
     ASSERT_TRUE(manager.Send(kMsgChatWeb, Int32(2) + key + "1" + "12:00:00\nhello\x02"));
-    const auto typing = manager.Next(kMsgInputStateWeb);
-    ASSERT_TRUE(typing);
-    EXPECT_EQ(WireFrame::Payload(*typing).substr(8), "1" + key);
-    const auto answer = manager.Next(kMsgChatWeb);
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(WireFrame::Payload(*answer).substr(8, 32), key);
+    ASSERT_TRUE(manager.Send(kMsgInputStateWeb, Int32(2) + "0" + key));
+    ASSERT_TRUE(manager.Send(kMsgChatWeb, Int32(2) + key + "1" + "12:00:01\nauto-reply\x02"));
+    // A visitor starts typing as soon as a line comes and answers 1.5 s later:
+    // an answer to either untyped line would show as a second notice first.
+    const std::vector<std::string> upToAnswer = manager.UpTo(kMsgChatWeb);
+    ASSERT_FALSE(upToAnswer.empty());
+    EXPECT_EQ(WireFrame::Payload(upToAnswer.back()).substr(8, 32), key);
+    std::vector<std::string> notices;
+    for (const std::string& frame : upToAnswer) {
+        if (WireFrame::Code(frame) == kMsgInputStateWeb) notices.emplace_back(WireFrame::Payload(frame).substr(8));
+    }
+    EXPECT_EQ(notices, std::vector<std::string>{"1" + key});
     const auto stopped = manager.Next(kMsgInputStateWeb);
     ASSERT_TRUE(stopped);
     EXPECT_EQ(WireFrame::Payload(*stopped).substr(8, 1), "0");

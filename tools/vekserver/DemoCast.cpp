@@ -101,24 +101,44 @@ void DemoCast::MoveColleague(int userId, int state) {
 // A played colleague or visitor types for a while, answers, and stops typing.
 void DemoCast::AnswerOperator(int userId, qint16 code, const QByteArray& payload) {
     const std::string_view bytes(payload.constData(), static_cast<std::size_t>(payload.size()));
-    if (code == MSG_CHAT_USER && bytes.size() >= 4) {
-        const int colleague = WireFrame::ReadInt32(bytes, 0);
-        if (std::find(kPlayedColleagues.begin(), kPlayedColleagues.end(), colleague) == kPlayedColleagues.end()) return;
-        ColleagueTypes(colleague, userId, true);
-        QTimer::singleShot(kReplyDelayMs, this, [this, colleague, userId] {
-            ColleagueReplies(colleague, userId);
-            ColleagueTypes(colleague, userId, false);
-        });
+    if (code == MSG_CHAT_USER) AnswerColleagueLine(userId, bytes);
+    if (code == MSG_INPUT_STATE_WEB) NoteTyping(userId, bytes);
+    if (code == MSG_CHAT_WEB) AnswerVisitorLine(userId, bytes);
+}
+
+void DemoCast::AnswerColleagueLine(int userId, std::string_view payload) {
+    if (payload.size() < 4) return;
+    const int colleague = WireFrame::ReadInt32(payload, 0);
+    if (std::find(kPlayedColleagues.begin(), kPlayedColleagues.end(), colleague) == kPlayedColleagues.end()) return;
+    ColleagueTypes(colleague, userId, true);
+    QTimer::singleShot(kReplyDelayMs, this, [this, colleague, userId] {
+        ColleagueReplies(colleague, userId);
+        ColleagueTypes(colleague, userId, false);
+    });
+}
+
+// The operator's typing notice: int32 site, the flag, key[32].
+void DemoCast::NoteTyping(int userId, std::string_view payload) {
+    constexpr std::size_t kFlagAt = 4;
+    if (payload.size() < kFlagAt + 1 + VISITOR_KEY_BYTES || payload[kFlagAt] != '1') return;
+    if (const Visitor* visitor = FindVisitor(payload.substr(kFlagAt + 1, VISITOR_KEY_BYTES))) {
+        typedTo_.insert({userId, visitor});
     }
-    if (code == MSG_CHAT_WEB && bytes.size() >= 4 + VISITOR_KEY_BYTES) {
-        const Visitor* visitor = FindVisitor(bytes.substr(4, VISITOR_KEY_BYTES));
-        if (!visitor) return;
-        VisitorTypes(*visitor, userId, true);
-        QTimer::singleShot(kReplyDelayMs, this, [this, visitor, userId] {
-            VisitorReplies(*visitor, userId);
-            VisitorTypes(*visitor, userId, false);
-        });
-    }
+}
+
+// Only a line the operator typed since the visitor's last answer is
+// answered. The quick reply of an absent operator and the timed auto-replies
+// go out without typing; answering them made every conversation answer
+// itself for ever.
+void DemoCast::AnswerVisitorLine(int userId, std::string_view payload) {
+    if (payload.size() < 4 + VISITOR_KEY_BYTES) return;
+    const Visitor* visitor = FindVisitor(payload.substr(4, VISITOR_KEY_BYTES));
+    if (!visitor || typedTo_.erase({userId, visitor}) == 0) return;
+    VisitorTypes(*visitor, userId, true);
+    QTimer::singleShot(kReplyDelayMs, this, [this, visitor, userId] {
+        VisitorReplies(*visitor, userId);
+        VisitorTypes(*visitor, userId, false);
+    });
 }
 
 void DemoCast::ColleagueReplies(int colleagueId, int operatorId) {

@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class VekServer;
 
@@ -28,6 +30,9 @@ public:
 private:
     void Tick();
     void AnswerOperator(int userId, qint16 code, const QByteArray& payload);
+    void AnswerColleagueLine(int userId, std::string_view payload);
+    void NoteTyping(int userId, std::string_view payload);
+    void AnswerVisitorLine(int userId, std::string_view payload);
     void ColleagueReplies(int colleagueId, int operatorId);
     void ColleagueTypes(int colleagueId, int operatorId, bool typing);
     // To one operator, or to every operator with kEveryOperator.
@@ -48,6 +53,8 @@ private:
     QTimer timer_;
     unsigned step_ = 0;
     unsigned replies_ = 0;
+    // Operators who typed to a played visitor since its last answer.
+    std::set<std::pair<int, const Visitor*>> typedTo_;
 
     static constexpr int kEveryOperator = 0;
 };
