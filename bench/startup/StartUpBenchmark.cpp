@@ -1,19 +1,23 @@
 // The client's start after an accepted logon, against the local server
-// (tools/vekserver) over loopback with 1,000 colleagues: from the logon reply
-// and the groups waiting on the link to the tabbed main window shown with its
-// operator tree. The steps are the host program's: register the page bridge,
-// make the window (its panes start the browser engine), pump the link as the
-// window's receive timer does (the logon reply, then the groups, which build
-// the tree), then let the event loop show it. The timer's first tick is left
-// out: it comes up to its period after the window is made.
+// (tools/vekserver) over loopback: from the logon reply and the groups
+// waiting on the link to the tabbed main window shown with its operator tree,
+// with 500 and with 5,000 colleagues, so that the growth with the company
+// shows as a ratio. The steps are the host program's: register the page
+// bridge, make the window (its panes start the browser engine), pump the link
+// as the window's receive timer does (the logon reply, then the groups, which
+// build the tree), then let the event loop show it. The timer's first tick is
+// left out: it comes up to its period after the window is made.
 // The program folder is an installed client's (skin, texts, client ini with
-// the local server's pages). The browser engine starts once per process, so
-// each run of the program measures one cold start.
-// The last line gives the total and its split.
+// the local server's pages). The browser engine starts once per process: a
+// first start with 500 colleagues takes it (and makes the operator's folder
+// and database), so the two sizes compare warm starts, and the engine's cold
+// start is the first window's extra time.
+// The last line gives each part at both sizes and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "BenchApplication.h"
 #include "CMsgProc.h"
@@ -25,7 +29,10 @@
 
 namespace {
 
-constexpr int kColleagues = 1000;
+constexpr int kSmallCompany = 500;
+constexpr int kLargeCompany = 5000;
+// The operator's four built-in colleagues come on top of the server's added ones.
+constexpr int kBuiltInColleagues = 4;
 
 using Clock = std::chrono::steady_clock;
 
@@ -50,9 +57,9 @@ UINT TreeItems(VekDeskDlg& window) {
     return static_cast<CTreeCtrl*>(window.GetDlgItem(CMainWindowDlg::IDC_TREE))->GetCount();
 }
 
-void StartUp(benchmark::State& state) {
+void MeasureStartUp(benchmark::State& state, int colleagues) {
     for (auto _ : state) {
-        DeskSession session(kColleagues - 4);  // besides the operator's four built-in colleagues
+        DeskSession session(colleagues - kBuiltInColleagues);
         if (!session.Ready()) {
             state.SkipWithError("the local server, the client's files or the logon failed");
             break;
@@ -68,7 +75,7 @@ void StartUp(benchmark::State& state) {
         BenchApplication::RunPendingEvents();
         const Clock::time_point shown = Clock::now();
 
-        if (TreeItems(window) < kColleagues) state.SkipWithError("the tree did not fill");
+        if (TreeItems(window) < static_cast<UINT>(colleagues)) state.SkipWithError("the tree did not fill");
         state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
         state.counters["total_ms"] = MillisecondsBetween(start, shown);
         state.counters["window_ms"] = MillisecondsBetween(start, made);
@@ -78,16 +85,35 @@ void StartUp(benchmark::State& state) {
     }
 }
 
-BENCHMARK(StartUp)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+void ColdStartUp(benchmark::State& state) { MeasureStartUp(state, kSmallCompany); }
+
+void StartUp(benchmark::State& state) { MeasureStartUp(state, static_cast<int>(state.range(0))); }
+
+// Registered first, so it runs first.
+BENCHMARK(ColdStartUp)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUp)->Arg(kSmallCompany)->Arg(kLargeCompany)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// "name small | large ms (ratio)" for one part of the start.
+std::string SideBySide(const RatioReporter& reporter, const char* name, const char* counter) {
+    const double small = reporter.Counter("StartUp/" + std::to_string(kSmallCompany), counter);
+    const double large = reporter.Counter("StartUp/" + std::to_string(kLargeCompany), counter);
+    char text[128];
+    std::snprintf(text, sizeof text, "%s %.1f | %.1f ms (%.1f)", name, small, large, small > 0 ? large / small : 0.0);
+    return text;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return BenchApplication::RunBenchmarks(argc, argv, [](const RatioReporter& reporter) {
-        const auto split = [&reporter](const char* counter) { return reporter.Counter("StartUp", counter); };
-        std::printf("startup: %d colleagues, logon reply to window shown with its tree %.0f ms: reply %.1f ms, tree %.1f ms, "
-                    "window and panes (browser engine start) %.1f ms, first paint %.1f ms\n",
-                    kColleagues, split("total_ms"), split("reply_ms"), split("tree_ms"), split("window_ms"),
-                    split("shown_ms"));
+        const double coldExtra = reporter.Counter("ColdStartUp", "window_ms") -
+                                 reporter.Counter("StartUp/" + std::to_string(kSmallCompany), "window_ms");
+        std::printf("startup, %d | %d colleagues (ratio), logon reply to window shown with its tree: %s; %s; %s; %s; "
+                    "%s; the browser engine's cold start adds %.0f ms to the first window\n",
+                    kSmallCompany, kLargeCompany, SideBySide(reporter, "total", "total_ms").c_str(),
+                    SideBySide(reporter, "reply handling", "reply_ms").c_str(),
+                    SideBySide(reporter, "tree", "tree_ms").c_str(),
+                    SideBySide(reporter, "window and panes", "window_ms").c_str(),
+                    SideBySide(reporter, "first paint", "shown_ms").c_str(), coldExtra);
     });
 }

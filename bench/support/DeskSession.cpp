@@ -74,8 +74,9 @@ bool DeskSession::InstallClientFiles(std::uint16_t httpPort) {
     const fs::path installed = sys::ProgramFolder::ExecutableFolder();
     const fs::path folder = sys::ProgramFolder::Root();
     std::error_code failed;
+    // A session after another in the same program finds them there.
     for (const char* name : {"Skin", "Language", "Face", "vocality"}) {
-        if (!failed) fs::create_directory_symlink(installed / name, folder / name, failed);
+        if (!failed && !fs::exists(folder / name)) fs::create_directory_symlink(installed / name, folder / name, failed);
     }
     std::stringstream text;
     text << std::ifstream(installed / "VekClient.ini").rdbuf();
