@@ -23,7 +23,6 @@
 #include "ServerFrames.h"
 #include "VekClientApp.h"
 #include "VekServerProcess.h"
-#include "VisitorLine.h"
 #include "WindowProbe.h"
 
 namespace {

@@ -21,7 +21,6 @@
 #include "TestOperator.h"
 #include "VekClientApp.h"
 #include "VekServerProcess.h"
-#include "VisitorLine.h"
 #include "WindowProbe.h"
 
 namespace {
