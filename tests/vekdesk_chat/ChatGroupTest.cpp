@@ -16,7 +16,6 @@
 #include "ListsMouse.h"
 #include "MsgCodes.h"
 #include "TestProgramFolder.h"
-#include "WindowProbe.h"
 #include "WireFrame.h"
 
 namespace {
@@ -223,7 +222,6 @@ TEST_F(ChatGroupTest, AMemberWhoLeftGoesFromRowsAndRecord) {
 }
 
 // Each member's row begins with the member picture, "Skin\Resource\9051.bmp".
-// With VEK_SCREENSHOT set, the page is saved there.
 TEST_F(ChatGroupTest, MemberRowsShowTheMemberPicture) {
     CopyLookToProgramFolder();
     ASSERT_TRUE(Open(AddGroup({1002, 1003, 1005})));
@@ -241,10 +239,6 @@ TEST_F(ChatGroupTest, MemberRowsShowTheMemberPicture) {
     const QImage shown = list->GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(MemberRows().size(), 3u);
     EXPECT_GE(pixelsOfFigure(shown), 3 * pixelsOfFigure(picture.convertToFormat(QImage::Format_RGB32)));
-    const QByteArray path = qgetenv("VEK_SCREENSHOT");
-    if (!path.isEmpty()) {
-        EXPECT_TRUE(WindowProbe::SaveAsPng(page, QString::fromUtf8(path)));
-    }
 }
 
 // A line from a sender the store does not know shows his user id and makes

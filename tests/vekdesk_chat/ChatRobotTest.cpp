@@ -19,7 +19,6 @@
 #include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
 #include "TestProgramFolder.h"
-#include "WindowProbe.h"
 
 namespace {
 
@@ -247,7 +246,6 @@ TEST_F(ChatRobotTest, RobotStateIsReadByItsLowestBit) {
 }
 
 // The robot's state line begins with its picture while the robot is on.
-// With VEK_SCREENSHOT set, the page is saved there.
 TEST_F(ChatRobotTest, RobotLineShowsItsIconWhileTheRobotIsOn) {
     page->DestroyWindow();
     CopyLookToProgramFolder();
@@ -259,10 +257,6 @@ TEST_F(ChatRobotTest, RobotLineShowsItsIconWhileTheRobotIsOn) {
     ASSERT_EQ(picture.size(), QSize(24, 19));
     EXPECT_EQ(icon->GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32),
               picture.convertToFormat(QImage::Format_RGB32));
-    const QByteArray path = qgetenv("VEK_SCREENSHOT");
-    if (!path.isEmpty()) {
-        EXPECT_TRUE(WindowProbe::SaveAsPng(page, QString::fromUtf8(path)));
-    }
 
     store().RobotState = 0;
     page->OnReadWindowMsg(WM_ROBOT_STATE_CHANGED, 0, 0);
