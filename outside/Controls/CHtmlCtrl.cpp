@@ -4,6 +4,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
+#include "BrowserEngine.h"
 #include "ControlFactory.h"
 #include "DispatchChannelObject.h"
 #include "GatedWebPage.h"
@@ -23,6 +24,7 @@ GatedWebPage* PageOf(const CHtmlCtrl& control) {
 }  // namespace
 
 QWidget* CHtmlCtrl::CreateWidget(QWidget* parent, DWORD) {
+    BrowserEngine::ShareProcessesPerSite();
     auto* view = new WndWidget<QWebEngineView>(parent);
     view->setPage(new GatedWebPage(view));
     ConnectLoading(view);

@@ -63,9 +63,10 @@ protected:
         std::ofstream(TestProgramFolder::Path() / "VekClient.ini")
             << "[Web]\r\nCrmUrl=http://127.0.0.1:" << server_.HttpPort() << "/crm.html?uid=%d&pwd=%s\r\n";
     }
-    bool LoadAndWait(const std::wstring& url) {
+    bool LoadAndWait(const std::wstring& url) { return LoadAndWait(browser_, url); }
+    bool LoadAndWait(CHtmlCtrl& browser, const std::wstring& url) {
         const size_t before = parent_.codes.size();
-        browser_.Navigate2(url.c_str());
+        browser.Navigate2(url.c_str());
         return EventWait::Until([&] { return parent_.codes.size() > before; }, 20000);
     }
     // Runs a script in the page and waits for its answer.
@@ -128,6 +129,24 @@ TEST_F(HtmlCtrlTest, ShowsTheBridgeOnlyToTheServerPagesOrigins) {
         Evaluate("window.vekComm.Ping(); true");
         EXPECT_TRUE(EventWait::Until([&] { return counter_.pings == before + 1; }, 10000));
     }
+}
+
+// Each conversation shows a page of the server in a browser made for it:
+// those pages share one renderer process, while a page of another site keeps its own.
+TEST_F(HtmlCtrlTest, PagesOfOneSiteShareARendererProcess) {
+    CHtmlCtrl sameSite, otherSite;
+    const auto loadInNew = [&](CHtmlCtrl& browser, const std::wstring& url) {
+        return browser.Create(CHtmlCtrl::kClassName, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 320, 240), &parent_, 0) &&
+               LoadAndWait(browser, url);
+    };
+    ASSERT_TRUE(LoadAndWait(PageAt("127.0.0.1")));
+    ASSERT_TRUE(loadInNew(sameSite, PageAt("127.0.0.1", "/visitor/info.html?key=V1&uid=1001")));
+    ASSERT_TRUE(loadInNew(otherSite, PageAt("localhost")));
+    ASSERT_EQ(parent_.codes, std::vector<UINT>(3, HTMLN_DOCUMENTCOMPLETE));
+    const auto rendererOf = [](CHtmlCtrl& browser) { return browser.View()->page()->renderProcessPid(); };
+    EXPECT_NE(rendererOf(browser_), 0);
+    EXPECT_EQ(rendererOf(sameSite), rendererOf(browser_));
+    EXPECT_NE(rendererOf(otherSite), rendererOf(browser_));
 }
 
 TEST_F(HtmlCtrlTest, ShowsNothingWithoutServerPagesInTheClientIni) {
