@@ -139,7 +139,12 @@ protected:
         return marker && !found;
     }
     static std::string SuperviseFrame(int addressee, const char* mode) {
-        return Int32(addressee) + Key("VKEY-1") + "\x02" "chat-9\x02" + mode;
+        // Appended in place: GCC 12 at -O2 misreads a chain of temporaries as an overflow.
+        std::string frame = Int32(addressee);
+        frame += Key("VKEY-1");
+        frame += "\x02" "chat-9\x02";
+        frame += mode;
+        return frame;
     }
 
     CWnd host_;
