@@ -19,6 +19,8 @@ public:
     void DrawFrameBitmap(CDC* dc, const CRect& rect) const;
     // The window text in white, from x 10, centred in rows 0 to 25.
     void DrawTitleText(CDC* dc, CWnd* window) const;
+    // Where DrawTitleText writes in a window of that client rectangle.
+    static CRect TitleTextRect(const CRect& client);
     // The skin is the whole window: a system caption or sizing border that
     // the window still has goes.
     void SetDlgMode(CWnd* dialog) const;

@@ -63,10 +63,12 @@ void CClassicFrameDlg::SetSkin() {
                             L"Skin\\Default\\buttonIco.bmp", L"Skin\\Default\\buttonClose.png");
 }
 
+// All of the strip the painter writes the caption in, from its left edge: a
+// narrower band leaves the head of the old caption under the new one.
 CRect CClassicFrameDlg::TitleBand() const {
     CRect client;
     GetClientRect(&client);
-    return CRect(32, 8, client.Width() - 57, 25);
+    return CPaint::TitleTextRect(client);
 }
 
 // --------------------------------------------------------------- painting

@@ -54,7 +54,7 @@ void CPaint::DrawTitleText(CDC* dc, CWnd* window) const {
     window->GetWindowText(text);
     CRect client;
     window->GetClientRect(&client);
-    CRect band(TITLE_LEFT, 0, client.right - TITLE_LEFT, TITLE_BAND_HEIGHT);
+    CRect band = TitleTextRect(client);
     CFont* previous = window->GetFont() ? dc->SelectObject(window->GetFont()) : nullptr;
     const int previousMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF previousColour = dc->SetTextColor(TITLE_COLOUR);
@@ -62,6 +62,10 @@ void CPaint::DrawTitleText(CDC* dc, CWnd* window) const {
     dc->SetTextColor(previousColour);
     dc->SetBkMode(previousMode);
     if (window->GetFont()) dc->SelectObject(previous);
+}
+
+CRect CPaint::TitleTextRect(const CRect& client) {
+    return CRect(TITLE_LEFT, 0, client.right - TITLE_LEFT, TITLE_BAND_HEIGHT);
 }
 
 void CPaint::SetDlgMode(CWnd* dialog) const {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QTabBar>
 #include <string>
 
@@ -34,6 +37,12 @@ protected:
         WindowProbe::LeftClick(&strip(), middle.x, middle.y);
     }
     void PressCloseButton() { frame().SendMessage(WM_COMMAND, CClassicFrameDlg::IDC_CLOSE); }
+    // The caption strip as the frame's window holds it now, stale pixels and all.
+    QImage CaptionStripShown() {
+        WindowProbe::ProcessEvents();
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(frame().GetWidget()->winId()).toImage();
+        return shown.copy(0, 0, shown.width(), 28);
+    }
 
     strWebInfo second;
 };
@@ -60,7 +69,8 @@ TEST_F(ClassicFrameTest, StartsHiddenWithItsSkinLaidOut) {
         EXPECT_EQ(control->IsWindowEnabled() != FALSE, part.enabled) << part.id;
     }
     EXPECT_NE(dynamic_cast<CDefaultButton*>(frame().GetDlgItem(CClassicFrameDlg::IDC_CLOSE)), nullptr);
-    EXPECT_EQ(frame().TitleBand(), CRect(32, 8, 799 - 57, 25));
+    // Beyond the title band proper: the whole strip the caption is written in.
+    EXPECT_EQ(frame().TitleBand(), CRect(10, 0, 799 - 10, 26));
 }
 
 TEST_F(ClassicFrameTest, AForwardedFrameOpensThePageShowsTheFrameAndReusesThePage) {
@@ -204,6 +214,17 @@ TEST_F(ClassicFrameTest, APeerUpdateRenamesTheCaptionAndTheTab) {
     frame().SendMessage(WM_PEER_UPDATED, reinterpret_cast<WPARAM>(&visitor));
     EXPECT_EQ(TabText(0), QString::fromWCharArray(L"7_改名"));
     EXPECT_EQ(Caption(), CString(L"7_改名 - 对话"));
+}
+
+// A caption change renews every pixel of the old caption: what shows is what
+// painting the whole frame afresh shows.
+TEST_F(ClassicFrameTest, ANewCaptionLeavesNothingOfTheOldOne) {
+    Open(&colleague);
+    CaptionStripShown();
+    Open(&second);
+    const QImage afterChange = CaptionStripShown();
+    frame().Invalidate();
+    EXPECT_EQ(afterChange, CaptionStripShown());
 }
 
 TEST_F(ClassicFrameTest, CaptionTextsAndTheTitleButtons) {
