@@ -70,10 +70,10 @@ def descendants(root):
     for entry in pathlib.Path("/proc").iterdir():
         if not entry.name.isdigit():
             continue
-        try:
-            parent = int((entry / "stat").read_text().rsplit(")", 1)[1].split()[1])
-        except (OSError, IndexError):
+        stat = read(entry / "stat")
+        if not stat:
             continue
+        parent = int(stat.rsplit(")", 1)[1].split()[1])
         children.setdefault(parent, []).append(int(entry.name))
     found, open_ = [], [root]
     while open_:
@@ -83,35 +83,51 @@ def descendants(root):
     return found
 
 
-def kib(pid, field):
-    for line in pathlib.Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
-        if line.startswith(field + ":"):
-            return int(line.split()[1])
-    return 0
+def read(path):
+    """The text of a /proc file, empty for a process that has just ended."""
+    try:
+        return pathlib.Path(path).read_text()
+    except OSError:
+        return ""
+
+
+def kib(pid, *fields):
+    values = {}
+    for line in read(f"/proc/{pid}/smaps_rollup").splitlines():
+        name, _, rest = line.partition(":")
+        values[name] = rest.split()[0] if rest.split() else "0"
+    return sum(int(values.get(field, 0)) for field in fields)
 
 
 def helpers_of(client):
-    return [pid for pid in descendants(client) if pathlib.Path(f"/proc/{pid}/comm").read_text().strip() == ENGINE]
+    return [pid for pid in descendants(client) if read(f"/proc/{pid}/comm").strip() == ENGINE]
+
+
+# PSS shares each page among the processes mapping it, other programs' ones
+# included (Qt WebEngine's library is large); private memory is the processes' own.
+PRIVATE = ("Private_Clean", "Private_Dirty")
 
 
 def memory(client):
     helpers = helpers_of(client)
     return {"helpers": len(helpers), "client_pss": kib(client, "Pss"), "client_rss": kib(client, "Rss"),
-            "helpers_pss": sum(kib(pid, "Pss") for pid in helpers)}
+            "helpers_pss": sum(kib(pid, "Pss") for pid in helpers),
+            "private": kib(client, *PRIVATE) + sum(kib(pid, *PRIVATE) for pid in helpers)}
 
 
 def settled(client, seconds):
-    """Samples every 2 s until the helper count holds and the total moves less than 1% three times running."""
+    """Samples every 2 s until the helper count holds and the total moves less than 2% four times running.
+
+    On a busy machine it may never hold that still: then the last sample, marked."""
     samples, deadline = [], time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        sample = memory(client)
-        samples.append(sample)
+    while True:
+        samples.append(memory(client))
         last = samples[-4:]
         totals = [s["client_pss"] + s["helpers_pss"] for s in last]
-        if len(last) == 4 and len({s["helpers"] for s in last}) == 1 and max(totals) - min(totals) < 0.01 * max(totals):
-            return sample
+        steady = len(last) == 4 and len({s["helpers"] for s in last}) == 1 and max(totals) - min(totals) < 0.02 * max(totals)
+        if steady or time.monotonic() > deadline:
+            return dict(samples[-1], note="" if steady else " (still moving when measured)")
         time.sleep(2)
-    sys.exit("the processes did not settle")
 
 
 def main():
@@ -150,7 +166,7 @@ def main():
             total = sample["client_pss"] + sample["helpers_pss"]
             print(f"{name}: {sample['helpers']} engine processes; client PSS {sample['client_pss'] // 1024} MB "
                   f"(RSS {sample['client_rss'] // 1024} MB), engine processes' PSS {sample['helpers_pss'] // 1024} MB, "
-                  f"total PSS {total // 1024} MB")
+                  f"total PSS {total // 1024} MB, total private {sample['private'] // 1024} MB{sample['note']}")
     finally:
         if client:
             client.send_signal(signal.SIGTERM)
