@@ -48,10 +48,10 @@ BOOL CDataDlg::OnInitDialog() {
 }
 
 void CDataDlg::LoadAnimation() {
-    if (!m_animationFrame.LoadFromFile(L"Skin\\Default\\ie_loadingGif.gif")) return;
-    const CSize size = m_animationFrame.GetSize();
-    m_loadingAnimation.SetBitmap(m_animationFrame);
+    if (!m_loadingAnimation.Load(L"Skin\\Default\\ie_loadingGif.gif")) return;
+    const CSize size = m_loadingAnimation.GetSize();
     m_loadingAnimation.MoveWindow(0, 0, size.cx, size.cy);
+    m_loadingAnimation.Draw();
 }
 
 LRESULT CDataDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -168,7 +168,6 @@ bool CDataDlg::ScriptDialogOpen() const {
 }
 
 void CDataDlg::OnDestroy() {
-    m_loadingAnimation.SetBitmap(nullptr);
-    m_animationFrame.DeleteObject();
+    m_loadingAnimation.UnLoad();
     CDialog::OnDestroy();
 }

@@ -2,11 +2,11 @@
 // A pane that shows one of the server's pages: a loading picture until the
 // page has loaded, then the page; an error text with a refresh button when
 // the page could not be loaded.
-#include "CBitmap.h"
 #include "CButton.h"
 #include "CDialog.h"
 #include "CFont.h"
 #include "CHtmlCtrl.h"
+#include "CPictureEx.h"
 #include "CStatic.h"
 #include "common/PageErrorView.h"
 
@@ -33,7 +33,7 @@ public:
     CButton m_refreshButton;
     CStatic m_errorLabel;
     CStatic m_loadingLabel;
-    CStatic m_loadingAnimation;
+    CPictureEx m_loadingAnimation;
     int m_framed = 0;
     int m_errorShown = 0;
     int m_dialogSeen = 0;
@@ -62,6 +62,5 @@ private:
     void ShowLoadingViews(int show);
     bool ScriptDialogOpen() const;
 
-    CBitmap m_animationFrame;
     CFont m_font;
 };

@@ -11,11 +11,12 @@ QWidget* CStatic::CreateWidget(QWidget* parent, DWORD) { return new WndWidget<QL
 void CStatic::OnAttached() {
     auto* label = qobject_cast<QLabel*>(GetWidget());
     if (!label) return;
-    const DWORD align = GetStyle() & 0x3;
-    label->setAlignment((align == SS_CENTER ? Qt::AlignHCenter : align == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
+    // The type bits say how text lines up; a picture always sits at the top left.
+    const DWORD type = GetStyle() & SS_TYPEMASK;
+    label->setAlignment((type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
                         Qt::AlignTop);
     label->setWordWrap(true);
-    if ((GetStyle() & 0x1F) == SS_ETCHEDHORZ) label->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    if (type == SS_ETCHEDHORZ) label->setFrameStyle(QFrame::HLine | QFrame::Sunken);
 }
 
 HBITMAP CStatic::SetBitmap(HBITMAP bitmap) {

@@ -2,7 +2,9 @@
 // and the refresh button.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTcpServer>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 
@@ -45,8 +47,10 @@ protected:
         return pane_.m_errorLabel.IsWindowVisible() && pane_.m_refreshButton.IsWindowVisible();
     }
     bool ShowsLoading() const {
-        return pane_.m_loadingLabel.IsWindowVisible() && pane_.m_loadingAnimation.IsWindowVisible();
+        return pane_.m_loadingLabel.IsWindowVisible() && pane_.m_loadingAnimation.IsWindowVisible() &&
+               pane_.m_loadingAnimation.IsPlaying();
     }
+    QImage AnimationShown() const { return pane_.m_loadingAnimation.GetWidget()->grab().toImage(); }
 
     CWnd host_;
     CDataDlg pane_;
@@ -61,6 +65,7 @@ TEST_F(DataDlgTest, ShowsTheLoadingViewUntilThePageHasLoaded) {
     pane_.Navigate(PageOf(server.HttpPort()).c_str());
     ASSERT_TRUE(EventWait::Until([&] { return ShowsPage(); }, 20000));
     EXPECT_FALSE(ShowsLoading());
+    EXPECT_FALSE(pane_.m_loadingAnimation.IsPlaying());
     EXPECT_FALSE(ShowsError());
     EXPECT_EQ(pane_.m_errorShown, 0);
     CRect browser;
@@ -69,11 +74,33 @@ TEST_F(DataDlgTest, ShowsTheLoadingViewUntilThePageHasLoaded) {
     server.Stop();
 }
 
+TEST_F(DataDlgTest, LoadingAnimationTurnsAtThePictureSizeInTheMiddle) {
+    const QImage first = AnimationShown();
+    EXPECT_TRUE(EventWait::Until([&] { return AnimationShown() != first; }, 3000));
+    EXPECT_EQ(pane_.m_loadingAnimation.GetSize(), CSize(first.width(), first.height()));
+    CRect pane, animation;
+    pane_.GetWindowRect(&pane);
+    pane_.m_loadingAnimation.GetWindowRect(&animation);
+    EXPECT_EQ(animation.CenterPoint(), pane.CenterPoint());
+}
+
+TEST_F(DataDlgTest, PaneWhoseAnimationCannotBeReadStillShowsItsLoadingText) {
+    std::filesystem::remove(TestProgramFolder::Path() / "Skin" / "Default" / "ie_loadingGif.gif");
+    CDataDlg pane;
+    ASSERT_TRUE(pane.Create(CDataDlg::IDD, &host_));
+    pane.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(pane.m_loadingLabel.IsWindowVisible());
+    EXPECT_FALSE(pane.m_loadingAnimation.IsPlaying());
+    EXPECT_EQ(pane.m_loadingAnimation.GetSize(), CSize(0, 0));
+    pane.DestroyWindow();
+}
+
 TEST_F(DataDlgTest, ShowsTheErrorViewWhenThePageCannotBeLoaded) {
     pane_.Navigate(PageOf(UnusedPort()).c_str());
     ASSERT_TRUE(EventWait::Until([&] { return ShowsError(); }, 20000));
     EXPECT_FALSE(ShowsPage());
     EXPECT_FALSE(ShowsLoading());
+    EXPECT_FALSE(pane_.m_loadingAnimation.IsPlaying());
     EXPECT_EQ(pane_.m_errorShown, 1);
     // The refresh button stands in the gap of the error text.
     CRect label, button;

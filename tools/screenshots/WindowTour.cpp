@@ -10,6 +10,7 @@
 #include "CLoadingDlg.h"
 #include "CLoginDlg.h"
 #include "classic/CClassicDlg.h"
+#include "common/CDataDlg.h"
 #include "common/CMsgDlg.h"
 #include "common/CUserDatabase.h"
 #include "EventWait.h"
@@ -25,6 +26,8 @@ constexpr int kOwnId = 1001;
 const QStringList kDemo = {"--demo", "--demo-period", "300"};
 // Browser panes load their pages from the local server.
 constexpr int kPageMs = 8000;
+// A few frames of the loading animation.
+constexpr int kAnimationMs = 250;
 
 }  // namespace
 
@@ -40,6 +43,7 @@ WindowTour::~WindowTour() {
 bool WindowTour::Run() {
     if (!StartServer()) return false;
     LoginWindows();
+    LoadingPane();
     if (!LogOn()) return false;
     TabbedForm();
     ChatShots(camera_, server_, [this] { return MainWindow(); }).TakeAll();
@@ -79,6 +83,21 @@ void WindowTour::LoginWindows() {
         camera_.Save(&loading, "logging-in", kPageMs);
         loading.DestroyWindow();
     }
+}
+
+// A browser pane whose page has not come, twice, its animation turned on between.
+void WindowTour::LoadingPane() {
+    CWnd host;
+    host.CreateEx(0, L"", L"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 360, 240), nullptr, 0);
+    CDataDlg pane(&host);
+    if (pane.Create(CDataDlg::IDD, &host)) {
+        pane.MoveWindow(0, 0, 360, 240);
+        pane.ShowWindow(SW_SHOW);
+        camera_.Save(&host, "pane-loading");
+        camera_.Save(&host, "pane-loading-later", kAnimationMs);
+        pane.DestroyWindow();
+    }
+    host.DestroyWindow();
 }
 
 bool WindowTour::LogOn() {

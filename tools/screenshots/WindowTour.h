@@ -25,6 +25,7 @@ public:
 private:
     bool StartServer();
     void LoginWindows();
+    void LoadingPane();
     bool LogOn();
     void TabbedForm();
     void ClassicForm();
