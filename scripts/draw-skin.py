@@ -1355,14 +1355,16 @@ def updater_icon():
 
 
 def loading_frames():
-    """A ring of twelve dots with a bright one going round, 32 x 32, eight frames."""
+    """160 x 60, eight frames: clear above, where the pane writes its loading text
+    (15 to 35 pixels from the top), and under it a row of eight dots on white
+    with a bright one running along and a fading trail behind it."""
     frames = []
     for step in range(8):
-        f = Canvas(32, 32, WHITE)
-        for dot in range(12):
-            angle = math.radians(dot * 30 - 90)
-            lag = (step * 12 // 8 - dot) % 12
-            f.disc(16 + math.cos(angle) * 11, 16 + math.sin(angle) * 11, 2.4, mix(ACCENT, WHITE, min(lag, 8) / 9))
+        f = Canvas(160, 60)
+        f.fill(0, 38, 160, 22, WHITE)
+        for dot in range(8):
+            lag = (step - dot) % 8
+            f.disc(80 + (dot - 3.5) * 12, 48, 2.6, mix(ACCENT, WHITE, min(lag, 5) / 6))
         frames.append(f)
     return frames
 
