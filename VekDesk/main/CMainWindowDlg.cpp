@@ -68,6 +68,13 @@ constexpr UINT kWebTimeSortMs = 1000;
 const wchar_t* const kTalkingRow = L"%s\r\n正在对话中...";
 const wchar_t* const kNoLogonReply = L"未能收到服务器的登录应答，请重新登录。";
 
+// A visitor whose request was not accepted yet; null for any other peer.
+strWebInfo* WaitingVisitor(strPeerInfo* peer) {
+    if (!peer || peer->kind != PeerKind::Web) return nullptr;
+    auto* visitor = static_cast<strWebInfo*>(peer);
+    return visitor->requestTime != 0 ? visitor : nullptr;
+}
+
 }  // namespace
 
 CMainWindowDlg::CMainWindowDlg(UINT templateId, CWnd* parent, CData* link, const MainForm& form)
@@ -805,7 +812,12 @@ void CMainWindowDlg::PopUpMenu(UINT menuId) {
 void CMainWindowDlg::OnMenuItem(UINT id) {
     switch (id) {
     case ID_SEND_MESSAGE:
-        if (menuPeer_) OpenChat(menuPeer_);
+        // A visitor still waiting is accepted, as a double click on the row does.
+        if (strWebInfo* waiting = WaitingVisitor(menuPeer_)) {
+            SetWebRequest(waiting);
+        } else if (menuPeer_) {
+            OpenChat(menuPeer_);
+        }
         break;
     case ID_CHAT_RECORDS:
         if (menuPeer_) SendWindowMsg(WM_OPEN_CHAT_MANAGER, reinterpret_cast<WPARAM>(menuPeer_), 0);

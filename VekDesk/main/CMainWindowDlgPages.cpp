@@ -116,9 +116,20 @@ HRESULT CMainWindowDlg::Fire_InterruptDialog(BSTR visitorId, BSTR userId, BSTR, 
 HRESULT CMainWindowDlg::Fire_TurnDialog(BSTR visitorId, BSTR userId, BSTR, BSTR, BSTR) {
     const std::optional<std::int32_t> number = PageNumber::Parse(userId, "the conversation number");
     if (!number) return S_FALSE;
-    const LPARAM tag = handOvers_.Keep(CUtility::Instance()->WToC(TextOrEmpty(visitorId)), *number);
+    const std::string key = CUtility::Instance()->WToC(TextOrEmpty(visitorId));
+    // One target dialog per visitor: a second request raises the first.
+    if (const HWND open = handOvers_.DialogOf(key); ::IsWindow(open)) {
+        RaisePopup(open);
+        return S_OK;
+    }
+    const LPARAM tag = handOvers_.Keep(key, *number);
     auto* dialog = new CDivertDlg(this, tag);
-    if (!dialog->Create(CDivertDlg::IDD, this)) delete dialog;
+    if (!dialog->Create(CDivertDlg::IDD, this)) {
+        delete dialog;
+        return S_OK;
+    }
+    handOvers_.SetDialog(tag, dialog->GetSafeHwnd());
+    dialog->ShowWindow(SW_SHOW);
     return S_OK;
 }
 

@@ -121,3 +121,19 @@ TEST_F(RequestPayloadTest, EachHandOverKeepsItsOwnVisitor) {
     const LPARAM tooLong = book.Keep(std::string(40, 'k'), 1);
     EXPECT_EQ(book.Take(tooLong, 5), Int32(1) + std::string(32, 'k') + "\x02" "5");
 }
+
+// A visitor has one hand-over waiting: kept again, the earlier one and its
+// dialog are forgotten; a hand-over done leaves no dialog behind.
+TEST_F(RequestPayloadTest, AVisitorHasOneHandOverWaiting) {
+    HandOverBook book;
+    const auto dialog = reinterpret_cast<HWND>(0x10);
+    const LPARAM first = book.Keep("VK", 256);
+    book.SetDialog(first, dialog);
+    EXPECT_EQ(book.DialogOf("VK"), dialog);
+    EXPECT_EQ(book.DialogOf("VKB"), nullptr);
+    const LPARAM second = book.Keep("VK", 7);
+    EXPECT_EQ(book.DialogOf("VK"), nullptr);
+    EXPECT_FALSE(book.Take(first, 1002));
+    EXPECT_EQ(book.Take(second, 1002), Int32(7) + Key("VK") + "\x02" "1002");
+    EXPECT_EQ(book.DialogOf("VK"), nullptr);
+}

@@ -3,11 +3,13 @@
 #include <ctime>
 
 #include "CListCtrl.h"
+#include "CMenu.h"
 #include "CMsgProc.h"
 #include "common/CUserDatabase.h"
 #include "CUtility.h"
 #include "EventWait.h"
 #include "FrameBytes.h"
+#include "ListsMouse.h"
 #include "main/LocalMessageStore.h"
 #include "main/OperatorInfoFile.h"
 #include "main/VekDeskMessages.h"
@@ -72,6 +74,43 @@ protected:
             return payloads.size() >= atLeast;
         });
         return payloads;
+    }
+    // A visitor's request over the server, left waiting with auto-accept off.
+    void ReceiveWaitingRequest() {
+        ASSERT_TRUE(EventWait::Until([&] {  // the logon reply reads the box's state from info.ini
+            window->SendMessage(WM_TIMER, VekDeskDlg::TIMER_RECEIVE);
+            return store().GetMyInfo() != nullptr;
+        }));
+        SetAutoAccept(false);
+        ASSERT_TRUE(server.Inject(kOwnId, MSG_CHAT_REQ, Request("page\x02" "Ann\x02" "ref")));
+        ASSERT_TRUE(EventWait::Until([&] {
+            window->SendMessage(WM_TIMER, VekDeskDlg::TIMER_RECEIVE);
+            return Rows().GetItemCount() == 1;
+        }));
+    }
+    // That request went out accepted; its row reads as talking, no longer waiting.
+    void ExpectAccepted() {
+        const std::vector<std::string> accepts = Sent(MSG_CHAT_REQ, 1);
+        ASSERT_EQ(accepts.size(), 1u);
+        EXPECT_EQ(accepts[0], Int32(3) + Key("VK3") + Key("SK3") + "page\x02" "Ann");
+        EXPECT_EQ(RowText(0), CString(L"Ann") + kTalking);
+        EXPECT_EQ(store().FindWeb("VK3")->requestTime, 0);
+    }
+    // The hand-over dialogs the window shows.
+    std::vector<CDivertDlg*> ShownHandOvers() {
+        std::vector<CDivertDlg*> shown;
+        for (CWnd* child : window->GetChildren()) {
+            auto* dialog = dynamic_cast<CDivertDlg*>(child);
+            if (dialog && dialog->IsWindowVisible()) shown.push_back(dialog);
+        }
+        return shown;
+    }
+    static HTREEITEM FindItem(CTreeCtrlBT& tree, HTREEITEM item, const wchar_t* text) {
+        for (; item; item = tree.GetNextSiblingItem(item)) {
+            if (tree.GetItemText(item) == CString(text)) return item;
+            if (const HTREEITEM below = FindItem(tree, tree.GetChildItem(item), text)) return below;
+        }
+        return nullptr;
     }
     VekServerProcess server;
     TestOperator link{kOwnId};
@@ -252,48 +291,70 @@ TEST_F(RequestsTest, ANewBulletinsNoticeKnowsItsSenderThroughAZeroByte) {
     EXPECT_NE(Toasts().At(0)->GetBulletinId(), 0);
 }
 
+// A page-started hand-over shows its target dialog, one per visitor; the
+// colleague chosen in each goes to the server for that dialog's visitor.
 TEST_F(LinkedRequestsTest, EachHandOverKeepsItsOwnVisitor) {
+    TestOperator colleague{1002};
+    ASSERT_TRUE(colleague.LogOn(server.TcpPort()));
+    ASSERT_TRUE(EventWait::Until([&] {
+        window->SendMessage(WM_TIMER, VekDeskDlg::TIMER_RECEIVE);
+        const strUserInfo* other = store().FindUser(1002);
+        return store().GetUserGroup() && other && other->state == 1;
+    }));
     wchar_t firstKey[] = L"VKA";
     wchar_t firstNumber[] = L"256";
     wchar_t secondKey[] = L"VKB";
     wchar_t secondNumber[] = L"7";
     ASSERT_EQ(window->Fire_TurnDialog(firstKey, firstNumber, nullptr, nullptr, nullptr), S_OK);
+    const std::vector<CDivertDlg*> first = ShownHandOvers();
+    ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(window->Fire_TurnDialog(secondKey, secondNumber, nullptr, nullptr, nullptr), S_OK);
-    int dialogs = 0;
-    for (CWnd* child : window->GetChildren()) dialogs += dynamic_cast<CDivertDlg*>(child) ? 1 : 0;
-    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(window->Fire_TurnDialog(firstKey, firstNumber, nullptr, nullptr, nullptr), S_OK);
+    std::vector<CDivertDlg*> shown = ShownHandOvers();
+    ASSERT_EQ(shown.size(), 2u) << "a second request for the same visitor raises its dialog";
+    CDivertDlg* second = shown[0] == first[0] ? shown[1] : shown[0];
 
-    // The dialogs carry the tags 1 and 2; the second answers first.
-    window->SendMessage(WM_DIVERT_TARGET, 1003, 2);
-    window->SendMessage(WM_DIVERT_TARGET, 1002, 1);
+    for (CDivertDlg* dialog : {second, first[0]}) {
+        const HWND handle = dialog->GetSafeHwnd();
+        CTreeCtrlBT& tree = dialog->GetTree();
+        const HTREEITEM item = FindItem(tree, tree.GetRootItem(), L"李娜");
+        ASSERT_TRUE(item);
+        tree.EnsureVisible(item);
+        CRect text;
+        tree.GetItemRect(item, &text, TRUE);
+        ListsMouse::DoubleClick(tree, QPoint(text.CenterPoint().x, text.CenterPoint().y));
+        ASSERT_TRUE(dialog->GetChosen());
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CDivertDlg::IDC_OK, BN_CLICKED));
+        EXPECT_TRUE(EventWait::Until([&] { return !IsWindow(handle); }));
+    }
     window->SendMessage(WM_DIVERT_TARGET, 1004, 1);  // done already
     const std::vector<std::string> sent = Sent(MSG_TURN_DIALOG, 2);
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0], Int32(7) + Key("VKB") + "\x02" "1003");
+    EXPECT_EQ(sent[0], Int32(7) + Key("VKB") + "\x02" "1002");
     EXPECT_EQ(sent[1], Int32(256) + Key("VKA") + "\x02" "1002");
 }
 
 TEST_F(LinkedRequestsTest, AVisitorsRequestIsAcceptedFromItsNotificationOverTheServer) {
-    ASSERT_TRUE(EventWait::Until([&] {  // the logon reply reads the box's state from info.ini
-        window->SendMessage(WM_TIMER, VekDeskDlg::TIMER_RECEIVE);
-        return store().GetMyInfo() != nullptr;
-    }));
-    SetAutoAccept(false);
-    ASSERT_TRUE(server.Inject(kOwnId, MSG_CHAT_REQ, Request("page\x02" "Ann\x02" "ref")));
-    ASSERT_TRUE(EventWait::Until([&] {
-        window->SendMessage(WM_TIMER, VekDeskDlg::TIMER_RECEIVE);
-        return Rows().GetItemCount() == 1;
-    }));
+    ASSERT_NO_FATAL_FAILURE(ReceiveWaitingRequest());
     ASSERT_GE(Toasts().Count(), 1u);
     CNotifyDlg* toast = Toasts().At(Toasts().Count() - 1);
     ASSERT_EQ(toast->GetKind(), CNotifyDlg::KIND_CALL_REQUEST) << Toasts().Count();
     toast->SendMessage(WM_COMMAND, CNotifyDlg::IDC_ACCEPT);
 
-    const std::vector<std::string> accepts = Sent(MSG_CHAT_REQ, 1);
-    ASSERT_EQ(accepts.size(), 1u);
-    EXPECT_EQ(accepts[0], Int32(3) + Key("VK3") + Key("SK3") + "page\x02" "Ann");
-    EXPECT_EQ(RowText(0), CString(L"Ann") + kTalking);
-    EXPECT_EQ(store().FindWeb("VK3")->requestTime, 0);
+    ExpectAccepted();
+}
+
+// "发送即时消息" on a waiting visitor's row accepts the request, as a double
+// click on the row does.
+TEST_F(LinkedRequestsTest, SendMessageOnAWaitingVisitorsRowAcceptsTheRequest) {
+    ASSERT_NO_FATAL_FAILURE(ReceiveWaitingRequest());
+    CRect row;
+    Rows().GetItemRect(0, &row, LVIR_BOUNDS);
+    CMenu::ChooseNext(VekDeskDlg::ID_SEND_MESSAGE);
+    ListsMouse::Click(Rows(), QPoint(row.CenterPoint().x, row.CenterPoint().y), Qt::RightButton);
+
+    ExpectAccepted();
+    EXPECT_EQ(panes.made, 1) << "the conversation opens";
 }
 
 }  // namespace
