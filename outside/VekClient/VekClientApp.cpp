@@ -5,6 +5,7 @@
 
 #include "CFrameWriter.h"
 #include "CLoadingDlg.h"
+#include "ClientModules.h"
 #include "CLoginDlg.h"
 #include "CMsgProc.h"
 #include "ComRuntime.h"
@@ -25,7 +26,7 @@ namespace {
 // The page bridge lies beside the program. Registering it at each start
 // stands in for the installer, so the main window can create it by class.
 void RegisterPageBridge() {
-    if (FAILED(RegisterServerModule(L"libvekcommon.so"))) {
+    if (FAILED(RegisterServerModule(kPageBridgeModule))) {
         CUtility::Instance()->WriteToLog("VekClient: the page bridge could not be registered");
     }
 }
