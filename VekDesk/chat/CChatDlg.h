@@ -227,6 +227,8 @@ private:
     void InsertChatLog(const CString& text, const CString& name, const CString& time);
 
     // --- Lines out (CChatDlgSend.cpp) ---
+    enum class LineSent { Sent, TooLong, TooSoon, LinkDown };
+    LineSent SendLine(const CString& text, bool byHand);
     bool SendToUser(const CString& text);
     bool SendToWeb(const CString& text);
     bool SendToGroup(const CString& text);
@@ -243,6 +245,7 @@ private:
     void LearnAnswer(const CString& question, const CString& answer);
     void OnAutoReplyTimer(UINT_PTR id);
     void StopAutoReplies();
+    void EndAutomaticAnswers();
     static bool RobotOn();
 
     // --- Input aids (CChatDlgInputAids.cpp) ---
@@ -272,6 +275,7 @@ private:
     void OnDivertButton();
     const wchar_t* DivertRefusal() const;
     void TransferDialog(int userId);
+    CString TransferRefusal(int userId) const;
     bool OnTurnDialog(const CFrameReader& frame);
     void BlockVisitor();
     void EndVisitorDialog();
@@ -405,6 +409,8 @@ private:
     CTransparentStatic m_stcRobotState;
 
     BYTE m_bCountdownActive = 0;
+    // Ended, blocked or handed over: nothing answers the visitor by itself.
+    bool m_bDialogEnded = false;
     int m_nTypingSent = 0;
     // The peer's last typing notice said typing; decides the input's height
     // even while the page, and so the typing line, is hidden.

@@ -47,17 +47,25 @@ const wchar_t* CChatDlg::DivertRefusal() const {
 void CChatDlg::TransferDialog(int userId) {
     const strWebInfo* visitor = Visitor();
     if (!visitor) return;
+    if (const CString refusal = TransferRefusal(userId); !refusal.IsEmpty()) return AppendMessage(0, refusal);
     const strUserInfo* target = CInfoMgr::Instance()->FindUser(userId);
-    if (!target) {
-        AppendMessage(0, (L"坐席" + std::to_wstring(userId) + L"不在座席列表中，不能转接").c_str());
-        return;
-    }
     const CString question = CTextInfo::Instance()->Fill(CTextInfo::MT1009, target->name.c_str());
     if (ShowSkinMessageBox(m_hWnd, question, kMessageCaption, MB_YESNO | MB_ICONQUESTION, 0) != IDYES) return;
+    // The colleague may have gone while the box was open.
+    if (const CString refusal = TransferRefusal(userId); !refusal.IsEmpty()) return AppendMessage(0, refusal);
     HandOverPayloads::Transcript transcript{LoadTodayTranscript(), {}};
     if (transcript.rows.empty()) transcript.display = CUtility::Instance()->WToC(DisplayWholeText().str());
     SendPayload(MSG_DIVERT, HandOverPayloads::Divert(*visitor, userId, transcript));
+    EndAutomaticAnswers();
     EndSupervision();
+}
+
+// Why the conversation cannot go to that colleague now; empty when it can.
+CString CChatDlg::TransferRefusal(int userId) const {
+    const strUserInfo* target = CInfoMgr::Instance()->FindUser(userId);
+    if (!target) return (L"坐席" + std::to_wstring(userId) + L"不在座席列表中，不能转接").c_str();
+    if (target->state == 0) return CTextInfo::Instance()->Get(CTextInfo::MT0102);
+    return CString();
 }
 
 bool CChatDlg::OnTurnDialog(const CFrameReader& frame) {
@@ -70,19 +78,24 @@ void CChatDlg::BlockVisitor() {
     const strWebInfo* visitor = Visitor();
     if (!visitor) return;
     if (ShowSkinMessageBox(m_hWnd, CTextInfo::Instance()->Get(CTextInfo::MT0109), kMessageCaption, MB_YESNO | MB_ICONQUESTION,
-                           0) == IDYES)
-        SendPayload(MSG_BLOCK_WEB, HandOverPayloads::BlockWeb(*visitor));
+                           0) != IDYES)
+        return;
+    SendPayload(MSG_BLOCK_WEB, HandOverPayloads::BlockWeb(*visitor));
+    EndAutomaticAnswers();
 }
 
 void CChatDlg::EndVisitorDialog() {
     if (!Visitor()) return;
     SendInterruptDialog();
+    EndAutomaticAnswers();
     EndSupervision();
     AppendMessage(0, L"本次通话终止");
 }
 
 bool CChatDlg::EndVisitorDialogOnExit() {
-    if (Visitor()) SendInterruptDialog();
+    if (!Visitor()) return true;
+    SendInterruptDialog();
+    EndAutomaticAnswers();
     return true;
 }
 

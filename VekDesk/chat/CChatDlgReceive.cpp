@@ -78,12 +78,13 @@ void CChatDlg::ShowReceivedMsg(const strReceivedLine& line) {
     m_strLastReceived = body;
     CInfoMgr& store = *CInfoMgr::Instance();
     const bool visitor = Visitor() != nullptr;
-    if (visitor && RobotOn() && !IsSystemLine(body)) m_pRobotDlg->MatchQuestion(body);
-    if (visitor) SetTimer(TIMER_AUTO_REPLY_1, static_cast<UINT>(store.GetAutoReply().delay1) * 1000);
+    const bool answering = visitor && !m_bDialogEnded;
+    if (answering && RobotOn() && !IsSystemLine(body)) m_pRobotDlg->MatchQuestion(body);
+    if (answering) SetTimer(TIMER_AUTO_REPLY_1, static_cast<UINT>(store.GetAutoReply().delay1) * 1000);
     if (Colleague() || (visitor && !IsSystemLine(body)))
         InsertChatLog(body, name, ChatLineHeader::LogTime(parts.head, now).c_str());
     const strUserInfo* me = store.GetMyInfo();
-    if (visitor && me && me->state != 1) SendUnshownToVisitor(store.QuickReply[store.QuickReplyIndex].c_str());
+    if (answering && me && me->state != 1) SendUnshownToVisitor(store.QuickReply[store.QuickReplyIndex].c_str());
 }
 
 // The words of the line for the page's kind; `title` gets the sender's name
@@ -126,6 +127,7 @@ bool CChatDlg::OnWebDialog(const CFrameReader& frame) {
     WriteTitle(CString(visitor->displayName) + L" " + time + L"\n", PEER_TITLE_COLOUR, 0);
     const CTextInfo& texts = *CTextInfo::Instance();
     if (visitor->state == 1) {
+        m_bDialogEnded = false;
         const CString opened = texts.Get(CTextInfo::UT0127);
         WriteWords(opened, kChatWordsIndent);
         std::string gbk = utility.WToC(opened.str()).substr(0, kPublicMsgBytes);

@@ -64,24 +64,24 @@ void CChatDlg::StopRobotCountdown() {
 }
 
 // The line counts the robot time down; on the last tick the panel's first
-// answer goes into the input once and is sent. A send the rate rule refuses
-// is tried again on the next tick, with the answer already in the input.
+// answer goes out on its own, past whatever the operator is typing. An
+// answer the rate rule refuses is tried again on the next tick.
 void CChatDlg::OnRobotTick() {
     StopAutoReplies();
     const strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
     if (!me || me->state != 1) return StopRobotCountdown();
-    if (m_nRobotCountdown > 1) {
+    if (m_nRobotCountdown != 1) {
         --m_nRobotCountdown;
         m_stcRobotLine.SetWindowText(CTextInfo::Instance()->Fill(CTextInfo::UT0109, m_nRobotCountdown));
         return;
     }
-    if (m_nRobotCountdown == 1) {
-        CListCtrl& answers = m_pRobotDlg->GetAnswerList();
-        if (answers.GetItemCount() == 0) return;
-        InsertInputText(answers.GetItemText(0, 0));
-        m_nRobotCountdown = 0;
-    }
-    OnSendMessage();
+    CListCtrl& answers = m_pRobotDlg->GetAnswerList();
+    if (answers.GetItemCount() == 0) return;
+    CString answer = answers.GetItemText(0, 0);
+    answer.Trim();
+    if (answer.IsEmpty()) return;
+    const LineSent result = SendLine(answer, false);
+    if (result != LineSent::Sent && result != LineSent::TooSoon) StopRobotCountdown();
 }
 
 void CChatDlg::LearnAnswer(const CString& question, const CString& answer) {
@@ -106,4 +106,13 @@ void CChatDlg::OnAutoReplyTimer(UINT_PTR id) {
 void CChatDlg::StopAutoReplies() {
     KillTimer(TIMER_AUTO_REPLY_1);
     KillTimer(TIMER_AUTO_REPLY_2);
+}
+
+// The conversation was ended, blocked or handed over: neither the robot nor
+// the auto-replies answer the visitor any more, until the visitor's
+// conversation is opened again.
+void CChatDlg::EndAutomaticAnswers() {
+    m_bDialogEnded = true;
+    StopRobotCountdown();
+    StopAutoReplies();
 }

@@ -23,19 +23,27 @@ void CChatDlg::OnSendMessage() {
     CString text = m_editInput.GetText();
     text.Trim();
     if (text.IsEmpty()) return;
-    CUtility& utility = *CUtility::Instance();
-    if (utility.GetStringLen(text.str()) > kMaxLineBytes) {
+    switch (SendLine(text, true)) {
+    case LineSent::Sent: m_editInput.SetWindowText(L""); break;
+    case LineSent::TooLong:
         ShowSkinMessageBox(m_hWnd, CTextInfo::Instance()->Get(CTextInfo::MT0115), kMessageCaption, MB_ICONEXCLAMATION, 0);
-        return;
+        break;
+    default: break;
     }
+}
+
+// A line the rules refuse leaves nothing behind but the reason; the caller
+// keeps its text. Only a line the operator sent by hand answers the visitor's
+// last line for the robot to learn.
+CChatDlg::LineSent CChatDlg::SendLine(const CString& text, bool byHand) {
+    if (CUtility::Instance()->GetStringLen(text.str()) > kMaxLineBytes) return LineSent::TooLong;
     const std::time_t now = ChatClock::Now();
-    if (now - m_tLastSend < 1) return;
+    if (now - m_tLastSend < 1) return LineSent::TooSoon;
     m_tLastSend = now;
-    // A line the link cannot take is neither shown as sent nor lost: it stays
-    // in the input until the link is back.
+    // A line the link cannot take is neither shown as sent nor lost.
     if (!LinkUp()) {
         WriteSystemLine(CTextInfo::Instance()->Get(CTextInfo::MV0017));
-        return;
+        return LineSent::LinkDown;
     }
     StopRobotCountdown();
     if (Supervised()) {
@@ -46,18 +54,19 @@ void CChatDlg::OnSendMessage() {
     AppendMessage(1, text);
     if (!Group()) InsertChatLog(text, CString(), ChatLineHeader::DateTime(now).c_str());
     // The operator's answer to the visitor's last line is what the robot learns from.
-    if (Visitor() && !m_strLastReceived.IsEmpty()) {
+    if (byHand && Visitor() && !m_strLastReceived.IsEmpty()) {
         if (!IsSystemLine(m_strLastReceived)) LearnAnswer(m_strLastReceived, text);
         m_strLastReceived.Empty();
     }
     const CString header = ChatLineHeader::Make(!Group() && HoldsRightC(), IsPeerAbsent(), now).c_str();
     if (Colleague()) SendToUser(header + text);
     if (Visitor()) {
-        SetTimer(TIMER_AUTO_REPLY_2, static_cast<UINT>(CInfoMgr::Instance()->GetAutoReply().delay2) * 1000);
+        if (!m_bDialogEnded)
+            SetTimer(TIMER_AUTO_REPLY_2, static_cast<UINT>(CInfoMgr::Instance()->GetAutoReply().delay2) * 1000);
         SendToWeb(header + text);
     }
     if (Group()) SendToGroup(header + text);
-    m_editInput.SetWindowText(L"");
+    return LineSent::Sent;
 }
 
 void CChatDlg::SendUnshownToVisitor(const CString& words) {

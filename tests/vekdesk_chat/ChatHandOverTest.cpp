@@ -1,6 +1,7 @@
 // A visitor's conversation handed over, blocked and ended over the local
 // server, with a second operator (1002) logged on as the hand-over target.
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include "chat/ChatClock.h"
@@ -10,6 +11,7 @@
 #include "common/CUserDatabase.h"
 #include "CUtility.h"
 #include "EventWait.h"
+#include "MessageLoop.h"
 #include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
 #include "requests/CDivertDlg.h"
@@ -148,6 +150,37 @@ TEST_F(ChatHandOverTest, RefusedOrDeclinedHandOverSendsNothingAndAnEmptyDaySends
     const std::string& payload = sent[0];
     EXPECT_EQ(payload.substr(40, display.size()), display);
     EXPECT_EQ(payload.size(), 40 + display.size() + 1 + Gbk(L"1_北京访客").size() + 1);
+}
+
+// A colleague offline is refused with a system line, before the box asks or,
+// when he went while it asked, after Yes: no hand-over reaches the server.
+TEST_F(ChatHandOverTest, AColleagueOfflineIsRefusedBeforeAndAfterTheBox) {
+    AddColleague(1003, L"张工", 0);
+    page->SendMessage(WM_DIVERT_TARGET, 1003);
+    EXPECT_TRUE(CMsgDlg::TakeAnsweredBoxes().empty()) << "no box asks for a colleague offline";
+    const CString refused = L"系统消息：对方已下线不能转接！";
+    const int first = DisplayText().Find(refused);
+    EXPECT_NE(first, -1);
+
+    // The operator answers the real box; meanwhile the colleague goes offline.
+    QTimer operatorAnswers;
+    QObject::connect(&operatorAnswers, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* box = dynamic_cast<CMsgDlg*>(MessageLoop::OwnerOf(window));
+            if (!box || !window->isVisible()) continue;
+            operatorAnswers.stop();
+            store().UpdateUser(1002, 0, L"");
+            box->SendMessage(WM_COMMAND, CMsgDlg::IDC_YES);
+            return;
+        }
+    });
+    operatorAnswers.start(20);
+    page->SendMessage(WM_DIVERT_TARGET, 1002);
+    EXPECT_FALSE(operatorAnswers.isActive()) << "the box was never shown";
+    EXPECT_NE(DisplayText().Find(refused, first + 1), -1);
+    page->SendMessage(WM_COMMAND, CChatDlg::IDC_END);
+    EXPECT_TRUE(With(SentUpTo(MSG_INTERRUPT_DIALOG), MSG_DIVERT).empty());
+    EXPECT_EQ(Heard("V1001", 1), std::vector<std::string>{"ended by 1001"});
 }
 
 // The server's hand-over order reaches the visitor's page only.

@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QString>
 
 #include "chat/ChatClock.h"
 #include "chat/CRobotDlg.h"
 #include "chat/RobotKnowledge.h"
 #include "ChatServerFixture.h"
 #include "CMenu.h"
+#include "common/CMsgDlg.h"
 #include "common/CUserDatabase.h"
 #include "CUtility.h"
 #include "EventWait.h"
@@ -19,6 +21,8 @@
 #include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
 #include "TestProgramFolder.h"
+#include "requests/CDivertDlg.h"
+#include "WindowProbe.h"
 
 namespace {
 
@@ -320,21 +324,110 @@ TEST_F(ChatRobotLoopbackTest, RobotAnswerReachesTheServerAfterTheRobotTime) {
     ASSERT_EQ(Words({VekServerProcess::Frame{MSG_CHAT_WEB, sent.at(0)}}), std::vector<std::wstring>{kTopAnswer});
 }
 
-// The last tick meets a send the rate rule refuses: the answer goes into
-// the input once and leaves once, on the next tick, wherever the caret went.
+// The last tick meets a send the rate rule refuses: the answer leaves once,
+// on the next tick, and never passes through the input.
 TEST_F(ChatRobotLoopbackTest, RobotAnswerGoesOutOnceWhenTheRateRuleDelaysIt) {
     store().RobotTime = 1;
     ChatClock::Set(Now());
     ASSERT_TRUE(VisitorSays(std::wstring(L"12:30:05\n") + kQuestion, kQuestion));
     Tick();
-    EXPECT_EQ(InputText(), kTopAnswer);
-    // The operator clicks into the input: the caret goes to the end.
-    static_cast<CRichEditCtrl*>(page->GetDlgItem(CChatDlg::IDC_INPUT))->SetSel(-1, -1);
+    EXPECT_TRUE(Ticking());
+    EXPECT_TRUE(InputText().IsEmpty());
     ChatClock::Set(Now() + 1);
     Tick();
-    EXPECT_TRUE(InputText().IsEmpty());
+    EXPECT_FALSE(Ticking());
     Tick();
     EXPECT_EQ(SentWords(), std::vector<std::wstring>{kTopAnswer});
+}
+
+// The operator is typing when the countdown ends: the robot's answer goes
+// out alone, the draft stays where it was, and what the operator then sends
+// by hand is what the robot learns, not its own answer.
+TEST_F(ChatRobotLoopbackTest, RobotAnswerGoesAloneAndTheDraftStays) {
+    ChatClock::Set(Now() + 5);
+    ASSERT_TRUE(VisitorSays(kQuestion, kQuestion));
+    Tick();
+    auto* input = static_cast<CRichEditCtrl*>(page->GetDlgItem(CChatDlg::IDC_INPUT));
+    input->SetWindowText(L"我查一下");
+    input->SetSel(2, 2);
+    Tick();
+    Tick();
+    EXPECT_FALSE(Ticking());
+    EXPECT_EQ(InputText(), L"我查一下");
+    EXPECT_NE(DisplayText().Find(kTopAnswer), -1);
+    _RecordsetPtr learned;
+    ASSERT_TRUE(CUserDatabase::Instance()->Query(learned, "SELECT Problem FROM Problem WHERE GId=-1"));
+    EXPECT_TRUE(learned->EndOfFile()) << "the robot's own answer is not learned";
+
+    ChatClock::Set(Now() + 6);
+    page->SendMessage(WM_COMMAND, CChatDlg::IDC_SEND);
+    EXPECT_TRUE(InputText().IsEmpty());
+    EXPECT_EQ(SentWords(), (std::vector<std::wstring>{kTopAnswer, L"我查一下"}));
+    EXPECT_EQ(RobotKnowledge::AnswersFor(RobotKnowledge::KeyOf(kQuestion)), std::vector<std::wstring>{L"我查一下"});
+}
+
+// Ending, blocking or handing the conversation over stops the countdown and
+// the auto-replies, and neither starts again for the visitor's next line or
+// the operator's; the visitor hears only what the operator did. Once the
+// visitor's conversation is opened again, the robot answers again.
+TEST_F(ChatRobotLoopbackTest, NothingAnswersTheVisitorByItselfOnceTheConversationEnds) {
+    TestOperator target{1002};
+    ASSERT_TRUE(target.LogOn(server.TcpPort()));
+    AddColleague(1002, L"李工");
+    struct Case {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+        bool asks;  // a box asks first, answered Yes
+        std::string heard;
+    };
+    const Case cases[] = {
+        {"end", WM_COMMAND, CChatDlg::IDC_END, false, "ended by 1001"},
+        {"block", WM_COMMAND, CChatDlg::IDC_BLOCK, true, "blocked by 1001"},
+        {"hand-over", WM_DIVERT_TARGET, 1002, true, "handed over by 1001 to 1002"},
+    };
+    std::vector<std::string> heard;
+    int second = 5;
+    for (const Case& c : cases) {
+        const std::wstring asked = L"第" + std::to_wstring(second) + L"问：什么时候发货";
+        ChatClock::Set(Now() + second++);
+        ASSERT_TRUE(VisitorSays(asked, asked.c_str())) << c.what;
+        ASSERT_TRUE(Ticking()) << c.what;
+        if (c.asks) CMsgDlg::AnswerNext(IDYES);
+        page->SendMessage(c.message, c.wParam);
+        EXPECT_EQ(CMsgDlg::TakeAnsweredBoxes().size(), c.asks ? 1u : 0u) << c.what;
+        heard.push_back(c.heard);
+        const auto quiet = [&] {
+            const auto timers = page->GetActiveTimers();
+            return !timers.count(CChatDlg::TIMER_ROBOT) && !timers.count(CChatDlg::TIMER_AUTO_REPLY_1) &&
+                   !timers.count(CChatDlg::TIMER_AUTO_REPLY_2) && !Panel().IsWindowVisible() && RobotLine().IsEmpty();
+        };
+        EXPECT_TRUE(quiet()) << c.what;
+
+        const std::wstring again = L"第" + std::to_wstring(second) + L"问：还是发货的事";
+        ChatClock::Set(Now() + second++);
+        ASSERT_TRUE(VisitorSays(again, again.c_str())) << c.what;
+        EXPECT_TRUE(quiet()) << c.what << ": the visitor's next line";
+        const std::wstring typed = L"稍等" + std::to_wstring(second);
+        page->GetDlgItem(CChatDlg::IDC_INPUT)->SetWindowText(typed.c_str());
+        ChatClock::Set(Now() + second++);
+        page->SendMessage(WM_COMMAND, CChatDlg::IDC_SEND);
+        EXPECT_TRUE(quiet()) << c.what << ": the operator's line";
+        heard.push_back("line 1001 " + QString::fromStdWString(typed).toStdString());
+
+        // The conversation opens again, as the server reports after an accept.
+        ASSERT_TRUE(server.Inject(kOwnId, MSG_WEB_DIALOG,
+                                  Int32(3) + Int32(0) + Key("V1001") + "1\x02" + Gbk(L"北京访客") + "\x02" "ref\x02\x02"));
+        ASSERT_TRUE(PumpUntil([&] { return DisplayText().Find(L"用户打开聊天窗口") != -1; }));
+        page->GetDlgItem(CChatDlg::IDC_DISPLAY)->SetWindowText(L"");
+    }
+    std::vector<std::string> visitorHeard;
+    EventWait::Until([&] { return (visitorHeard = server.VisitorHeard("V1001")).size() >= heard.size(); });
+    EXPECT_EQ(visitorHeard, heard);
+    const std::wstring last = L"最后一问：什么时候发货";
+    ChatClock::Set(Now() + second);
+    ASSERT_TRUE(VisitorSays(last, last.c_str()));
+    EXPECT_TRUE(Ticking());
 }
 
 TEST_F(ChatRobotLoopbackTest, AutoRepliesFollowSilenceAndAreNotShown) {
