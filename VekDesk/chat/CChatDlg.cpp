@@ -437,7 +437,8 @@ bool CChatDlg::OnCommandByControl(UINT id, UINT code) {
     case IDC_REMOTE: OnRemoteButton(); return true;
     case IDC_SIDE_TAB_1:
     case IDC_SIDE_TAB_2:
-    case IDC_SIDE_TAB_3: {
+    case IDC_SIDE_TAB_3:
+    case IDC_SIDE_TAB_4: {
         CString text;
         m_btnSideTabs[id - IDC_SIDE_TAB_1].GetWindowText(text);
         OnSideTab(text);

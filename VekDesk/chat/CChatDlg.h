@@ -366,6 +366,13 @@ private:
     void PlaceFileStrip();
     void NavigateCheckedTab();
     void SelectSideTab(int tab);
+    void SelectVisitorTab(int tab);
+    void SelectColleagueTab(int tab);
+    void EndColleagueSideTab();
+    void PutSideTab(int k, const CString& text, bool checked = true);
+    static int SideTabOf(const CString& text);
+    CString SideTabText(int tab) const;
+    bool SideTabRuns(int tab) const;
     void OnSideTab(const CString& tabText);
     void InitInfoPanel();
     void SetHeaderLabels();

@@ -37,6 +37,8 @@ const wchar_t* const kInfoTab = L"信息";
 const wchar_t* const kTrackTab = L"足迹";
 const wchar_t* const kNotesTab = L"备注";
 const wchar_t* const kMembersTabTitle = L"参与者";
+const wchar_t* const kVideoTab = L"视频聊天";
+const wchar_t* const kAudioTab = L"音频聊天";
 
 CString KeyText(const char* key) {
     return CUtility::Instance()->CToW(std::string_view(key, strnlen(key, VISITOR_KEY_BYTES))).c_str();
@@ -202,13 +204,16 @@ void CChatDlg::LayoutVisitorSide() {
     m_htmlInfo.MoveWindow(w - s - 1, kSideTop, s, h - 202);
     const bool hidden = m_nSidePanelHidden != 0;
     const bool countdown = !hidden && m_bCountdownActive;
-    const bool busy = m_bTalkActive || m_nRemoteActive;
-    for (int k = 0; k < 3; ++k) Show(m_btnSideTabs[k], !hidden && !countdown);
-    Show(m_btnSideTabs[3], !hidden && !countdown && busy);
+    const bool side = !hidden && !countdown;
+    for (int k = 0; k < 3; ++k) Show(m_btnSideTabs[k], side);
+    Show(m_btnSideTabs[3], side && (m_bTalkActive || m_nRemoteActive));
     if (!hidden) Show(m_btnSideToggle, !countdown);
-    Show(*m_pVideoDlg, !hidden && !countdown && m_bTalkActive);
-    Show(*m_pRemoteDlg, !hidden && !countdown && m_nRemoteActive);
-    Show(m_htmlInfo, !hidden && !countdown && !busy);
+    // A running panel shows while its tab is the chosen one.
+    const bool video = side && m_bTalkActive && m_nCurrentSideTab == 2;
+    const bool remote = side && m_nRemoteActive && m_nCurrentSideTab == 3;
+    Show(*m_pVideoDlg, video);
+    Show(*m_pRemoteDlg, remote);
+    Show(m_htmlInfo, side && !video && !remote);
     Show(*m_pRobotDlg, countdown);
     if (countdown) m_pRobotDlg->MoveWindow(w - s - 9, kHeaderHeight + 1, s + 9, h - 177);
     PlaceDisplay(hidden ? w - 10 : w - s - 10, RobotOn() ? 107 : 77);
@@ -275,28 +280,95 @@ void CChatDlg::SelectSideTab(int tab) {
     Show(m_btnSideToggle, true);
     m_nSideContentShown = 1;
     m_nCurrentSideTab = tab;
-    const int left = m_rcLayout.Width() - m_nSidePanelWidth - 1;
-    if (Visitor()) {
-        const wchar_t* const texts[] = {kInfoTab, kTrackTab, kNotesTab};
-        for (int k = 0; k < 3; ++k) {
-            m_btnSideTabs[k].SetWindowText(texts[k]);
-            m_btnSideTabs[k].MoveWindow(left + kChatTabWidth * k, kHeaderHeight, kChatTabWidth, kChatTabHeight);
-            Show(m_btnSideTabs[k], true);
-        }
-        Show(m_btnSideTabs[3], false);
-        m_btnSideTabs[0].SetCheck(BST_CHECKED);
-        return;
+    switch (Kind()) {
+    case PeerKind::Web: return SelectVisitorTab(tab);
+    case PeerKind::User: return SelectColleagueTab(tab);
+    default:
+        PutSideTab(0, Group() && !m_nInfoPageShown ? kMembersTabTitle : kInfoTab);
+        Show(m_btnSideTabs[1], false);
     }
-    m_btnSideTabs[0].SetWindowText(Group() && !m_nInfoPageShown ? kMembersTabTitle : kInfoTab);
-    m_btnSideTabs[0].MoveWindow(left, kHeaderHeight, kChatTabWidth, kChatTabHeight);
-    Show(m_btnSideTabs[0], true);
-    Show(m_btnSideTabs[1], false);
-    m_btnSideTabs[0].SetCheck(BST_CHECKED);
 }
 
+// The three information pages; while a call or remote assistance runs, its
+// panel has the fourth tab.
+void CChatDlg::SelectVisitorTab(int tab) {
+    const wchar_t* const texts[] = {kInfoTab, kTrackTab, kNotesTab};
+    for (int k = 0; k < 3; ++k) PutSideTab(k, texts[k], k == 0);
+    if (tab != 1 && SideTabRuns(tab)) return PutSideTab(3, SideTabText(tab));
+    Show(m_btnSideTabs[3], false);
+    m_nCurrentSideTab = 1;
+}
+
+// A colleague's page has a tab for each of the information page and a
+// running panel: the first on tab 9201, the one that came next beside it.
+void CChatDlg::SelectColleagueTab(int tab) {
+    if (!SideTabRuns(tab)) return EndColleagueSideTab();
+    CString first;
+    m_btnSideTabs[0].GetWindowText(first);
+    const bool both = m_nInfoPageShown && (m_bTalkActive || m_nRemoteActive);
+    if (both && SideTabOf(first) != tab) {
+        PutSideTab(0, first, false);
+        PutSideTab(1, SideTabText(tab));
+        return;
+    }
+    PutSideTab(0, SideTabText(tab));
+    if (!both) Show(m_btnSideTabs[1], false);
+}
+
+// The call or remote assistance ended: the information page keeps the side
+// panel, or the display takes the room.
+void CChatDlg::EndColleagueSideTab() {
+    Show(m_btnSideTabs[1], false);
+    if (m_nInfoPageShown) {
+        m_nCurrentSideTab = 1;
+        return PutSideTab(0, kInfoTab);
+    }
+    m_nCurrentSideTab = 0;
+    m_nSideContentShown = 0;
+    Show(m_btnSideToggle, false);
+    Show(m_btnSideTabs[0], false);
+}
+
+// Side tab k carries the text at its place in the tab row.
+void CChatDlg::PutSideTab(int k, const CString& text, bool checked) {
+    CDefaultButton& button = m_btnSideTabs[k];
+    button.SetWindowText(text);
+    button.MoveWindow(m_rcLayout.Width() - m_nSidePanelWidth - 1 + kChatTabWidth * k, kHeaderHeight, kChatTabWidth,
+                      kChatTabHeight);
+    Show(button, true);
+    if (!checked) return;
+    for (CDefaultButton& tab : m_btnSideTabs) tab.SetCheck(&tab == &button ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// What a side tab shows, by its text: 1 an information page, 2 the call,
+// 3 remote assistance, 4 the members; 0 for a tab without text.
+int CChatDlg::SideTabOf(const CString& text) {
+    if (text.IsEmpty()) return 0;
+    if (text == kMembersTabTitle) return 4;
+    if (text == CTextInfo::Instance()->Get(CTextInfo::Remote)) return 3;
+    return text == kVideoTab || text == kAudioTab ? 2 : 1;
+}
+
+// A call's tab reads as the width its panel took says.
+CString CChatDlg::SideTabText(int tab) const {
+    switch (tab) {
+    case 2: return m_nSidePanelWidth != DEFAULT_SIDE_WIDTH ? kVideoTab : kAudioTab;
+    case 3: return CTextInfo::Instance()->Get(CTextInfo::Remote);
+    case 4: return kMembersTabTitle;
+    default: return kInfoTab;
+    }
+}
+
+bool CChatDlg::SideTabRuns(int tab) const {
+    if (tab == 2) return m_bTalkActive != 0;
+    if (tab == 3) return m_nRemoteActive != 0;
+    return true;
+}
+
+// The three information tabs show the info browser, the others the panel
+// that runs.
 void CChatDlg::OnSideTab(const CString& tabText) {
-    const bool information = tabText == kInfoTab;
-    m_nCurrentSideTab = information ? 1 : (m_bTalkActive ? 2 : 3);
+    m_nCurrentSideTab = SideTabOf(tabText) == 1 ? 1 : (m_bTalkActive ? 2 : 3);
     LayoutSidePanel();
 }
 

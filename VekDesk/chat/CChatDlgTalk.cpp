@@ -175,11 +175,17 @@ void CChatDlg::OnVideoPanel(int width) {
 }
 
 // The side panel's width while a call or remote assistance shows, and after.
+// The conversation area makes room for a panel, and gets it back after.
 void CChatDlg::TakeSidePanel(int width) {
+    const bool held = m_nPanelWidth > 0;
     m_nPanelWidth = width < 0 ? 0 : width;
     if (Colleague()) m_nSidePanelWidth = width == 0 && m_nInfoPageShown ? kSideWidth : width;
     if (Visitor()) m_nSidePanelWidth = width == 0 ? kSideWidth : width;
-    if (width > 0) SendWindowMsg(WM_SIDE_PANEL_CHANGED, 0, 0);
+    if (width > 0) {
+        SendWindowMsg(WM_SIDE_PANEL_CHANGED, SIDE_PANEL_TAKEN, 0);
+    } else if (held) {
+        SendWindowMsg(WM_SIDE_PANEL_CHANGED, SIDE_PANEL_RELEASED, 0);
+    }
 }
 
 // ---------------------------------------------------------------- remote assistance

@@ -168,7 +168,7 @@ LRESULT CIntegratedDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (move) OnDividerMoved(static_cast<int>(wParam), move->delta);
             return 0;
         }
-        case WM_SIDE_PANEL_CHANGED: OnSidePanelChanged(); return 0;
+        case WM_SIDE_PANEL_CHANGED: OnSidePanelChanged(wParam); return 0;
         case WM_PEER_UPDATED: m_tabStrip.UpdateCaption(reinterpret_cast<const strPeerInfo*>(wParam)); return 0;
         case WM_INSERT_PHRASE: InsertPhrase(reinterpret_cast<const CString*>(wParam)); return 0;
         case WM_CHANGE_PANE_ID:
@@ -265,10 +265,27 @@ void CIntegratedDlg::OnDividerMoved(int id, int delta) {
     }
 }
 
-void CIntegratedDlg::OnSidePanelChanged() {
-    // Dragged to the top of its range: the strip gets the most height.
+// While a call's panel shows, the divider stands at the top of its range and
+// the strip has the most height; after the call it goes back where it stood.
+void CIntegratedDlg::OnSidePanelChanged(WPARAM change) {
+    CRect divider;
+    m_dividerRight.GetWindowRect(&divider);
+    ScreenToClient(&divider);
+    if (change == SIDE_PANEL_RELEASED) {
+        if (!m_dividerBeforePanel) return;
+        DragRightDivider(*m_dividerBeforePanel - divider.top);
+        m_dividerBeforePanel.reset();
+        return;
+    }
+    if (!m_dividerBeforePanel) m_dividerBeforePanel = divider.CenterPoint().y;
+    DragRightDivider(-200);
+}
+
+// As the operator would: pressed, its drag point at y in its own
+// coordinates (held within its range), released.
+void CIntegratedDlg::DragRightDivider(int y) {
     m_dividerRight.SendMessage(WM_LBUTTONDOWN, 0, 0);
-    m_dividerRight.SetPosition(100, -200);
+    m_dividerRight.SetPosition(100, y);
     m_dividerRight.SendMessage(WM_LBUTTONUP, 0, 0);
 }
 

@@ -6,6 +6,7 @@
 // (WM_PEER_MESSAGE) and the requests to open one (WM_OPEN_CHAT); the area
 // makes a peer's chat window when it has none.
 #include <memory>
+#include <optional>
 
 #include "CBitmap.h"
 #include "CDialog.h"
@@ -69,7 +70,8 @@ private:
     void AskForCard(const strPeerInfo* peer);
     void OnOpenChat(strPeerInfo* peer);
     void OnDividerMoved(int id, int delta);
-    void OnSidePanelChanged();
+    void OnSidePanelChanged(WPARAM change);
+    void DragRightDivider(int y);
     void InsertPhrase(const CString* text);
 
     CBitmap m_stripPicture;
@@ -80,6 +82,8 @@ private:
     CDragDivider m_dividerLeft;
     CDragDivider m_dividerRight;
     CDragDivider m_dividerColumns;
+    // Where the right divider's middle stood before a call's panel moved it.
+    std::optional<int> m_dividerBeforePanel;
     std::unique_ptr<CKnwledgeDlg> m_pKnowledgePopup;
     CMyTabCtrl m_tabStrip;
     PaneMaker m_paneMaker;

@@ -49,6 +49,9 @@ constexpr UINT WM_CHANGE_PANE_ID = 0x4E6;      // to a tab strip; wParam: new pe
 constexpr UINT WM_INSERT_PHRASE = 0x4FC;       // wParam: const CString* text to insert
 constexpr UINT WM_SHOW_TAB = 0x53E;            // to the main window; wParam: the tab's button id
 constexpr UINT WM_SIDE_PANEL_CHANGED = 0x542;  // a chat window's side panel was shown or hidden
+// WM_SIDE_PANEL_CHANGED's wParam: a call's panel took the side, or gave it back.
+constexpr WPARAM SIDE_PANEL_TAKEN = 0;
+constexpr WPARAM SIDE_PANEL_RELEASED = 1;
 constexpr UINT WM_TAB_CHANGED = 0x551;         // from a tab strip; lParam: the peer record now shown
 constexpr UINT WM_PEER_UPDATED = 0x552;        // wParam: peer record whose caption changed
 constexpr UINT WM_TAB_CLOSED = 0x553;          // from a tab strip: its last tab is gone

@@ -178,12 +178,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntegratedDividerTest,
                                          DividerCase{CIntegratedDlg::IDC_DIVIDER_COLUMNS, -30, 0},
                                          DividerCase{CIntegratedDlg::IDC_DIVIDER_COLUMNS, 100, 60}));
 
-TEST_F(IntegratedAreaTest, ASidePanelChangeGivesTheStripTheMostHeightOnce) {
+// A call's panel gives the strip the most height, once; when the call gives
+// the side back, the strip and the visitor page are as they were.
+TEST_F(IntegratedAreaTest, ASidePanelChangeGivesTheStripTheMostHeightOnceAndBackAfter) {
     const CRect before = InContainer(&strip());
-    area().SendMessage(WM_SIDE_PANEL_CHANGED);
+    const CRect visitorsBefore = InContainer(area().GetVisitorPage());
+    area().SendMessage(WM_SIDE_PANEL_CHANGED, SIDE_PANEL_RELEASED);
+    EXPECT_EQ(InContainer(&strip()), before) << "nothing to give back";
+    area().SendMessage(WM_SIDE_PANEL_CHANGED, SIDE_PANEL_TAKEN);
     EXPECT_EQ(InContainer(&strip()).top, before.top - 200);
-    area().SendMessage(WM_SIDE_PANEL_CHANGED);
+    area().SendMessage(WM_SIDE_PANEL_CHANGED, SIDE_PANEL_TAKEN);
     EXPECT_EQ(InContainer(&strip()).top, before.top - 200);
+    area().SendMessage(WM_SIDE_PANEL_CHANGED, SIDE_PANEL_RELEASED);
+    EXPECT_EQ(InContainer(&strip()), before);
+    EXPECT_EQ(InContainer(area().GetVisitorPage()), visitorsBefore);
 }
 
 }  // namespace
