@@ -54,17 +54,22 @@ bool HasLineFeed(const CString& text) { return text.str().find(L'\n') != std::ws
 }  // namespace
 
 std::deque<int> CMsgDlg::answers_;
+std::optional<int> CMsgDlg::standingAnswer_;
 std::vector<CMsgDlg::ShownBox> CMsgDlg::answered_;
 
 CMsgDlg::CMsgDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
 void CMsgDlg::AnswerNext(int result) { answers_.push_back(result); }
 
+void CMsgDlg::AnswerEvery(std::optional<int> result) { standingAnswer_ = result; }
+
 std::optional<int> CMsgDlg::TakeAnswer(const ShownBox& box) {
-    if (answers_.empty()) return std::nullopt;
-    const int result = answers_.front();
-    answers_.pop_front();
-    answered_.push_back(box);
+    std::optional<int> result = standingAnswer_;
+    if (!answers_.empty()) {
+        result = answers_.front();
+        answers_.pop_front();
+    }
+    if (result) answered_.push_back(box);
     return result;
 }
 

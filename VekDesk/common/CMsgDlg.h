@@ -42,6 +42,9 @@ public:
         UINT flags;
     };
     static void AnswerNext(int result);
+    // Once the queued answers are used up, every box returns `result`
+    // (nullopt: boxes show again).
+    static void AnswerEvery(std::optional<int> result);
     // The next queued answer, if any; the box it answers is recorded.
     static std::optional<int> TakeAnswer(const ShownBox& box);
     // The boxes answered so far, oldest first; the record is emptied.
@@ -67,5 +70,6 @@ private:
 
     SkinPicture iconPicture_;
     static std::deque<int> answers_;
+    static std::optional<int> standingAnswer_;
     static std::vector<ShownBox> answered_;
 };

@@ -38,12 +38,17 @@ const char* const kClassicKey = "Classic";
 
 VekClientApp::VekClientApp(HostOptions options) : options_(std::move(options)) {
     HostTrace::Enable(options_.trace);
+    if (options_.answerBoxes) CMsgDlg::AnswerEvery(IDOK);
     CMsgProc::Instance()->SetDataObject(&link_);
 }
 
 VekClientApp::~VekClientApp() {
     CloseMainWindow();
     if (hostWnd_.m_hWnd) hostWnd_.DestroyWindow();
+    // A destroyed window's widgets go on the next turn of the event loop, and after the program's loop
+    // there is none: the browser pages among them must go now, before the browser profile, which goes
+    // with the application object.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CMsgProc::Release();
 }
 
@@ -119,7 +124,6 @@ INT_PTR VekClientApp::RunLoadingDialog() {
 void VekClientApp::ShowFailure(HostLogon::Outcome outcome) {
     const CString text = LogonFailure::Text(outcome, link_.GetLastError3());
     HostTrace::Line("message box: " + QString::fromStdWString(text.str()).toStdString());
-    if (options_.answerBoxes) CMsgDlg::AnswerNext(IDOK);
     ShowSkinMessageBox(nullptr, text, L"Vekora", MB_ICONEXCLAMATION, 0);
 }
 

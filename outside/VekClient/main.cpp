@@ -3,6 +3,7 @@
 // window when it gives no password, and runs the main window.
 #include <QApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,9 @@
 #include "VekClientApp.h"
 
 int main(int argc, char** argv) {
+    // The browser engine reports its whole set-up as information at each start; the operator's terminal
+    // shows only what the client has to say. QT_LOGGING_RULES still turns the report on.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     // The main window's browser panes share the application's OpenGL context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

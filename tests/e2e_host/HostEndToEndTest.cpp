@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "EventWait.h"
 #include "VekClientProcess.h"
@@ -74,6 +76,32 @@ TEST_F(HostEndToEndTest, RefusedLogonShowsTheReasonAndExitsWithOne) {
         ASSERT_TRUE(host.Start(As(refusal.userId) << "--answer-boxes", refusal.password));
         EXPECT_EQ(host.WaitForExit(), 1) << refusal.userId;
         EXPECT_NE(host.Output().find(refusal.shown), std::string::npos) << host.Output();
+    }
+}
+
+// The operator's terminal shows only what the client has to say: the browser
+// engine's report of its set-up (made as the main window's panes come, before
+// the pump hands out the first frame) only when the logging rules ask for it,
+// and no complaint at the quit about browser pages outliving their profile.
+TEST_F(HostEndToEndTest, StartAndQuitPrintTheEngineReportOnlyWhenTheLoggingRulesAskForIt) {
+    constexpr std::int16_t kLogonElsewhere = 0x3000;
+    const std::string report = "qt.webenginecontext:";
+    const std::string pagesOutliveProfile = "WebEnginePage still not deleted";
+    struct Start {
+        const char* loggingRules;
+        bool reported;
+    };
+    for (const Start& start : {Start{"qt.webenginecontext.info=true", true}, Start{"", false}}) {
+        VekClientProcess host;
+        if (*start.loggingRules) host.SetEnvironment("QT_LOGGING_RULES", start.loggingRules);
+        ASSERT_TRUE(host.Start(As(1001) << "--answer-boxes", "1234"));
+        ASSERT_TRUE(host.WaitForLine("frame 0x2000 Y")) << host.Output();
+        EXPECT_EQ(host.Errors().find(report) != std::string::npos, start.reported) << host.Errors();
+
+        // Logged on elsewhere, the client says so and quits.
+        ASSERT_TRUE(server.Inject(1001, kLogonElsewhere, ""));
+        EXPECT_EQ(host.WaitForExit(), 0) << host.Output();
+        EXPECT_EQ(host.Errors().find(pagesOutliveProfile), std::string::npos) << host.Errors();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "VekClientProcess.h"
 
-#include <QProcessEnvironment>
+#include <cstdio>
 
 #include "EventWait.h"
 
@@ -11,12 +11,15 @@ VekClientProcess::~VekClientProcess() {
 }
 
 bool VekClientProcess::Start(const QStringList& arguments, const std::string& password, const QString& program) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("VEK_PASSWORD", QString::fromStdString(password));
-    process_.setProcessEnvironment(environment);
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    environment_.insert("VEK_PASSWORD", QString::fromStdString(password));
+    process_.setProcessEnvironment(environment_);
     QObject::connect(&process_, &QProcess::readyReadStandardOutput,
                      [this] { output_ += process_.readAllStandardOutput().toStdString(); });
+    QObject::connect(&process_, &QProcess::readyReadStandardError, [this] {
+        const QByteArray errors = process_.readAllStandardError();
+        errors_ += errors.toStdString();
+        std::fwrite(errors.constData(), 1, static_cast<std::size_t>(errors.size()), stderr);
+    });
     process_.start(program.isEmpty() ? qEnvironmentVariable("VEK_PROGRAM_DIR") + "/VekClient" : program,
                    QStringList{"--trace"} + arguments);
     return process_.waitForStarted();

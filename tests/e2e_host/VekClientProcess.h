@@ -1,8 +1,9 @@
 #pragma once
 // The host program (VekClient) as a real process for end-to-end tests: run
 // from $VEK_PROGRAM_DIR with --trace, so each frame and link loss it sees
-// comes back as a line of its stdout.
+// comes back as a line of its stdout. Its stderr is kept and passed on.
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <string>
 
@@ -17,6 +18,8 @@ public:
     // through VEK_PASSWORD (empty: the login windows ask). The program is
     // the build's unless another copy is named.
     bool Start(const QStringList& arguments, const std::string& password, const QString& program = {});
+    // A variable of the program's environment, for the next Start.
+    void SetEnvironment(const QString& name, const QString& value) { environment_.insert(name, value); }
     // A whole program with its browser engine starts slowly on a busy machine;
     // the waits below end as soon as what they wait for happens.
     static constexpr int kProcessMs = 60000;
@@ -25,8 +28,11 @@ public:
     // The exit code once it ended by itself, or -1 when it did not in time.
     int WaitForExit(int maxMs = kProcessMs);
     const std::string& Output() const { return output_; }
+    const std::string& Errors() const { return errors_; }
 
 private:
     QProcess process_;
+    QProcessEnvironment environment_ = QProcessEnvironment::systemEnvironment();
     std::string output_;
+    std::string errors_;
 };

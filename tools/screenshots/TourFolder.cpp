@@ -17,7 +17,8 @@ bool TourFolder::Prepare(const Ports& ports) {
     const QString programs = QCoreApplication::applicationDirPath();
     if (!folder_.isValid() || !LinkRunTimeFiles(programs) || !WriteClientIni(programs, ports)) return false;
     setenv("VEK_HOME", folder_.path().toLocal8Bit().constData(), 1);
-    return true;
+    // The client works in its program folder, where the remembered logins lie.
+    return QDir::setCurrent(folder_.path());
 }
 
 // The page bridge and the components are loaded from the program folder, by name.

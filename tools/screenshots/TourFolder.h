@@ -14,7 +14,7 @@ public:
         std::uint16_t talk = 0;
     };
 
-    // Fills the folder and makes it the program folder (VEK_HOME) of this
+    // Fills the folder and makes it the program folder (VEK_HOME) and the working folder of this
     // process and of the programs it starts. False with a line on stderr
     // when something could not be put there.
     bool Prepare(const Ports& ports);

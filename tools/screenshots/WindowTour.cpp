@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kOwnId = 1001;
+const char* const kVisitorInFront = "V1001";
 // Visitors ask, type and write often enough for the main window to fill in a few seconds.
 const QStringList kDemo = {"--demo", "--demo-period", "300"};
 // Browser panes load their pages from the local server.
@@ -45,8 +46,9 @@ bool WindowTour::Run() {
     LoginWindows();
     LoadingPane();
     if (!LogOn()) return false;
-    TabbedForm();
+    // After the chat pages the browser panes have long loaded their pages.
     ChatShots(camera_, server_, [this] { return MainWindow(); }).TakeAll();
+    TabbedForm();
     ToolShots(camera_, [this] { return MainWindow(); }).TakeAll();
     ClassicForm();
     std::printf("%d pictures saved, %d failed\n", camera_.Saved(), camera_.Failed());
@@ -114,7 +116,13 @@ bool WindowTour::LogOn() {
     return EventWait::Until([&] { return store.GetMyInfo() != nullptr; });
 }
 
-void WindowTour::TabbedForm() { camera_.Save(MainWindow(), "main-tabbed", kPageMs); }
+// With the conversation of the visitor the robot answers in front.
+void WindowTour::TabbedForm() {
+    if (strWebInfo* visitor = CInfoMgr::Instance()->FindWeb(kVisitorInFront)) {
+        MainWindow()->SendWindowMsg(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(visitor), 0);
+    }
+    camera_.Save(MainWindow(), "main-tabbed", kPageMs);
+}
 
 void WindowTour::ClassicForm() {
     CMsgDlg::AnswerNext(IDYES);
