@@ -18,7 +18,6 @@
 #include "main/VekDeskDlg.h"
 #include "MsgCodes.h"
 #include "TestChatPane.h"
-#include "TestProgramFolder.h"
 #include "ServerAccounts.h"
 #include "ServerFrames.h"
 #include "VekClientApp.h"
@@ -211,9 +210,6 @@ TEST_F(HostFormSwitchTest, EveryPageOfTheClassicFrameIsCompleteWhenShown) {
     ASSERT_TRUE(Shows("VK3", L"有货吗"));
     frame.GetTabStrip().SelectPane(PageOf("VK3"));
     ExpectComplete(PageOf("VK3"), L"有货吗");
-    WindowProbe::ProcessEvents();
-    const auto path = TestProgramFolder::Path().parent_path() / "vek-classic-frame-opened-hidden.png";
-    EXPECT_TRUE(WindowProbe::SaveAsPng(&frame, QString::fromStdString(path.string())));
 }
 
 }  // namespace

@@ -192,16 +192,6 @@ TEST_F(SkinnedListsTest, ListRowsGrowToFitTwoLinesOfTheirFont) {
     EXPECT_GE(row.top, twoLines);
 }
 
-TEST_F(SkinnedListsTest, ScreenshotOfTreeAndList) {
-    FillTree();
-    const HTREEITEM other = dialog.tree.InsertItemEx(TVI_ROOT, L"客服部", 9038, RGB(0, 0, 0));
-    dialog.tree.InsertItemEx(other, L"王五", 9039, RGB(0, 0, 0));
-    FillList(23);
-    dialog.tree.SelectItem(online);
-    const auto file = std::filesystem::path(VEK_BUILD_DIR_FOR_TESTS) / "outside_lists.png";
-    ASSERT_TRUE(WindowProbe::SaveAsPng(&dialog, QString::fromStdString(file.string())));
-}
-
 // ---------------------------------------------------------------- the skinned header
 
 class HeaderDialog : public CDialog {

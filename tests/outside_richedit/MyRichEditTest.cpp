@@ -96,24 +96,3 @@ TEST_F(MyRichEditTest, TitlesAndWordsAreAppendedWithTheirColoursAndIndents) {
 TEST_F(MyRichEditTest, ChangesReachTheParentFromTheStart) {
     EXPECT_TRUE(edit.GetEventMask() & ENM_CHANGE);
 }
-
-TEST_F(MyRichEditTest, Screenshot) {
-    edit.SetAutoURLDetect(TRUE);
-    PARAFORMAT2 paragraph;
-    paragraph.dwMask = PFM_STARTINDENT;
-    const auto line = [&](LONG indent, const wchar_t* text, COLORREF colour) {
-        paragraph.dxStartIndent = indent;
-        edit.SetParaFormat(paragraph);
-        edit.SetTitle(text, colour);
-    };
-    line(10, L"Li Lei 12:30:05\r\n", 0xff0000);
-    line(200, L"hello, a picture [:)] and [:D]\r\n", 0);
-    line(10, L"Vekora 12:30:09\r\n", 0x408000);
-    line(200, L"see www.example.com/help for more\r\n", 0);
-    line(10, L"12:30:12\r\n", 0x505050);
-    line(200, L"系统消息：用户打开聊天窗口。\r\n", 0x505050);
-    edit.PostMessage(WM_VSCROLL, SB_BOTTOM);
-    WindowProbe::ProcessEvents();
-    const QString path = QStringLiteral(VEK_SHOT_DIR "/richedit.png");
-    EXPECT_TRUE(WindowProbe::SaveAsPng(&edit, path));
-}

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QWidget>
 #include <filesystem>
@@ -76,16 +75,14 @@ TEST(PaintingTest, RegionShapesTheWindow) {
     EXPECT_TRUE(window.GetWidget()->mask().contains(QPoint(50, 50)));
 }
 
-TEST(PaintingTest, DemoDialogScreenshot) {
+TEST(PaintingTest, DialogPaintsItsSkinCaptionOverAWhiteClient) {
     const auto skin = std::filesystem::path(VEK_SOURCE_DIR_FOR_TESTS) / "Skin";
     std::filesystem::copy(skin, TestProgramFolder::Path() / "Skin", std::filesystem::copy_options::recursive);
     DemoDialog dialog;
     ASSERT_TRUE(dialog.Create(DemoDialog::IDD));
     dialog.ShowWindow(SW_SHOW);
     WindowProbe::ProcessEvents();
-    const QString shot = QDir::temp().filePath("vek-demo-dialog.png");
-    ASSERT_TRUE(WindowProbe::SaveAsPng(&dialog, shot));
-    const QImage image(shot);
+    const QImage image = Grab(dialog);
     ASSERT_EQ(image.size(), QSize(360, 220));
     // The caption band comes from the skin picture, the client is white.
     EXPECT_NE(image.pixelColor(200, 5), QColor(255, 255, 255));

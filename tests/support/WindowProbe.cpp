@@ -30,11 +30,6 @@ void WindowProbe::ProcessEvents(int milliseconds) {
     } while (clock.elapsed() < milliseconds);
 }
 
-bool WindowProbe::SaveAsPng(CWnd* window, const QString& path) {
-    QWidget* widget = window ? window->GetWidget() : nullptr;
-    return widget && widget->grab().save(path, "PNG");
-}
-
 bool WindowProbe::HoldsItsText(CWnd* window) {
     QWidget* widget = window ? window->GetWidget() : nullptr;
     if (!widget) return false;

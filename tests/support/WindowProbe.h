@@ -11,8 +11,6 @@ class WindowProbe {
 public:
     // Runs the event loop for a while, so posted messages, timers and paints happen.
     static void ProcessEvents(int milliseconds = 0);
-    // Saves what the window shows now as a PNG, for a person to look at.
-    static bool SaveAsPng(CWnd* window, const QString& path);
     // Whether the window's client area is wide enough for its text on one
     // line, as its font measures it (the fractional advance rounded up).
     static bool HoldsItsText(CWnd* window);

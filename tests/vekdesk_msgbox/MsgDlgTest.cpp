@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <cmath>
@@ -273,18 +272,6 @@ TEST_F(MsgDlgTest, QueuedAnswersStandInForTheOperator) {
     EXPECT_EQ(boxes[1].caption, CString(L"Vekora"));
     EXPECT_EQ(boxes[1].flags, 0x24u);
     EXPECT_TRUE(CMsgDlg::TakeAnsweredBoxes().empty());
-}
-
-TEST_F(MsgDlgTest, Screenshots) {
-    const std::vector<std::pair<UINT, QString>> boxes{{0x30, "vek-msgbox-ok.png"}, {0x24, "vek-msgbox-yesno.png"}};
-    for (const auto& [flags, file] : boxes) {
-        CMsgDlg box;
-        Prepare(box, flags == 0x24 ? L"确定要结束与该访客的对话吗？" : L"请先关闭所有聊天对话框\n再切换到综合模式。", flags);
-        Run(box, [file = file](CMsgDlg& shown) {
-            WindowProbe::ProcessEvents();
-            EXPECT_TRUE(WindowProbe::SaveAsPng(&shown, QDir::temp().filePath(file)));
-        });
-    }
 }
 
 }  // namespace

@@ -256,14 +256,3 @@ TEST_F(DivertDlgTest, PaintsALineUnderTheCaptionAndABorderRoundTheTree) {
         EXPECT_EQ(shown.pixelColor(corner), QColor(0xA7, 0xAE, 0xB8)) << corner.x() << "," << corner.y();
     }
 }
-
-TEST_F(DivertDlgTest, Screenshot) {
-    AddGroup(1, 0, L"销售部");
-    AddGroup(2, 1, L"华北组");
-    AddOperators({{1002, L"李四", 1, 1}, {1004, L"王华", 3, 2}, {1005, L"周工", 2, 1}});
-    OpenDialog();
-    DoubleClick(Find(L"王华"));
-    WindowProbe::ProcessEvents();
-    const auto path = TestProgramFolder::Path().parent_path() / "vek-divert.png";
-    EXPECT_TRUE(WindowProbe::SaveAsPng(dialog, QString::fromStdString(path.string())));
-}

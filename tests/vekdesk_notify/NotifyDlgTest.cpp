@@ -332,18 +332,3 @@ TEST_F(NotifyTest, ShowsOnTopAsAToolWindowThatTakesNoActivation) {
     EXPECT_FALSE(content->GetWidget()->hasFocus());
     EXPECT_EQ(content->GetWidget()->focusPolicy(), Qt::NoFocus);
 }
-
-TEST_F(NotifyTest, Screenshots) {
-    strWebInfo* visitor = AddVisitor("v1", L"3_访客");
-    CNotifyDlg* request = Open();
-    request->ShowCallButtons();
-    request->SetCallRequest(visitor);
-    request->SendMessage(WM_TIMER, CNotifyDlg::TIMER_FADE);
-    CNotifyDlg* leaveWord = Open();
-    leaveWord->SetContent(CNotifyDlg::KIND_LEAVE_WORD,
-                          Gbk(L"2024-05-01 10:00:00\x02张三\x02z@x.cn\x02" L"123\x02请尽快回电，关于订单的问题。"));
-    WindowProbe::ProcessEvents();
-    const std::filesystem::path folder = TestProgramFolder::Path().parent_path();
-    EXPECT_TRUE(WindowProbe::SaveAsPng(request, QString::fromStdString((folder / "vek-notify-request.png").string())));
-    EXPECT_TRUE(WindowProbe::SaveAsPng(leaveWord, QString::fromStdString((folder / "vek-notify-leaveword.png").string())));
-}

@@ -10,7 +10,6 @@
 #include "HandleTable.h"
 #include "ScrollArea.h"
 #include "ScrollTestDialog.h"
-#include "TestProgramFolder.h"
 #include "WindowProbe.h"
 
 namespace {
@@ -242,16 +241,6 @@ TEST_F(ScrollSkinHostTest, OnlyAWindowThatScrollsGetsAHost) {
     ASSERT_TRUE(plain.Create(nullptr, L"", WS_CHILD, CRect(0, 0, 50, 50), &dialog, 500));
     EXPECT_EQ(AttachSkinScroll(&plain, dialog.skin), nullptr);
     EXPECT_EQ(AttachSkinScroll(nullptr, dialog.skin), nullptr);
-}
-
-TEST_F(ScrollSkinHostTest, ScreenshotOfAListWithTheSkinnedBar) {
-    Attach(200);
-    ASSERT_TRUE(Settled());
-    ClickBar(bar().PartRect(Part::PART_PAGE_AFTER).CenterPoint());
-    WindowProbe::MouseMoveTo(&bar(), 7, bar().PartRect(Part::PART_THUMB).CenterPoint().y, Qt::NoButton);
-    WindowProbe::ProcessEvents();
-    const auto path = TestProgramFolder::Path().parent_path() / "vek-skinned-scroll.png";
-    EXPECT_TRUE(WindowProbe::SaveAsPng(&dialog, QString::fromStdString(path.string())));
 }
 
 }  // namespace

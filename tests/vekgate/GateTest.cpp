@@ -1,7 +1,5 @@
 #include "GateTest.h"
 
-#include <cstdlib>
-
 #include "CInfoMgr.h"
 #include "TestProgramFolder.h"
 
@@ -13,9 +11,4 @@ void GateTest::SetUp() {
 void GateTest::TearDown() {
     std::filesystem::current_path(startFolder_);
     CInfoMgr::Release();
-}
-
-void GateTest::InstallSkin() {
-    const std::filesystem::path source = std::filesystem::path(std::getenv("VEK_SOURCE_DIR")) / "Skin";
-    std::filesystem::copy(source, TestProgramFolder::Path() / "Skin", std::filesystem::copy_options::recursive);
 }

@@ -10,11 +10,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Copies the skin pictures into the program folder, for a look at a window.
-    static void InstallSkin();
-    // Where screenshots go: the folder the tests started in.
-    std::filesystem::path ScreenshotFolder() const { return startFolder_; }
-
 private:
     std::filesystem::path startFolder_;
 };

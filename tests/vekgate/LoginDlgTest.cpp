@@ -409,17 +409,4 @@ TEST_F(LoginDlgTest, TheTop30PixelsAreTheCaptionAndTheCornersAreRounded) {
     EXPECT_TRUE(dialog.GetWidget()->mask().contains(QPoint(326, 357 - 3)));
 }
 
-TEST_F(LoginDlgTest, Screenshots) {
-    InstallSkin();
-    Remember(1001, "1234");
-    link.SetUserId(1001);
-    Open();
-    WindowProbe::ProcessEvents();
-    EXPECT_TRUE(WindowProbe::SaveAsPng(&dialog, QString::fromStdString((ScreenshotFolder() / "login.png").string())));
-    Click(CLoginDlg::IDC_NETSET_CHECK);
-    WindowProbe::ProcessEvents();
-    EXPECT_TRUE(
-        WindowProbe::SaveAsPng(&dialog, QString::fromStdString((ScreenshotFolder() / "login-proxy.png").string())));
-}
-
 }  // namespace

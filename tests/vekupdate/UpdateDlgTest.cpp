@@ -347,7 +347,6 @@ TEST_F(UpdateDlgTest, ShowsProgressWhileDownloadingAndTheCloseBoxLeavesAtOnce) {
     EXPECT_TRUE(dialog.GetDlgItem(CUpdateDlg::IDC_PROGRESS)->IsWindowVisible());
     EXPECT_EQ(Text(CUpdateDlg::IDC_STATUS),
               CString(L"正在下载文件到本地目录下：" + (Folder() / "data" / "big.dat").wstring()));
-    EXPECT_TRUE(WindowProbe::SaveAsPng(&dialog, "vekupdate-downloading.png"));
 
     dialog.SendMessage(WM_CLOSE);
     EXPECT_EQ(exitCode, 0);
