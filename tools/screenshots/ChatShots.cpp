@@ -4,6 +4,9 @@
 #include "chat/CChatDlg.h"
 #include "chat/CFaceDlg.h"
 #include "chat/CGroupDlg.h"
+#include "chat/CSCtrlDlg.h"
+#include "chat/CVideoDlg.h"
+#include "common/CMsgDlg.h"
 #include "EventWait.h"
 #include "main/CMainWindowDlg.h"
 #include "main/VekDeskMessages.h"
@@ -22,6 +25,8 @@ constexpr int kSecondColleague = 1005;
 // The robot answers a visitor's question after its robot time, and the demo
 // visitor asks again every few seconds.
 constexpr int kConversationMs = 6000;
+// A call's panel settles on what its component reports.
+constexpr int kPanelMs = 2000;
 
 CChatDlg* ShownPageOf(const strPeerInfo* peer) {
     return dynamic_cast<CChatDlg*>(ShotCamera::FindShownOwner([peer](CWnd* window) {
@@ -30,7 +35,21 @@ CChatDlg* ShownPageOf(const strPeerInfo* peer) {
     }));
 }
 
-strPeerInfo* Visitor(const char* key) { return CInfoMgr::Instance()->FindWeb(key); }
+// A demo visitor is known once its first request came.
+strPeerInfo* Visitor(const char* key) {
+    strPeerInfo* visitor = nullptr;
+    EventWait::Until([&] { return (visitor = CInfoMgr::Instance()->FindWeb(key)) != nullptr; });
+    return visitor;
+}
+
+// The visitor answers the invitation and the panel opens beside the conversation.
+bool PanelShows(const CWnd* panel) {
+    return panel && EventWait::Until([panel] {
+        CRect place;
+        panel->GetWindowRect(&place);
+        return panel->IsWindowVisible() && place.Width() > 0;
+    });
+}
 strPeerInfo* Colleague(int userId) { return CInfoMgr::Instance()->FindUser(userId); }
 
 }  // namespace
@@ -50,19 +69,28 @@ void ChatShots::VisitorPage() {
     camera_.SaveOpened("hand-over", ShotCamera::Kind<CDivertDlg>(), [&] { Command(page, CChatDlg::IDC_DIVERT); });
 }
 
-// The visitors take calls and remote assistance.
 void ChatShots::VideoCall() {
-    server_.SetVisitorTalking(kVisitorForVideo, true);
-    CChatDlg* page = OpenPage(Visitor(kVisitorForVideo));
-    if (page) Command(page, CChatDlg::ID_VIDEO);
-    camera_.Save(page, "chat-video-call");
+    PanelPage(kVisitorForVideo, CChatDlg::ID_VIDEO, "chat-video-call",
+              [](CChatDlg* page) -> CWnd* { return page->GetVideoPanel(); });
 }
 
 void ChatShots::RemoteAssistance() {
-    server_.SetVisitorTalking(kVisitorForRemote, true);
-    CChatDlg* page = OpenPage(Visitor(kVisitorForRemote));
-    if (page) Command(page, CChatDlg::IDC_REMOTE);
-    camera_.Save(page, "chat-remote-assistance");
+    PanelPage(kVisitorForRemote, CChatDlg::IDC_REMOTE, "chat-remote-assistance",
+              [](CChatDlg* page) -> CWnd* { return page->GetRemotePanel(); });
+}
+
+// The visitor takes calls and remote assistance; the command opens the panel.
+void ChatShots::PanelPage(const char* visitorKey, unsigned command, const char* name,
+                          const std::function<CWnd*(CChatDlg*)>& panel) {
+    server_.SetVisitorTalking(visitorKey, true);
+    CChatDlg* page = OpenPage(Visitor(visitorKey));
+    if (!page) {
+        camera_.Fail(name, "the page did not open");
+        return;
+    }
+    Command(page, command);
+    if (!PanelShows(panel(page))) camera_.Fail(name, "the panel did not open");
+    camera_.Save(page, name, kPanelMs);
 }
 
 void ChatShots::ColleaguePopups() {
@@ -71,6 +99,17 @@ void ChatShots::ColleaguePopups() {
     if (!page) return;
     // The picker closes itself once it is no longer the active window.
     camera_.SaveOpened("emoticons", ShotCamera::Kind<CFaceDlg>(), [&] { Command(page, CChatDlg::IDC_FACE); }, 0);
+    TooLongLine(page);
+}
+
+// A line longer than a frame takes is refused with a warning box, and the draft stays.
+void ChatShots::TooLongLine(CChatDlg* page) {
+    CWnd* input = CWnd::FromHandle(page->GetInputWindow());
+    CString draft;
+    for (int sentence = 0; sentence < 60; ++sentence) draft += L"请把订单号、收货地址和联系电话发给我。";
+    input->SetWindowText(draft);
+    camera_.SaveModal("message-box-warning", ShotCamera::Kind<CMsgDlg>(), [&] { Command(page, CChatDlg::IDC_SEND); });
+    input->SetWindowText(L"");
 }
 
 // The group panel lists the colleagues to add.

@@ -1,10 +1,12 @@
 #pragma once
 // The chat pages of each kind, with their panels and the pop-ups they open:
-// a visitor's page with the robot's answers, a colleague's with a video call,
-// one with remote assistance, a group being made and the group's page.
+// a visitor's page with the robot's answers, one with a video call, one with
+// remote assistance, a colleague's with the box that refuses a too long line,
+// and a group being made.
 #include <functional>
 
 class CChatDlg;
+class CWnd;
 class CMainWindowDlg;
 class ShotCamera;
 class VekServerProcess;
@@ -22,7 +24,10 @@ private:
     void VisitorPage();
     void VideoCall();
     void RemoteAssistance();
+    void PanelPage(const char* visitorKey, unsigned command, const char* name,
+                   const std::function<CWnd*(CChatDlg*)>& panel);
     void ColleaguePopups();
+    void TooLongLine(CChatDlg* page);
     void GroupPage();
     // Brings the peer's page to the front of the conversation area; null
     // when it did not come up.

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
@@ -25,10 +27,26 @@ bool ShotCamera::Save(QWidget* window, const QString& name, int settleMs) {
     if (!shown) return Fail(name, "no such window");
     Settle(settleMs);
     if (!shown) return Fail(name, "closed before its picture");
+    return Write(window->grab().toImage(), name, window->size());
+}
+
+bool ShotCamera::SaveStack(QWidget* window, const QList<QWidget*>& above, const QString& name) {
+    if (!window) return Fail(name, "no such window");
+    Settle(kSettleMs);
+    QImage picture = window->grab().toImage();
+    QPainter painter(&picture);
+    for (QWidget* layer : above) {
+        if (layer && layer->isVisible()) painter.drawPixmap(layer->pos() - window->pos(), layer->grab());
+    }
+    painter.end();
+    return Write(picture, name, window->size());
+}
+
+bool ShotCamera::Write(const QImage& picture, const QString& name, QSize size) {
     const QString path = QDir(folder_).filePath(name + QStringLiteral(".png"));
-    if (!window->grab().save(path, "PNG")) return Fail(name, "not written");
+    if (!picture.save(path, "PNG")) return Fail(name, "not written");
     ++saved_;
-    std::printf("%s.png %dx%d\n", qPrintable(name), window->width(), window->height());
+    std::printf("%s.png %dx%d\n", qPrintable(name), size.width(), size.height());
     std::fflush(stdout);
     return true;
 }
@@ -69,7 +87,7 @@ CWnd* ShotCamera::FindShownOwner(const WindowKind& kind) {
 // The modal loop runs inside `openModal`: the picture is taken from a timer
 // that fires within it.
 bool ShotCamera::SaveModal(const QString& name, const WindowKind& kind, const std::function<void()>& openModal,
-                           int settleMs) {
+                           int answer, int settleMs) {
     const QSet<QWidget*> before = ShownWindows();
     bool saved = false;
     bool taken = false;
@@ -77,7 +95,7 @@ bool ShotCamera::SaveModal(const QString& name, const WindowKind& kind, const st
         QWidget* opened = WaitForNewWindow(before, kind);
         saved = Save(opened, name, settleMs);
         taken = true;
-        if (opened) Close(opened);
+        if (opened) Close(opened, answer);
     });
     openModal();
     if (!taken) EventWait::Until([&] { return taken; }, kNewWindowWaitMs);
@@ -106,9 +124,9 @@ QWidget* ShotCamera::WaitForNewWindow(const QSet<QWidget*>& before, const Window
     return found;
 }
 
-void ShotCamera::Close(QWidget* window) {
+void ShotCamera::Close(QWidget* window, int answer) {
     if (auto* dialog = dynamic_cast<CDialog*>(MessageLoop::OwnerOf(window)); dialog && dialog->IsModal()) {
-        dialog->EndDialog(IDCANCEL);
+        dialog->EndDialog(answer);
     } else if (CWnd* owner = MessageLoop::OwnerOf(window)) {
         owner->SendMessage(WM_CLOSE);
     } else {

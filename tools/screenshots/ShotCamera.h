@@ -2,11 +2,16 @@
 // Saves pictures of top-level windows into one folder, one PNG a window, and
 // finds the windows an action opened: the tool windows, pop-ups and boxes
 // open on the desktop, not inside the window that asked for them.
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <functional>
 
+#include "WinDefs.h"
+
 class CWnd;
+class QImage;
+class QSize;
 class QWidget;
 
 class ShotCamera {
@@ -41,9 +46,12 @@ public:
         return dynamic_cast<Window*>(FindShownOwner(Kind<Window>()));
     }
     // Runs `openModal`, which returns once its modal window has ended: the
-    // window is saved while it is up and then cancelled.
+    // window is saved while it is up and then ended with `answer`.
     bool SaveModal(const QString& name, const WindowKind& kind, const std::function<void()>& openModal,
-                   int settleMs = kSettleMs);
+                   int answer = IDCANCEL, int settleMs = kSettleMs);
+    // Saves the window with the windows lying over it (a pop-up made of
+    // two top-level windows) as one picture.
+    bool SaveStack(QWidget* window, const QList<QWidget*>& above, const QString& name);
 
     // The windows shown now.
     static QSet<QWidget*> ShownWindows();
@@ -51,8 +59,8 @@ public:
     // when none came within a few seconds.
     static QWidget* WaitForNewWindow(const QSet<QWidget*>& before, const WindowKind& kind);
     // Closes a top-level window as its close box would; a modal dialog ends
-    // with IDCANCEL.
-    static void Close(QWidget* window);
+    // with `answer`.
+    static void Close(QWidget* window, int answer = IDCANCEL);
     static CWnd* FindShownOwner(const WindowKind& kind);
     // Runs the event loop for that long.
     static void Settle(int milliseconds);
@@ -62,8 +70,11 @@ public:
 
     static constexpr int kSettleMs = 400;
 
-private:
+    // Counts a picture that could not be taken, with a line on stderr.
     bool Fail(const QString& name, const char* why);
+
+private:
+    bool Write(const QImage& picture, const QString& name, QSize size);
 
     QString folder_;
     int saved_ = 0;

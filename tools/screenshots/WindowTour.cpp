@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ChatShots.h"
+#include "CButton.h"
 #include "CData.h"
 #include "CInfoMgr.h"
 #include "CLoadingDlg.h"
@@ -12,19 +13,28 @@
 #include "classic/CClassicDlg.h"
 #include "common/CDataDlg.h"
 #include "common/CMsgDlg.h"
+#include "conversations/CClassicFrameDlg.h"
 #include "common/CUserDatabase.h"
 #include "EventWait.h"
 #include "main/VekDeskDlg.h"
 #include "main/VekDeskMessages.h"
+#include "PopupShots.h"
 #include "ToolShots.h"
+#include "UpdaterShot.h"
 #include "VekClientApp.h"
 
 namespace {
 
 constexpr int kOwnId = 1001;
 const char* const kVisitorInFront = "V1001";
+// A colleague the local server's demo plays.
+constexpr int kColleague = 1004;
+// The demo's visitors write every few seconds.
+constexpr int kConversationMs = 6000;
 // Visitors ask, type and write often enough for the main window to fill in a few seconds.
 const QStringList kDemo = {"--demo", "--demo-period", "300"};
+// The proxy kind the login window lists third.
+constexpr int kHttpProxy = 2;
 // Browser panes load their pages from the local server.
 constexpr int kPageMs = 8000;
 // A few frames of the loading animation.
@@ -49,8 +59,11 @@ bool WindowTour::Run() {
     // After the chat pages the browser panes have long loaded their pages.
     ChatShots(camera_, server_, [this] { return MainWindow(); }).TakeAll();
     TabbedForm();
+    PopupShots(camera_, [this] { return MainWindow(); }).TakeAll();
     ToolShots(camera_, [this] { return MainWindow(); }).TakeAll();
     ClassicForm();
+    ClassicChatFrame();
+    UpdaterShot(camera_, server_).Take();
     std::printf("%d pictures saved, %d failed\n", camera_.Saved(), camera_.Failed());
     return camera_.Failed() == 0;
 }
@@ -67,13 +80,16 @@ bool WindowTour::StartServer() {
 void WindowTour::LoginWindows() {
     CData link;
     link.SetUserId(kOwnId);
+    link.SetPorxy(kHttpProxy, "192.168.1.20", 8080, "wangjl", "proxy-pass");
     CLoginDlg login;
     login.m_pData = &link;
     if (login.Create(CLoginDlg::IDD)) {
         login.ShowWindow(SW_SHOW);
         login.GetDlgItem(CLoginDlg::IDC_PASSWORD)->SetWindowText(L"1234");
         camera_.Save(&login, "login");
-        login.SendMessage(WM_COMMAND, CLoginDlg::IDC_NETSET_CHECK);
+        // The operator ticks 网络设置 and sees the proxy the link has.
+        static_cast<CButton*>(login.GetDlgItem(CLoginDlg::IDC_NETSET_CHECK))->SetCheck(BST_CHECKED);
+        login.SendMessage(WM_COMMAND, MAKEWPARAM(CLoginDlg::IDC_NETSET_CHECK, BN_CLICKED));
         camera_.Save(&login, "login-proxy");
         login.DestroyWindow();
     }
@@ -124,11 +140,24 @@ void WindowTour::TabbedForm() {
     camera_.Save(MainWindow(), "main-tabbed", kPageMs);
 }
 
+// The operator is asked before the form changes.
 void WindowTour::ClassicForm() {
-    CMsgDlg::AnswerNext(IDYES);
-    MainWindow()->SendMessage(WM_COMMAND, VekDeskDlg::IDC_CHANGE);
+    camera_.SaveModal("message-box-question", ShotCamera::Kind<CMsgDlg>(),
+                      [&] { MainWindow()->SendMessage(WM_COMMAND, VekDeskDlg::IDC_CHANGE); }, IDYES);
     EventWait::Until([&] { return dynamic_cast<CClassicDlg*>(MainWindow()) != nullptr; });
     camera_.Save(MainWindow(), "main-classic");
+}
+
+// The classic form holds its conversations in a frame of their own, a tab each.
+void WindowTour::ClassicChatFrame() {
+    CInfoMgr& store = *CInfoMgr::Instance();
+    for (strPeerInfo* peer : {static_cast<strPeerInfo*>(store.FindUser(kColleague)),
+                              static_cast<strPeerInfo*>(store.FindWeb(kVisitorInFront))}) {
+        if (peer) MainWindow()->SendWindowMsg(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(peer), 0);
+    }
+    CClassicFrameDlg* frame = nullptr;
+    EventWait::Until([&] { return (frame = ShotCamera::FindShown<CClassicFrameDlg>()) != nullptr; });
+    camera_.Save(frame, "classic-chat-frame", kConversationMs);
 }
 
 CMainWindowDlg* WindowTour::MainWindow() const { return app_->MainWindow(); }

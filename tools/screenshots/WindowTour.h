@@ -1,7 +1,8 @@
 #pragma once
 // The order in which the tour opens the client's windows: the login windows
 // first, then logged on as operator 1001 against the local server's demo,
-// the main window in both forms with the windows each opens.
+// the main window in both forms with the windows each opens, and last the
+// updater.
 #include <QString>
 #include <memory>
 
@@ -29,6 +30,7 @@ private:
     bool LogOn();
     void TabbedForm();
     void ClassicForm();
+    void ClassicChatFrame();
     CMainWindowDlg* MainWindow() const;
 
     ShotCamera camera_;
