@@ -250,12 +250,13 @@ bool CChatDlg::OnStrl(const CFrameReader& frame) {
     return true;
 }
 
-// The close ends a call and running remote assistance with the peer.
+// The close ends a call and running remote assistance with the peer. The
+// panel goes with the assistance, so the peer hears of the cancel only once.
 void CChatDlg::EndTalkOnClose() {
     if (m_bTalkActive) ReleaseTalk();
     if (!m_nRemoteActive) return;
     CInfoMgr::Instance()->SetRemote(0);
-    m_pRemoteDlg->StopAssist();
+    m_pRemoteDlg->SendMessage(WM_STRL_STOP);
     SendMessage(WM_STRL_SEND, RemoteCancelCode());
 }
 

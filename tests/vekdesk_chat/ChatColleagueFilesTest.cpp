@@ -24,6 +24,7 @@
 #include "common/CMsgDlg.h"
 #include "ScreenBitmap.h"
 #include "DroppedFiles.h"
+#include "EventWait.h"
 #include "HotKeys.h"
 #include "IniFile.h"
 #include "MsgCodes.h"
@@ -266,8 +267,13 @@ TEST_F(ChatColleagueFilesTest, ClosingCancelsRemoteAssistanceThenTheTransfer) {
     SentUpTo(MSG_SEND_FILE_USER);  // the offer
 
     EXPECT_TRUE(page->CloseChat());
+    // What the close posted runs, then a marker follows it on the link: a
+    // second cancel would reach the server before the marker.
+    int passes = 0;
+    EventWait::Until([&] { return ++passes > 3; });
+    ASSERT_TRUE(link.Send(MSG_MY_INFO, ""));
     std::vector<short> codes;
-    for (const VekServerProcess::Frame& frame : SentUpTo(MSG_SEND_FILE_USER)) {
+    for (const VekServerProcess::Frame& frame : SentUpTo(MSG_MY_INFO)) {
         const bool fileEnd = frame.code == MSG_SEND_FILE_USER && frame.payload.substr(4, 1) == "6";
         if (fileEnd || frame.code == MSG_STRL_CANCEL_USER) codes.push_back(frame.code);
     }
