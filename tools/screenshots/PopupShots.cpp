@@ -21,6 +21,9 @@ ShotCamera::WindowKind Toast(int kind) {
     };
 }
 
+// The call request's countdown bar fills at the toast's first tick, a second after it opened.
+constexpr int kFirstTickMs = 1500;
+
 // Where the knowledge page's script places the pop-up: beside an entry of its list.
 constexpr int kEntryLeft = 60;
 constexpr int kEntryTop = 90;
@@ -36,7 +39,7 @@ void PopupShots::TakeAll() {
 // With automatic accepting off, a visitor's request waits in a toast for the operator.
 void PopupShots::CallRequestToast() {
     AcceptCallsAutomatically(false);
-    camera_.SaveOpened("toast-call-request", Toast(CNotifyDlg::KIND_CALL_REQUEST), [] {});
+    camera_.SaveOpened("toast-call-request", Toast(CNotifyDlg::KIND_CALL_REQUEST), [] {}, kFirstTickMs);
     AcceptCallsAutomatically(true);
 }
 
