@@ -143,8 +143,13 @@ CWnd* CClassicFrameDlg::GetOrCreatePane(strPeerInfo* peer) {
     CWnd* pane = m_paneMaker(m_tabStrip, peer, kPanePlacement);
     if (!pane || !pane->GetSafeHwnd()) return nullptr;
     m_tabStrip.AddPane(pane, peer, 0);
-    SetCaptionFor(peer);
-    pane->SetWindowPos(nullptr, 0, 0, kPaneWidth, kPaneHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
+    pane->SetWindowPos(nullptr, 0, 0, kPaneWidth, kPaneHeight, SWP_NOZORDER);
+    // A page opened behind the selected tab waits hidden until its tab is
+    // chosen: the page shown, its caption and the input typed into stay the
+    // selected conversation's.
+    const bool selected = m_tabStrip.IsCurrent(peer);
+    pane->ShowWindow(selected ? SW_SHOW : SW_HIDE);
+    if (selected) SetCaptionFor(peer);
     ShowWindow(SW_SHOW);
     return pane;
 }

@@ -197,7 +197,9 @@ CWnd* CIntegratedDlg::FindOrMakePane(strPeerInfo* peer) {
     if (!pane || !pane->GetSafeHwnd()) return nullptr;
     m_tabStrip.AddPane(pane, peer, 0);
     pane->MoveWindow(&place);
-    pane->ShowWindow(SW_SHOW);
+    // A window opened behind the selected tab waits hidden until its tab is
+    // chosen, so what is typed goes to the conversation selected.
+    pane->ShowWindow(m_tabStrip.IsCurrent(peer) ? SW_SHOW : SW_HIDE);
     return pane;
 }
 

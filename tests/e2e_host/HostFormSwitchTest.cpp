@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chat/CChatDlg.h"
+#include "chat/ChatClock.h"
 #include "CInfoMgr.h"
 #include "classic/CClassicDlg.h"
 #include "common/CMsgDlg.h"
@@ -34,6 +36,7 @@ protected:
         ASSERT_TRUE(EventWait::Until([&] { return store().FindUser(kColleagueId) && store().GetMyInfo(); }));
     }
     void TearDown() override {
+        ChatClock::Set(std::nullopt);
         app.reset();
         WindowProbe::ProcessEvents();
         CUserDatabase::Release();
@@ -67,6 +70,15 @@ protected:
         Tabbed()->SendMessage(WM_COMMAND, VekDeskDlg::IDC_CHANGE);
         ASSERT_TRUE(EventWait::Until([&] { return Classic() != nullptr; }));
     }
+    void SwitchToTabbed() {
+        Classic()->SendMessage(WM_COMMAND, CClassicDlg::IDC_MAX);
+        ASSERT_TRUE(EventWait::Until([&] { return Tabbed() != nullptr; }));
+    }
+    // The window that holds the conversations of the form shown now.
+    CWnd* Container() const {
+        if (CClassicDlg* classic = Classic()) return classic->GetChatFrame();
+        return Tabbed();
+    }
     CMyTabCtrl* Strip() const {
         if (CClassicDlg* classic = Classic()) return &classic->GetChatFrame()->GetTabStrip();
         for (CWnd* child : Tabbed()->GetChildren()) {
@@ -77,6 +89,18 @@ protected:
     CChatDlg* PageOf(const char* key) const {
         const strWebInfo* visitor = store().FindWeb(key);
         return visitor && Strip() ? dynamic_cast<CChatDlg*>(Strip()->GetPane(visitor)) : nullptr;
+    }
+    CChatDlg* SelectedPage() const {
+        const strChatTabInfo* tab = Strip()->GetTabInfo(Strip()->GetCurSel());
+        return tab ? dynamic_cast<CChatDlg*>(CWnd::FromHandlePermanent(tab->pane)) : nullptr;
+    }
+    std::vector<CWnd*> ShownPages() const {
+        std::vector<CWnd*> shown;
+        for (int i = 0; i < Strip()->GetItemCount(); ++i) {
+            CWnd* pane = CWnd::FromHandlePermanent(Strip()->GetTabInfo(i)->pane);
+            if (pane && pane->IsWindowVisible()) shown.push_back(pane);
+        }
+        return shown;
     }
     static CString TextOf(CWnd* page, int id) {
         CString text;
@@ -123,6 +147,40 @@ protected:
         }
         EXPECT_EQ(InWindow(*page, page->GetDlgItem(CChatDlg::IDC_DISPLAY)).Width(), w - 230);
         EXPECT_GE(TextOf(page, CChatDlg::IDC_DISPLAY).Find(words), 0);
+    }
+    const strPeerInfo* SelectedPeer() const { return Strip()->GetTabInfo(Strip()->GetCurSel())->peer; }
+    // The selected tab's page is the one page shown, and the classic frame's
+    // caption names it.
+    void ExpectOneConversationShown() const {
+        CChatDlg* selected = SelectedPage();
+        ASSERT_NE(selected, nullptr);
+        EXPECT_EQ(ShownPages(), std::vector<CWnd*>{selected});
+        if (CClassicDlg* classic = Classic()) {
+            CString caption;
+            classic->GetChatFrame()->GetWindowText(caption);
+            EXPECT_EQ(caption.str(), (CMyTabCtrl::CaptionOf(SelectedPeer()) + L" - 对话").str());
+        }
+    }
+    // As the operator does, some seconds after the page opened (a page takes
+    // no line in its first second): a click where the selected tab's input
+    // stands, the words, Enter. The line reaches that visitor and no other.
+    void ExpectATypedLineReachesTheSelectedVisitor(const char* words) {
+        ChatClock::Set(ChatClock::Now() + 5);
+        CWnd* window = Container();
+        const std::string selected = static_cast<const strWebInfo*>(SelectedPeer())->visitorId;
+        const CPoint input = InWindow(*window, SelectedPage()->GetDlgItem(CChatDlg::IDC_INPUT)).CenterPoint();
+        WindowProbe::LeftClickTakingFocus(window, input.x, input.y);
+        WindowProbe::Key(window, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(words));
+        WindowProbe::Key(window, Qt::Key_Return);
+        EXPECT_TRUE(EventWait::Until([&] { return Heard(selected, words); })) << selected;
+        const std::string other = selected == "VK1" ? "VK2" : "VK1";
+        EXPECT_FALSE(Heard(other, words)) << other;
+    }
+    bool Heard(const std::string& key, const std::string& words) {
+        for (const std::string& line : server.VisitorHeard(key)) {
+            if (line.find(words) != std::string::npos) return true;
+        }
+        return false;
     }
     static int ListRowOf(CMainWindowDlg& window, const strWebInfo* visitor) {
         auto& rows = *static_cast<CListCtrl*>(window.GetDlgItem(CMainWindowDlg::IDC_VISITORS));
@@ -210,6 +268,28 @@ TEST_F(HostFormSwitchTest, EveryPageOfTheClassicFrameIsCompleteWhenShown) {
     ASSERT_TRUE(Shows("VK3", L"有货吗"));
     frame.GetTabStrip().SelectPane(PageOf("VK3"));
     ExpectComplete(PageOf("VK3"), L"有货吗");
+}
+
+// Two visitors talk on through a switch to the classic form and back: in each
+// form the selected tab is the page shown, and a line typed there goes to
+// that visitor.
+TEST_F(HostFormSwitchTest, TheSelectedTabThePageShownAndTheTypedLineStayOneConversation) {
+    const auto bothSay = [&](const wchar_t* words) {
+        ASSERT_TRUE(server.Inject(kOwnId, MSG_CHAT_WEB, VisitorLine("VK1", L"老李", words)));
+        ASSERT_TRUE(server.Inject(kOwnId, MSG_CHAT_WEB, VisitorLine("VK2", L"小王", words)));
+        ASSERT_TRUE(Shows("VK1", words));
+        ASSERT_TRUE(Shows("VK2", words));
+    };
+    bothSay(L"第一句");
+    ExpectOneConversationShown();
+    SwitchToClassicWithChatPages();
+    bothSay(L"第二句");
+    ExpectOneConversationShown();
+    ExpectATypedLineReachesTheSelectedVisitor("请稍等");
+    SwitchToTabbed();
+    bothSay(L"第三句");
+    ExpectOneConversationShown();
+    ExpectATypedLineReachesTheSelectedVisitor("马上为您查询");
 }
 
 }  // namespace

@@ -64,6 +64,17 @@ void WindowProbe::LeftClick(CWnd* window, int x, int y) {
     LeftRelease(window, x, y);
 }
 
+void WindowProbe::LeftClickTakingFocus(CWnd* window, int x, int y) {
+    QWidget* top = window->GetWidget();
+    for (QWidget* under = top->childAt(x, y); under && under != top; under = under->parentWidget()) {
+        if (under->isEnabled() && (under->focusPolicy() & Qt::ClickFocus)) {
+            under->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+    }
+    LeftClick(window, x, y);
+}
+
 void WindowProbe::Key(CWnd* window, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
     QWidget* widget = window->GetWidget();
     QWidget* target = widget->focusWidget() ? widget->focusWidget() : widget;

@@ -15,6 +15,10 @@ public:
     // line, as its font measures it (the fractional advance rounded up).
     static bool HoldsItsText(CWnd* window);
     static void LeftClick(CWnd* window, int x, int y);
+    // A click as the window system delivers it: the widget under the point
+    // that takes focus on a click gets the keyboard first. A sent click alone
+    // moves no focus.
+    static void LeftClickTakingFocus(CWnd* window, int x, int y);
     // Clicks a day of the month a month calendar shows; false when it shows
     // no such day.
     static bool ClickCalendarDay(CWnd* calendar, int day);
