@@ -70,7 +70,7 @@ void CChatDlg::OnRobotTick() {
     StopAutoReplies();
     const strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
     if (!me || me->state != 1) return StopRobotCountdown();
-    if (m_nRobotCountdown != 1) {
+    if (m_nRobotCountdown > 1) {
         --m_nRobotCountdown;
         m_stcRobotLine.SetWindowText(CTextInfo::Instance()->Fill(CTextInfo::UT0109, m_nRobotCountdown));
         return;
