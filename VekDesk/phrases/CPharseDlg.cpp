@@ -80,6 +80,9 @@ BOOL CPharseDlg::OnInitDialog() {
     m_btnPublic.MoveWindow(8, 27, 94, 25);
     m_btnPersonal.SetCheck(BST_CHECKED);
     m_treePublic.ShowWindow(SW_HIDE);
+    // A picker made after the logon (the tabbed form taking over from the
+    // classic one) hears no logon on the bus and may hear no reload.
+    LoadPersonalPhrases();
     return TRUE;
 }
 

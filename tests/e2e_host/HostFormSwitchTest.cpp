@@ -19,6 +19,8 @@
 #include "EventWait.h"
 #include "main/VekDeskDlg.h"
 #include "MsgCodes.h"
+#include "phrases/CPharseDlg.h"
+#include "phrases/PersonalPhrases.h"
 #include "TestChatPane.h"
 #include "ServerAccounts.h"
 #include "ServerFrames.h"
@@ -290,6 +292,30 @@ TEST_F(HostFormSwitchTest, TheSelectedTabThePageShownAndTheTypedLineStayOneConve
     bothSay(L"第三句");
     ExpectOneConversationShown();
     ExpectATypedLineReachesTheSelectedVisitor("马上为您查询");
+}
+
+// The tabbed form that takes over from the classic one shows the operator's
+// own phrases in its phrase picker at once, though the store holds public
+// phrases and the form asks the server for none.
+TEST_F(HostFormSwitchTest, ThePhrasePickerOfTheTabbedFormShowsThePersonalPhrasesAtOnce) {
+    ASSERT_TRUE(PersonalPhrases::Add({0, L"售后", L"退货", L"七天内可退。"}));
+    auto* greeting = new strPublicPhraseInfo();
+    greeting->title = L"问候";
+    greeting->content = L"您好！";
+    store().InsertPublicPharse(greeting);
+    SwitchToClassic();
+    SwitchToTabbed();
+    CPharseDlg* picker = nullptr;
+    for (CWnd* child : Tabbed()->GetChildren()) {
+        if (auto* area = dynamic_cast<CIntegratedDlg*>(child)) picker = area->GetPhrasePicker();
+    }
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(static_cast<CButton*>(picker->GetDlgItem(CPharseDlg::IDC_PERSONAL_TAB))->GetCheck(), BST_CHECKED);
+    const auto& tree = *static_cast<CTreeCtrl*>(picker->GetDlgItem(CPharseDlg::IDC_PERSONAL_TREE));
+    const HTREEITEM type = tree.GetRootItem();
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(tree.GetItemText(type), CString(L"售后"));
+    EXPECT_EQ(tree.GetItemText(tree.GetChildItem(type)), CString(L"退货"));
 }
 
 }  // namespace

@@ -86,6 +86,17 @@ TEST_F(PhrasePickerTest, StartsOnTheEmptyPersonalTreeAndFillsItOnLogonAndReload)
     EXPECT_FALSE(picker->OnReadWindowMsg(WM_OPEN_PHRASE_SET, 0, 0));
 }
 
+// A picker made after the logon hears no WM_LOGON_DONE: it shows the
+// operator's phrases from the start.
+TEST_F(PhrasePickerTest, APickerMadeAfterTheLogonShowsThePersonalPhrasesAtOnce) {
+    AddRow(L"售后", L"退货", L"七天。");
+    picker = std::make_unique<CPharseDlg>(&parent);
+    ASSERT_TRUE(picker->Create(CPharseDlg::IDD, &parent));
+    picker->ShowWindow(SW_SHOW);
+    EXPECT_TRUE(Personal().IsWindowVisible());
+    EXPECT_EQ(Items(Personal()), (std::vector<std::wstring>{L"售后", L"  退货"}));
+}
+
 TEST_F(PhrasePickerTest, TabsSwitchTreesAndAnEmptyStoreGivesNoRoot) {
     Command(CPharseDlg::IDC_PUBLIC_TAB);
     EXPECT_TRUE(Public().IsWindowVisible());
