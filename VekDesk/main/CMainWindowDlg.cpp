@@ -336,11 +336,13 @@ void CMainWindowDlg::OnListenAway() {
     }
 }
 
-// Only an online operator goes offline with the link; the own state shows
-// offline whatever was chosen, and nothing is sent over the lost link.
+// Online, busy or away, the own state shows offline while the link is down
+// (nothing is sent over it), and the logon that brings the link back is
+// taken as the same session's: no second set of records, groups, requests
+// or notifications, and the state chosen last goes out again. Before the
+// first logon reply there is no session to keep.
 void CMainWindowDlg::OnLinkState(WPARAM state) {
-    const strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
-    if (state != kLinkLost || !me || me->state != IdleAwayRule::STATE_ONLINE) return;
+    if (state != kLinkLost || !CInfoMgr::Instance()->GetMyInfo()) return;
     SetState(0);
     LinkInterrupted();
 }

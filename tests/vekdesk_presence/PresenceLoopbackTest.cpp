@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
+#include "CFrameReader.h"
+#include "CMsgProc.h"
 #include "CStatic.h"
 #include "CTreeCtrlBT.h"
 #include "EventWait.h"
@@ -8,6 +11,7 @@
 #include "main/VekDeskMessages.h"
 #include "MainWindowFixture.h"
 #include "MsgCodes.h"
+#include "requests/CNotifyDlg.h"
 #include "TestOperator.h"
 #include "TestProgramFolder.h"
 #include "VekServerProcess.h"
@@ -38,11 +42,11 @@ protected:
         MainWindowTest::TearDown();
     }
     void Tick(UINT_PTR id) { window->SendMessage(WM_TIMER, id); }
-    bool PumpUntil(const std::function<bool()>& done) {
+    bool PumpUntil(const std::function<bool()>& done, int maxMs = 10000) {
         return EventWait::Until([&] {
             if (IsWindow(windowHandle)) Tick(VekDeskDlg::TIMER_RECEIVE);
             return done();
-        });
+        }, maxMs);
     }
     // The states the window sent to the server, once `count` came (or time ran out).
     std::vector<std::string> StatesSent(std::size_t count) {
@@ -186,18 +190,140 @@ TEST_F(PresenceTest, StateListOfNRecordsUpdatesNColleaguesAndSendsTheChosenState
     EXPECT_EQ(StatesSent(1), (std::vector<std::string>{"1"}));
 }
 
-TEST_F(PresenceTest, LostLinkWhileAwayChangesNothingButTheStateListStillCounts) {
+// Away or not, a lost link shows the operator offline; the state list
+// brings the chosen state back and tells the server.
+TEST_F(PresenceTest, LostLinkWhileAwayGoesOfflineAndTheStateListBringsAwayBack) {
     BringColleaguesOn();
     ChooseState(3);
+    ASSERT_EQ(StatesSent(1), (std::vector<std::string>{"3"}));
     window->SendMessage(WM_LINK_STATE, static_cast<WPARAM>(-1));
     window->SendMessage(WM_LINK_STATE, 0);
-    EXPECT_EQ(store().State3, 0);
-    EXPECT_EQ(store().GetMyInfo()->state, 3);
-    EXPECT_EQ(ColleagueStates(), (std::vector<int>{1, 2, 0, 0}));
-    ASSERT_TRUE(server.Inject(kOwnId, MSG_USER_STATE_LIST, StateList({{1002, '0'}})));
+    EXPECT_EQ(store().State3, 2);
+    EXPECT_EQ(store().GetMyInfo()->state, 0);
+    EXPECT_EQ(ColleagueStates(), (std::vector<int>{0, 0, 0, 0}));
+    ASSERT_TRUE(server.Inject(kOwnId, MSG_USER_STATE_LIST, StateList({{1002, '1'}})));
     ASSERT_TRUE(PumpUntil([&] { return store().State3 == 3; }));
-    EXPECT_EQ(ColleagueStates(), (std::vector<int>{0, 2, 0, 0}));
+    EXPECT_EQ(ColleagueStates(), (std::vector<int>{1, 0, 0, 0}));
     EXPECT_EQ(store().GetMyInfo()->state, 3);
+    EXPECT_EQ(BitmapOf(kOwnId), 9049u);
+    EXPECT_EQ(StatesSent(1), (std::vector<std::string>{"3"}));
 }
+
+// ------------------------------------------------- the server comes back
+
+struct AbsenceCase {
+    const char* name;
+    int chosen;         // the state the operator chose
+    bool idle;          // idle long enough to go away by itself
+    int shownBefore;    // the state shown when the link goes
+    const char* back;   // the state shown and sent after the new logon
+};
+
+// The window's link connects again by itself when the server went away, as
+// the host's does. A flag answered by the server marks the point where every
+// request sent before it is answered: the server answers in order.
+class LinkBackTest : public PresenceTest, public testing::WithParamInterface<AbsenceCase> {
+protected:
+    void SetUp() override {
+        PresenceTest::SetUp();
+        CMsgProc::Instance()->SetFrameObserver([this](const char* frame, int length) {
+            if (CFrameReader(frame, length).Code() == MSG_SET_INPUT_PREVIEW) ++answeredFlags;
+        });
+        // At the desk, unless a case says otherwise.
+        sys::IdleTime::SetOverride(milliseconds(0));
+        link.Link().SetNotifyWindow(windowHandle);
+        link.Link().EnableReconnect([](CData::ReconnectEvent) {});
+    }
+    void TearDown() override {
+        link.Link().EnableReconnect(nullptr);
+        PresenceTest::TearDown();
+    }
+    void WaitForAnswers() {
+        const int before = answeredFlags;
+        ASSERT_TRUE(link.Send(MSG_SET_INPUT_PREVIEW, Int32(1)));
+        ASSERT_TRUE(PumpUntil([&] { return answeredFlags > before; }));
+    }
+    // The one-shot requests that are armed go out now, and their answers come in.
+    void AskArmedRequests() {
+        for (const UINT_PTR id : {VekDeskDlg::TIMER_GET_LEAVE_WORD, VekDeskDlg::TIMER_GET_BULLETIN,
+                                  VekDeskDlg::TIMER_GET_PHRASE, VekDeskDlg::TIMER_GET_MY_INFO}) {
+            if (window->GetActiveTimers().count(id) != 0) Tick(id);
+        }
+        WaitForAnswers();
+    }
+    // The notifications go; what a test counts afterwards is new.
+    void CloseNotifications() {
+        const NotifyColumn& column = window->GetNotifications();
+        for (std::size_t slot = 0; slot < column.Count(); ++slot) column.At(slot)->SendMessage(WM_CLOSE);
+        ASSERT_TRUE(EventWait::Until([&] { return column.Count() == 0; }));
+    }
+    void GoAbsent(const AbsenceCase& c) {
+        if (c.idle) {
+            store().Away = true;
+            store().AwayTime = 1;
+            store().AwayState = 3;
+            sys::IdleTime::SetOverride(minutes(1));
+            Tick(VekDeskDlg::TIMER_LISTEN_AWAY);
+            // Still idle, but no idle check may act before the new logon reads the settings again.
+            store().Away = false;
+        } else {
+            ChooseState(c.chosen);
+        }
+        ASSERT_EQ(store().GetMyInfo()->state, c.shownBefore);
+        ASSERT_EQ(StatesSent(1), (std::vector<std::string>{std::to_string(c.shownBefore)}));
+    }
+    int AssignmentCount() {
+        int count = 0;
+        for (const strPreGroupInfo* a = store().GetUserGroupPre(); a; a = a->next) ++count;
+        return count;
+    }
+    bool OwnOnline() {
+        const std::vector<int> online = server.Online();
+        return std::find(online.begin(), online.end(), kOwnId) != online.end();
+    }
+
+    int answeredFlags = 0;
+};
+
+// Groups, colleagues, phrases, timers and notifications stay as they were
+// before the link went; nothing is asked, inserted or announced twice.
+TEST_P(LinkBackTest, NewLogonKeepsTheSessionAndBringsTheChosenStateBack) {
+    const AbsenceCase& c = GetParam();
+    AskArmedRequests();
+    ASSERT_GT(store().GetPharseCount(), 0);
+    CloseNotifications();
+    const auto timers = window->GetActiveTimers();
+    const int groups = store().GetUserGroupCount();
+    const int assignments = AssignmentCount();
+    const int phrases = store().GetPharseCount();
+    const strUserInfo* colleagueRecord = store().FindUser(1002);
+    GoAbsent(c);
+
+    server.Kill();
+    ASSERT_TRUE(EventWait::Until([&] { return link.LinkLostCount() > 0; }));
+    WindowProbe::ProcessEvents();
+    EXPECT_EQ(store().State3, 2);
+    EXPECT_EQ(store().GetMyInfo()->state, 0);
+    ASSERT_TRUE(server.Restart());
+    ASSERT_TRUE(PumpUntil([&] { return OwnOnline() && link.Link().IsConnected(); }, 20000));
+    WaitForAnswers();
+
+    EXPECT_EQ(window->GetActiveTimers(), timers);
+    AskArmedRequests();
+    EXPECT_EQ(store().GetUserGroupCount(), groups);
+    EXPECT_EQ(AssignmentCount(), assignments);
+    EXPECT_EQ(store().GetPharseCount(), phrases);
+    EXPECT_EQ(store().FindUser(1002), colleagueRecord) << "the colleague records were made again";
+    EXPECT_EQ(window->GetNotifications().Count(), 0u);
+    EXPECT_EQ(store().GetMyInfo()->state, c.back[0] - '0');
+    EXPECT_EQ(StatesSent(1), (std::vector<std::string>{c.back}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Absences, LinkBackTest,
+                         testing::Values(AbsenceCase{"ChosenAway", 3, false, 3, "3"},
+                                         AbsenceCase{"ChosenBusy", 2, false, 2, "2"},
+                                         // Online was chosen; the idle check decides again.
+                                         AbsenceCase{"IdleAway", 1, true, 3, "1"}),
+                         [](const testing::TestParamInfo<AbsenceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
