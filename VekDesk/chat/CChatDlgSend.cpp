@@ -53,9 +53,10 @@ CChatDlg::LineSent CChatDlg::SendLine(const CString& text, bool byHand) {
     }
     AppendMessage(1, text);
     if (!Group()) InsertChatLog(text, CString(), ChatLineHeader::DateTime(now).c_str());
-    // The operator's answer to the visitor's last line is what the robot learns from.
-    if (byHand && Visitor() && !m_strLastReceived.IsEmpty()) {
-        if (!IsSystemLine(m_strLastReceived)) LearnAnswer(m_strLastReceived, text);
+    // The operator's answer to the visitor's last line is what the robot
+    // learns from; any answer, the robot's too, leaves no question behind.
+    if (Visitor() && !m_strLastReceived.IsEmpty()) {
+        if (byHand && !IsSystemLine(m_strLastReceived)) LearnAnswer(m_strLastReceived, text);
         m_strLastReceived.Empty();
     }
     const CString header = ChatLineHeader::Make(!Group() && HoldsRightC(), IsPeerAbsent(), now).c_str();

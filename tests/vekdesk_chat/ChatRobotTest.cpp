@@ -341,8 +341,9 @@ TEST_F(ChatRobotLoopbackTest, RobotAnswerGoesOutOnceWhenTheRateRuleDelaysIt) {
 }
 
 // The operator is typing when the countdown ends: the robot's answer goes
-// out alone, the draft stays where it was, and what the operator then sends
-// by hand is what the robot learns, not its own answer.
+// out alone and the draft stays where it was. The robot answered the
+// question: neither its own answer nor the draft the operator then sends
+// is learned as the answer to it.
 TEST_F(ChatRobotLoopbackTest, RobotAnswerGoesAloneAndTheDraftStays) {
     ChatClock::Set(Now() + 5);
     ASSERT_TRUE(VisitorSays(kQuestion, kQuestion));
@@ -363,7 +364,10 @@ TEST_F(ChatRobotLoopbackTest, RobotAnswerGoesAloneAndTheDraftStays) {
     page->SendMessage(WM_COMMAND, CChatDlg::IDC_SEND);
     EXPECT_TRUE(InputText().IsEmpty());
     EXPECT_EQ(SentWords(), (std::vector<std::wstring>{kTopAnswer, L"我查一下"}));
-    EXPECT_EQ(RobotKnowledge::AnswersFor(RobotKnowledge::KeyOf(kQuestion)), std::vector<std::wstring>{L"我查一下"});
+    ASSERT_TRUE(CUserDatabase::Instance()->Query(learned, "SELECT Problem FROM Problem WHERE GId=-1"));
+    EXPECT_TRUE(learned->EndOfFile()) << "the draft is not learned";
+    EXPECT_EQ(RobotKnowledge::AnswersFor(RobotKnowledge::KeyOf(kQuestion)),
+              (std::vector<std::wstring>{kTopAnswer, L"通用答案", L"学来的答案"}));
 }
 
 // Ending, blocking or handing the conversation over stops the countdown and
