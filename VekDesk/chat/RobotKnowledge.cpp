@@ -138,12 +138,15 @@ void RobotKnowledge::Learn(const std::wstring& question, const std::wstring& ans
     if (database.ExecuteQuery(known) == -1) return;
     long questionId = kNoKnowledge;
     try {
-        if (!known->EndOfFile() && static_cast<long>(known->GetCollect(L"GId")) != LEARNED_GROUP) return;
-        questionId = known->EndOfFile() ? NewQuestion(question, key, LEARNED_GROUP)
-                                        : static_cast<long>(known->GetCollect(L"PId"));
+        if (!known->EndOfFile()) {
+            if (static_cast<long>(known->GetCollect(L"GId")) != LEARNED_GROUP) return;
+            questionId = static_cast<long>(known->GetCollect(L"PId"));
+        }
     } catch (const _com_error&) {
         return;
     }
+    // A learned row without a question of its own (PId -1) counts as none.
+    if (questionId == kNoKnowledge) questionId = NewQuestion(question, key, LEARNED_GROUP);
     if (questionId != kNoKnowledge) AddAnswerOnce(questionId, answer, LEARNED_GROUP);
 }
 

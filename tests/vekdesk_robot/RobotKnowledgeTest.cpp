@@ -153,6 +153,21 @@ TEST_F(RobotKnowledgeTest, SameAnswerIsKeptOnceAndANewOneAdded) {
               (std::vector<std::vector<std::wstring>>{{L"ten yuan", L"1"}, {L"twelve yuan", L"1"}}));
 }
 
+// A learned row that names no question of its own (PId -1) holds no
+// answers: the question is learned as a new one.
+TEST_F(RobotKnowledgeTest, ALearnedRowWithoutAQuestionIdIsLearnedAsNew) {
+    ASSERT_EQ(Database().Execute(L"INSERT INTO Problem(PId, Problem, ProblemSpell, GId) "
+                                 L"VALUES(-1, 'what is the price', 'what is the price', -1)"),
+              1);
+    RobotKnowledge::Learn(L"what is the price", L"ten yuan");
+    const std::vector<std::vector<std::wstring>> questions = Rows("SELECT PId, GId FROM Problem ORDER BY PId");
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0], (std::vector<std::wstring>{L"-1", L"-1"}));
+    EXPECT_EQ(questions[1][1], L"-1");
+    EXPECT_EQ(Rows("SELECT Answer, PId, GId FROM Answer"),
+              (std::vector<std::vector<std::wstring>>{{L"ten yuan", questions[1][0], L"-1"}}));
+}
+
 TEST_F(RobotKnowledgeTest, ShortKeysAndHandMadeEntriesAreNotLearned) {
     RobotKnowledge::Learn(L"abc", L"never kept");
     EXPECT_TRUE(Rows("SELECT PId FROM Problem").empty());
