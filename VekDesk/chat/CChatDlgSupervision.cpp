@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kManagerOffset = 0;
-constexpr int kSenderOffset = 0;
 constexpr int kKeyOffset = 8;
 constexpr int kTextOffset = 41;
 constexpr int kCopyTitleIndent = 0;
@@ -115,17 +114,14 @@ void CChatDlg::SendCopy(const supUser& record, std::int32_t addressee, const CSt
 // ---------------------------------------------------------------- copies in
 
 bool CChatDlg::OnSuperviseChat(const CFrameReader& frame) {
-    const std::optional<std::int32_t> sender = frame.Int32At(kSenderOffset);
-    if (!sender || !frame.HasPayload(kTextOffset)) return false;
+    if (!frame.HasPayload(kTextOffset)) return false;
     CUtility& utility = *CUtility::Instance();
     const strSupervisedCopy copy = ReadCopy(frame.TextFrom(kTextOffset));
     const supUser* record = Supervised();
     const bool mine = IsOwnVisitor(frame, kKeyOffset) || (record && record->chatId == utility.CToW(copy.chatId));
     if (!mine) return false;
     SendWindowMsg(WM_PEER_ACTIVITY, reinterpret_cast<WPARAM>(m_pPeer), 0);
-    // A sender the store does not know is named by his user id, whatever name the copy gives.
-    const CString name = CInfoMgr::Instance()->FindUser(*sender) ? CString(utility.CToW(copy.name))
-                                                                  : CString(std::to_wstring(*sender));
+    const CString name = utility.CToW(copy.name).c_str();
     const std::size_t space = copy.time.find(' ');
     const std::string_view time = space == std::string_view::npos ? copy.time : copy.time.substr(space + 1);
     WriteTitle(name + L" " + utility.CToW(time).c_str() + L"\n", kCopyTitleColour, kCopyTitleIndent);

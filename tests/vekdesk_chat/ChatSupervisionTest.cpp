@@ -93,8 +93,8 @@ struct CopyInCase {
 };
 
 // A copy is taken by the visitor's page for its key, whatever chat id it
-// carries, and by the supervised page with its chat id; a sender the store
-// does not know shows as his user id.
+// carries, and by the supervised page with its chat id; its title is the
+// name it carries, whoever the store knows by the sender's id.
 TEST_F(ChatSupervisionTest, CopiesAreTakenByTheirConversationsOnly) {
     AddColleague(1003, L"张经理");
     strWebInfo* visitor = AddVisitor("V1001", L"1_北京访客");
@@ -104,8 +104,10 @@ TEST_F(ChatSupervisionTest, CopiesAreTakenByTheirConversationsOnly) {
          L"张经理 12:31:00"},
         {"supervised chat id", 1003, "V7", L"chat-9\x02张经理\x02" L"2024-03-09 12:32:00\x02看到了", false, true,
          L"张经理 12:32:00"},
-        {"unknown sender", 4321, "V1001", L"any\x02假经理\x02" L"2024-03-09 12:33:00\x02冒充", true, false,
-         L"4321 12:33:00"},
+        {"sender not in the store", 4321, "V1001", L"any\x02李经理\x02" L"2024-03-09 12:33:00\x02我也看看", true, false,
+         L"李经理 12:33:00"},
+        {"known sender under another name", 1003, "V1001", L"any\x02张总\x02" L"2024-03-09 12:35:00\x02好的", true, false,
+         L"张总 12:35:00"},
         {"other conversation", 1003, "V2", L"chat-8\x02张经理\x02" L"2024-03-09 12:34:00\x02别的", false, false,
          nullptr},
     };
