@@ -115,10 +115,8 @@ void CReplyDlg::SaveReply() {
     const CString text2 = enabled ? FieldText(IDC_TEXT_2) : CString(kOffText);
     const int delay1 = Number(FieldText(IDC_DELAY_1));
     const int delay2 = Number(FieldText(IDC_DELAY_2));
-    // Switched off, the store keeps the operator's texts for the next time.
-    const strAutoreply& kept = CInfoMgr::Instance()->GetAutoReply();
-    CInfoMgr::Instance()->SetAutoReply(enabled ? 1 : 0, delay1, enabled ? text1.GetString() : kept.text1, delay2,
-                                       enabled ? text2.GetString() : kept.text2);
+    // The store holds what the server is told.
+    CInfoMgr::Instance()->SetAutoReply(enabled ? 1 : 0, delay1, text1.GetString(), delay2, text2.GetString());
     const std::string payload = CUtility::Instance()->WToC(Payload(enabled ? 1 : 0, delay1, text1, delay2, text2));
     if (!Options().SendRequest(MSG_SET_AUTO_REPLY, payload)) ShowMessage(CTextInfo::Text(CTextInfo::MT0058));
 }

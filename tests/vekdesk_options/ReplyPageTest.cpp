@@ -62,8 +62,8 @@ TEST_F(ReplyPageTest, SavedOnTheServerAndInTheStore) {
 }
 
 // Switched off, the frame carries "hello" twice and the delays as they
-// stand; the store keeps the operator's texts.
-TEST_F(ReplyPageTest, SwitchedOffSendsHelloAndKeepsTheTexts) {
+// stand, and the store holds the same as the server.
+TEST_F(ReplyPageTest, SwitchedOffSendsHelloAndStoresWhatItSent) {
     store().SetAutoReply(0, 45, L"原来的", 0, L"第二条");
     ASSERT_NE(Open(1), nullptr);
     Type(Page(), CReplyDlg::IDC_DELAY_1, L"45");  // stale digits in the disabled field
@@ -74,8 +74,9 @@ TEST_F(ReplyPageTest, SwitchedOffSendsHelloAndKeepsTheTexts) {
     const strAutoreply& saved = store().GetAutoReply();
     EXPECT_EQ(saved.enabled, 0);
     EXPECT_EQ(saved.delay1, 45);
-    EXPECT_EQ(saved.text1, L"原来的");
-    EXPECT_EQ(saved.text2, L"第二条");
+    EXPECT_EQ(saved.delay2, 0);
+    EXPECT_EQ(saved.text1, L"hello");
+    EXPECT_EQ(saved.text2, L"hello");
 }
 
 struct TimedCase {
