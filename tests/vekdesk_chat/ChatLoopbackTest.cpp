@@ -1,15 +1,37 @@
 // A visitor's conversation over the local server: lines in and out, the log,
-// typing notices.
+// typing notices, the quick reply while away, the visitor opening and
+// closing the web chat.
 
 #include "chat/ChatClock.h"
 #include "ChatServerFixture.h"
+#include "CMsg.h"
+#include "CMsgProc.h"
 #include "CUtility.h"
 #include "EventWait.h"
 #include "Gbk.h"
+#include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
 #include "WindowProbe.h"
 
 namespace {
+
+// The main window's place on the bus: each message that reaches it, with
+// its record and, for a public message, its text.
+class BusEnd : public CMsg {
+public:
+    struct Heard {
+        UINT message;
+        WPARAM record;
+        std::string text;
+        bool operator==(const Heard&) const = default;
+    };
+    BusEnd() { CMsgProc::Instance()->SetMainWnd(this); }
+    bool OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) override {
+        heard.push_back({message, wParam, message == WM_OPEN_PUBLIC_MSG ? reinterpret_cast<const char*>(lParam) : ""});
+        return true;
+    }
+    std::vector<Heard> heard;
+};
 
 class ChatLoopbackTest : public ChatServerTest {
 protected:
@@ -121,6 +143,77 @@ TEST_F(ChatLoopbackTest, TypingNoticesGoOncePerBurst) {
         flags.push_back(payload[4]);
     }
     EXPECT_EQ(flags, "1010");
+}
+
+// While the operator is away or busy each visitor line gets the quick reply
+// in use, with its header, neither shown nor logged; online, none.
+TEST_F(ChatLoopbackTest, AwayOrBusyEveryVisitorLineGetsTheQuickReply) {
+    store().QuickReply[0] = L"我暂时离开";
+    store().QuickReply[1] = L"马上回来";
+    store().QuickReplyIndex = 1;
+    const struct {
+        int state;
+        const wchar_t* line;
+    } lines[] = {{1, L"第一句"}, {3, L"第二句"}, {2, L"第三句"}, {1, L"第四句"}};
+    int second = 5;
+    for (const auto& line : lines) {
+        store().GetMyInfo()->state = static_cast<std::int16_t>(line.state);
+        ChatClock::Set(Now() + second++);
+        ASSERT_TRUE(VisitorSays(line.line, line.line));
+    }
+    page->SendMessage(WM_COMMAND, CChatDlg::IDC_END);
+    std::vector<std::string> replies;
+    for (const VekServerProcess::Frame& frame : SentUpTo(MSG_INTERRUPT_DIALOG)) {
+        if (frame.code == MSG_CHAT_WEB) replies.push_back(frame.payload.substr(0, frame.payload.find('\x02', 37)));
+    }
+    const std::string head = Int32(3) + Key("V1001") + "1";
+    EXPECT_EQ(replies, (std::vector<std::string>{head + Gbk(L"C12:30:11\n马上回来"), head + Gbk(L"C12:30:12\n马上回来")}));
+    EXPECT_EQ(DisplayText().Find(L"马上回来"), -1);
+    EXPECT_EQ(ChatRows(), 4);
+}
+
+// The visitor opens the web chat: the second of the request's texts is
+// kept when a text stands before each separator, the opening is shown and
+// told on the bus as a public message, then the change of state. Closing
+// it is shown and told without a public message.
+TEST_F(ChatLoopbackTest, TheVisitorOpeningAndClosingTheWebChatIsShownAndTold) {
+    BusEnd bus;
+    visitor->requestField2 = L"原来的";
+    const auto dialog = [&](char state, const std::wstring& texts) {
+        return server.Inject(kOwnId, MSG_WEB_DIALOG,
+                             Int32(3) + Int32(0) + Key("V1001") + state + "\x02\x02" + Gbk(texts.c_str()));
+    };
+    const WPARAM record = reinterpret_cast<WPARAM>(visitor);
+    const std::vector<BusEnd::Heard> opened = {{WM_OPEN_PUBLIC_MSG, record, Gbk(L"系统消息：用户打开聊天窗口。")},
+                                               {WM_WEB_STATE_CHANGED, record, ""}};
+    const struct {
+        const char* name;
+        std::wstring texts;
+        const wchar_t* kept;
+    } cases[] = {
+        {"nothing before the first separator", L"\x02来自广告\x02x", L"原来的"},
+        {"nothing before the second separator", L"北京访客\x02\x02来自广告", L"原来的"},
+        {"no second separator", L"北京访客\x02来自广告", L"原来的"},
+        {"the second text", L"北京访客\x02来自搜索\x02http://a.example/", L"来自搜索"},
+    };
+    for (const auto& c : cases) {
+        visitor->state = 0;
+        bus.heard.clear();
+        ASSERT_TRUE(dialog('1', c.texts)) << c.name;
+        ASSERT_TRUE(PumpUntil([&] { return bus.heard.size() >= opened.size(); })) << c.name;
+        EXPECT_EQ(bus.heard, opened) << c.name;
+        EXPECT_EQ(visitor->state, 1) << c.name;
+        EXPECT_EQ(visitor->requestField2, c.kept) << c.name;
+    }
+    EXPECT_NE(DisplayText().Find(L"1_北京访客 12:30:05"), -1);
+    EXPECT_NE(DisplayText().Find(L"系统消息：用户打开聊天窗口。"), -1);
+
+    bus.heard.clear();
+    ASSERT_TRUE(dialog('0', L"北京访客\x02来自搜索\x02"));
+    ASSERT_TRUE(PumpUntil([&] { return !bus.heard.empty(); }));
+    EXPECT_EQ(bus.heard, (std::vector<BusEnd::Heard>{{WM_WEB_STATE_CHANGED, record, ""}}));
+    EXPECT_EQ(visitor->state, 0);
+    EXPECT_NE(DisplayText().Find(L"系统消息：用户关闭聊天窗口。"), -1);
 }
 
 // Both sides' lines are stored, and the visitor's typing shows.
