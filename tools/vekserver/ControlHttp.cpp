@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "BodyRoute.h"
 #include "FileControlRoutes.h"
 #include "ReplyText.h"
 #include "ServerPages.h"
@@ -110,11 +111,12 @@ void ControlHttp::AddTalkRoutes(VisitorTalk& visitors) {
 
 void ControlHttp::AddControlRoutes() {
     OptionsRequests::AddRoutes(http_, server_.Options(), [this](const std::function<void()>& work) { return OnServerThread(work); });
-    http_.Post("/control/inject", [this](const httplib::Request& request, httplib::Response& response) {
+    // The payload of one frame, after its 2-byte code.
+    BodyRoute::Post(http_, "/control/inject", WireFrame::kMaxBody - 2,
+                    [this](const httplib::Request& request, httplib::Response& response) {
         const auto user = UserParam(request);
         const auto code = ParseNumber(request.get_param_value("code"), 0, 0xFFFF);
         if (!user || !code) return ReplyText(response, 400, "give user=ID and code=NUMBER\n");
-        if (request.body.size() + 2 > WireFrame::kMaxBody) return ReplyText(response, 413, "payload too large\n");
         bool sent = false;
         const auto frameCode = static_cast<std::int16_t>(static_cast<std::uint16_t>(*code));
         if (!OnServerThread([&] { sent = server_.Inject(*user, frameCode, request.body); }))

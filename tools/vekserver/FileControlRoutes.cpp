@@ -1,5 +1,6 @@
 #include "FileControlRoutes.h"
 
+#include "BodyRoute.h"
 #include "FileRelay.h"
 #include "ReplyText.h"
 #include "VisitorFiles.h"
@@ -24,8 +25,8 @@ void FileControlRoutes::Add(httplib::Server& http, FileRelay& relay, VisitorFile
             return ReplyText(response, 503, "server busy\n");
         ReplyText(response, 200, "ok\n");
     });
-    http.Post("/control/visitor-file", [&visitors, onServerThread](const httplib::Request& request,
-                                                                   httplib::Response& response) {
+    BodyRoute::Post(http, "/control/visitor-file", BodyRoute::kMaxFile,
+                    [&visitors, onServerThread](const httplib::Request& request, httplib::Response& response) {
         const std::string key = request.get_param_value("key");
         const std::string name = request.get_param_value("name");
         if (key.empty() || name.empty()) return ReplyText(response, 400, "give key=KEY and name=NAME\n");

@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "BodyRoute.h"
 #include "ReplyText.h"
 
 namespace {
@@ -95,12 +96,14 @@ void UpdateSite::ServeFile(const std::string& path, httplib::Response& response)
 }
 
 void UpdateSite::AddControlRoutes(httplib::Server& http) {
-    http.Post("/control/update/description", [this](const httplib::Request& request, httplib::Response& response) {
+    BodyRoute::Post(http, "/control/update/description", BodyRoute::kMaxFile,
+                    [this](const httplib::Request& request, httplib::Response& response) {
         std::lock_guard lock(mutex_);
         description_ = request.body;
         ReplyText(response, 200, "ok\n");
     });
-    http.Post("/control/update/file", [this](const httplib::Request& request, httplib::Response& response) {
+    BodyRoute::Post(http, "/control/update/file", BodyRoute::kMaxFile,
+                    [this](const httplib::Request& request, httplib::Response& response) {
         const std::string path = request.get_param_value("path");
         if (path.empty()) return ReplyText(response, 400, "give path=PATH\n");
         std::lock_guard lock(mutex_);
