@@ -129,27 +129,26 @@ void CChatDlg::SendScreenShot() {
     m_nCaptureRunning = 0;
 }
 
-// A picture that cannot be made or sent frees the way for the next one.
+// Only a picture on its way holds the next one up: one that cannot be made
+// or sent frees the way at once.
 void CChatDlg::SendCapturedPicture(const CString& bmp) {
-    m_nPictureIdle = 0;
-    SetTimer(TIMER_PICTURE, kPictureWaitMs);
     const CString jpg = CString(bmp.Left(bmp.GetLength() - 3)) + L"jpg";
     const std::string bmpPath = FilePathOf(bmp).string();
     const std::string jpgPath = FilePathOf(jpg).string();
-    if (!CUtility::Instance()->Bmp24ToJpg(bmpPath.c_str(), jpgPath.c_str())) {
-        OnPictureGone();
+    if (!CUtility::Instance()->Bmp24ToJpg(bmpPath.c_str(), jpgPath.c_str()))
         return AppendMessage(0, CTextInfo::Instance()->Get(CTextInfo::MT0134));
-    }
     std::error_code ignored;
     std::filesystem::remove(FilePathOf(bmp), ignored);
-    if (!StartSending(jpg, FileSize(jpg))) {
-        OnPictureGone();
-        return AppendMessage(0, kNoServer);
-    }
+    if (!StartSending(jpg, FileSize(jpg))) return AppendMessage(0, kNoServer);
+    m_nPictureIdle = 0;
+    SetTimer(TIMER_PICTURE, kPictureWaitMs);
     AppendPicture(1, jpg);
 }
 
+// The panel's start ends what it carried before, a screen shot still
+// connecting too: nothing is on its way then but what starts now.
 bool CChatDlg::StartSending(const CString& path, std::int64_t size) {
+    OnPictureGone();
     m_pFileDlg->SetFilePath(path);
     m_pFileDlg->SetFileSize(size);
     m_pFileDlg->FileButton().SetToolTipText(path);
@@ -202,8 +201,9 @@ void CChatDlg::OnColleagueFileControl(const CFrameReader& frame) {
     m_nIncomingFilePending = 0;
     m_pFileDlg->m_nPicture = 0;
     m_pFileDlg->m_nBusy = 0;
+    OnPictureGone();
     AppendMessage(0, L"对方终止文件传输！");
-    m_pFileDlg->PostStop();
+    m_pFileDlg->ForgetOffer();
     ShowFileStrip(false);
     if (m_incomingFile.linkPosition >= 0) RemoveOfferLinks();
     m_incomingFile = IncomingFile();
@@ -286,7 +286,7 @@ void CChatDlg::RefuseIncomingFile() {
         frame.AppendBytes(FileNames::GbkName(visitor->requestField2.c_str(), kRefusalTextBytes / 2));
         Send(MSG_SEND_FILE_WEB, frame.Payload(), frame.Length());
     }
-    m_pFileDlg->PostStop();
+    m_pFileDlg->ForgetOffer();
 }
 
 // The file is written new: a name without a dot keeps the offered name's

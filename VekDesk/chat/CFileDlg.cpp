@@ -86,7 +86,10 @@ CFileDlg::CFileDlg(CChatDlg* page)
     ReadRelaySetting();
 }
 
-CFileDlg::~CFileDlg() { ReleaseComponent(); }
+CFileDlg::~CFileDlg() {
+    ReleaseComponent();
+    DropHeldFile();
+}
 
 void CFileDlg::PostNcDestroy() { delete this; }
 
@@ -158,6 +161,7 @@ void CFileDlg::ReleaseComponent() {
 }
 
 HRESULT CFileDlg::AcceptOffer(const wchar_t* path) {
+    if (!m_strHeldFile.IsEmpty()) return KeepHeldFile(path);
     if (!m_pParcel) return E_FAIL;
     const HRESULT placed = m_pParcel->put_FilePath(path);
     return FAILED(placed) ? placed : m_pParcel->Accept();
@@ -215,6 +219,7 @@ void CFileDlg::SetFileSize(std::int64_t size) {
 bool CFileDlg::StartTransfer(strPeerInfo* peer, int receive) {
     if (!m_pParcel || !peer) return false;
     StopComponent();
+    DropHeldFile();
     ++m_nTransfer;
     m_pPeer = peer;
     m_nDirection = receive;
@@ -236,6 +241,11 @@ bool CFileDlg::Cancel() {
 }
 
 void CFileDlg::PostStop() { PostMessage(WM_FILE_FINISHED, 0, m_nTransfer); }
+
+void CFileDlg::ForgetOffer() {
+    DropHeldFile();
+    PostStop();
+}
 
 void CFileDlg::StopComponent() {
     ++m_nQuery;
@@ -391,7 +401,38 @@ void CFileDlg::OnReceivedPictureFinished() {
         return;
     }
     CUtility::Instance()->WriteToLog("CFileDlg: a received picture holds no picture; it is offered as a file");
+    HoldAsOffer();
+}
+
+// Its bytes are here already: they wait where they came in until the
+// operator saves them elsewhere or refuses them, and go with the panel.
+void CFileDlg::HoldAsOffer() {
+    m_strHeldFile = m_strFilePath;
+    m_pPage->ShowIncomingOffer(m_strOfferedName);
+}
+
+// A file moved to another file system is copied there and removed here.
+HRESULT CFileDlg::KeepHeldFile(const wchar_t* path) {
+    const std::filesystem::path from = sys::Utf8::FromWide(m_strHeldFile.str());
+    const std::filesystem::path to = sys::Utf8::FromWide(path);
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    if (error) std::filesystem::copy_file(from, to, error);
+    DropHeldFile();
+    if (error) {
+        CUtility::Instance()->WriteToLog("CFileDlg: a held file could not be saved where the operator chose");
+        return E_FAIL;
+    }
+    SetFilePath(path);
     m_pPage->ShowReceivedFile(m_strFilePath);
+    return S_OK;
+}
+
+void CFileDlg::DropHeldFile() {
+    if (m_strHeldFile.IsEmpty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(sys::Utf8::FromWide(m_strHeldFile.str()), ignored);
+    m_strHeldFile.Empty();
 }
 
 void CFileDlg::EndTransfer() {
@@ -431,6 +472,7 @@ void CFileDlg::TakeIncomingPicture() {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     const std::wstring offered = m_strFilePath.str();
+    m_strOfferedName = FileNames::SafeName(offered).c_str();
     const std::wstring name = FileNames::AsksToKeepName(offered)
                                   ? offered.substr(1)
                                   : utility.newGUID() + L"." + FileNames::Extension(offered);

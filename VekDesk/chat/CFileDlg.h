@@ -50,8 +50,12 @@ public:
     // transfer started in between goes on.
     void PostStop();
     // The page saves an offered file: the component writes it at `path`
-    // (absolute) and takes the offer. The component's answer.
+    // (absolute) and takes the offer; a file held for the answer is moved
+    // there. The component's answer, or the move's.
     HRESULT AcceptOffer(const wchar_t* path);
+    // The offer is refused or its sender ended it: the transfer stops as
+    // PostStop stops it, and a file held for the answer goes.
+    void ForgetOffer();
 
     CDefaultButton& FileButton() { return m_btnFile; }
     const CString& FilePath() const { return m_strFilePath; }
@@ -107,6 +111,9 @@ private:
     void OnRequestSent();
     HRESULT OnIncoming(long long size);
     void TakeIncomingPicture();
+    void HoldAsOffer();
+    HRESULT KeepHeldFile(const wchar_t* path);
+    void DropHeldFile();
     void FailTransfer();
     void EndTransfer();
     void UpdateProgress();
@@ -135,6 +142,10 @@ private:
     std::string m_strRelayHost;
     int m_nRelayPort = 0;
     CChatDlg* m_pPage;
+    // The name a received picture was offered under, and where a received
+    // picture that holds no picture waits for the operator's answer.
+    CString m_strOfferedName;
+    CString m_strHeldFile;
 
     // Counts the transfers started, so a stop posted for one never ends a later one.
     unsigned m_nTransfer = 0;

@@ -13,8 +13,8 @@ protected:
     // 1001 sends `file` to 1002, who saves it as `target` once offered.
     void Offer(const std::filesystem::path& file, const std::filesystem::path& target) {
         const auto size = static_cast<LONGLONG>(std::filesystem::file_size(file));
-        ConfigureColleague(sender, 1001, 1002, file, size);
-        ConfigureColleague(receiver, 1002, 1001, Folder("in") / file.filename(), size);
+        ConfigureColleague(sender, 1001, 1002, 0, file, size);
+        ConfigureColleague(receiver, 1002, 1001, 1, Folder("in") / file.filename(), size);
         ASSERT_EQ(sender->Start(0), S_OK);
         ASSERT_EQ(sender.WaitFor(PARCEL_REQUEST_SENT), 0);
         EXPECT_EQ(sender->RequestCheck(), S_FALSE);
@@ -79,8 +79,8 @@ TEST_F(ParcelColleagueTest, StoppingOnEitherSideEndsBothWithoutAPartialFile) {
         std::ofstream(file).close();
         std::filesystem::resize_file(file, 64 * kFiveMegabytes);
         const auto target = Folder("in") / (senderStops ? "a.bin" : "b.bin");
-        ConfigureColleague(from, 1001, 1002, file, 64 * kFiveMegabytes);
-        ConfigureColleague(to, 1002, 1001, target, 64 * kFiveMegabytes);
+        ConfigureColleague(from, 1001, 1002, 0, file, 64 * kFiveMegabytes);
+        ConfigureColleague(to, 1002, 1001, 1, target, 64 * kFiveMegabytes);
         Parcel& stopping = senderStops ? from : to;
         Parcel& other = senderStops ? to : from;
         stopping.onEvent = [&](const Parcel::Event& event) {
@@ -134,9 +134,80 @@ TEST_F(ParcelColleagueTest, AcceptWantsAnAbsolutePath) {
     EXPECT_EQ(receiver->Accept(), E_INVALIDARG);
 }
 
+struct RelayQueryCase {
+    const char* name;
+    int direction;  // -1: no query
+    std::string ids;
+    int own;
+    int peer;
+    bool letIn;
+};
+
+// The rendezvous lets a transfer in only after the relay query its panel
+// made: the sender's has direction 0 and names him first, the receiver's has
+// direction 1 and names him first; ids cut to 17 bytes as the query carries
+// them. Each query lets one transfer in.
+TEST_F(ParcelColleagueTest, TheRendezvousLetsInOnlyWhatARelayQueryNamed) {
+    const RelayPorts ports = Parcel::QueryRelay(server, 9, 9, 0);
+    const auto file = MakeFile("a.bin", 10);
+    const std::vector<RelayQueryCase> senders{
+        {"the sender's query", 0, "1001\x02" "1002", 1001, 1002, true},
+        {"no query, the last one used", -1, "", 1001, 1002, false},
+        {"a receiver's direction", 1, "1001\x02" "1002", 1001, 1002, false},
+        {"the ids the other way", 0, "1002\x02" "1001", 1001, 1002, false},
+        {"another sender", 0, "1003\x02" "1002", 1001, 1002, false},
+        {"another receiver", 0, "1001\x02" "1003", 1001, 1002, false},
+        {"ids cut to 17 bytes", 0, "1234567890\x02" "123456", 1234567890, 1234567891, true},
+    };
+    for (const RelayQueryCase& c : senders) {
+        SCOPED_TRACE(c.name);
+        if (c.direction >= 0) {
+            ASSERT_EQ(Parcel::RelayReply(server, c.direction, c.ids).size(), 13u);
+        }
+        Parcel parcel;
+        parcel.ConfigureColleague(ports, c.own, c.peer, file, 10);
+        ASSERT_EQ(parcel->Start(0), S_OK);
+        if (c.letIn) {
+            EXPECT_EQ(parcel.WaitFor(PARCEL_REQUEST_SENT), 0);
+        } else {
+            EXPECT_EQ(parcel.WaitFor(PARCEL_CONNECTED), PARCEL_NO_SERVER);
+        }
+    }
+
+    ConfigureColleague(sender, 1001, 1002, 0, file, 10);
+    ASSERT_EQ(sender->Start(0), S_OK);
+    ASSERT_EQ(sender.WaitFor(PARCEL_REQUEST_SENT), 0);
+    const std::vector<RelayQueryCase> receivers{
+        {"a sender's direction", 0, "1002\x02" "1001", 1002, 1001, false},
+        {"the ids the other way", 1, "1001\x02" "1002", 1002, 1001, false},
+        {"the receiver's query", 1, "1002\x02" "1001", 1002, 1001, true},
+    };
+    for (const RelayQueryCase& c : receivers) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Parcel::RelayReply(server, c.direction, c.ids).size(), 13u);
+        Parcel parcel;
+        parcel.ConfigureColleague(ports, c.own, c.peer, Folder("in") / "a.bin", 10);
+        ASSERT_EQ(parcel->Start(1), S_OK);
+        if (c.letIn) {
+            EXPECT_EQ(parcel.WaitFor(PARCEL_INCOMING), 10);
+        } else {
+            EXPECT_EQ(parcel.WaitFor(PARCEL_CONNECTED), PARCEL_BROKEN);
+        }
+    }
+}
+
+// The direction is 16 bits, 0 or 1; any other query is closed unanswered.
+TEST_F(ParcelColleagueTest, TheRelayAnswersNoQueryOfAnotherDirection) {
+    for (const int direction : {2, 0x100, 0x101}) {
+        SCOPED_TRACE(direction);
+        EXPECT_TRUE(Parcel::RelayReply(server, direction, "1001\x02" "1002").empty());
+    }
+    EXPECT_EQ(Parcel::RelayReply(server, 1, "1001\x02" "1002").size(), 13u);
+}
+
 TEST_F(ParcelColleagueTest, AnUnreachableRelayIsReported) {
     const auto file = MakeFile("a.bin", 10);
-    ConfigureColleague(sender, 1001, 1002, file, 10);
+    ConfigureColleague(sender, 1001, 1002, 0, file, 10);
     server.Stop();
     sender->Start(0);
     EXPECT_EQ(sender.WaitFor(PARCEL_CONNECTED), PARCEL_NO_SERVER);
@@ -145,7 +216,7 @@ TEST_F(ParcelColleagueTest, AnUnreachableRelayIsReported) {
 
 // A stopped transfer's events still on their way are not delivered.
 TEST_F(ParcelColleagueTest, NoEventAfterStop) {
-    ConfigureColleague(sender, 1001, 1002, MakeFile("a.bin", 10), 10);
+    ConfigureColleague(sender, 1001, 1002, 0, MakeFile("a.bin", 10), 10);
     sender->Start(0);
     sender->Stop();
     // Nothing may come; wait a moment to see that nothing does.

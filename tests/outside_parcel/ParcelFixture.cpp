@@ -6,11 +6,9 @@
 
 void ParcelTest::SetUp() { ASSERT_TRUE(server.Start()); }
 
-ParcelTest::RelayPorts ParcelTest::QueryRelay() { return Parcel::QueryRelay(server); }
-
-void ParcelTest::ConfigureColleague(Parcel& parcel, int own, int peer, const std::filesystem::path& file,
+void ParcelTest::ConfigureColleague(Parcel& parcel, int own, int peer, int receive, const std::filesystem::path& file,
                                     LONGLONG size) {
-    parcel.ConfigureColleague(server, own, peer, file, size);
+    parcel.ConfigureColleague(server, own, peer, receive, file, size);
 }
 
 void ParcelTest::ConfigureVisitor(Parcel& parcel, const char* key, const std::filesystem::path& file, LONGLONG size) {

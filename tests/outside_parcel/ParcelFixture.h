@@ -18,10 +18,10 @@ public:
 protected:
     void SetUp() override;
 
-    // Asks the relay where it is, as a file panel does.
-    RelayPorts QueryRelay();
-    // Sets a colleague transfer between operators `own` and `peer`.
-    void ConfigureColleague(Parcel& parcel, int own, int peer, const std::filesystem::path& file, LONGLONG size);
+    // Sets a colleague transfer between operators `own` and `peer`, to be
+    // started with `receive`.
+    void ConfigureColleague(Parcel& parcel, int own, int peer, int receive, const std::filesystem::path& file,
+                            LONGLONG size);
     void ConfigureVisitor(Parcel& parcel, const char* key, const std::filesystem::path& file, LONGLONG size);
 
     // A file of that many pseudo-random bytes in the program folder.

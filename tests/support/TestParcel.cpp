@@ -79,7 +79,7 @@ bool Parcel::Saw(DISPID id) const {
     return false;
 }
 
-Parcel::RelayPorts Parcel::QueryRelay(const VekServerProcess& server) {
+std::string Parcel::RelayReply(const VekServerProcess& server, int direction, const std::string& ids) {
     QTcpSocket socket;
     socket.connectToHost("127.0.0.1", server.FilePort());
     EXPECT_TRUE(socket.waitForConnected(5000));
@@ -87,22 +87,32 @@ Parcel::RelayPorts Parcel::QueryRelay(const VekServerProcess& server) {
     request[0] = char(0x80);
     request[1] = 25;
     request[4] = 'a';
-    const QByteArray ids("1001\x02" "1002", 9);
-    for (int i = 0; i < ids.size(); ++i) request[7 + i] = ids[i];
+    request[5] = char(direction & 0xFF);
+    request[6] = char(direction >> 8);
+    for (std::size_t i = 0; i < ids.size() && i < 17; ++i) request[7 + int(i)] = ids[i];
     request[24] = 1;
     socket.write(request);
     QByteArray reply;
     while (reply.size() < 13 && socket.waitForReadyRead(5000)) reply += socket.readAll();
-    EXPECT_EQ(reply.size(), 13);
+    return reply.toStdString();
+}
+
+Parcel::RelayPorts Parcel::QueryRelay(const VekServerProcess& server, int own, int peer, int receive) {
+    const std::string reply = RelayReply(server, receive, std::to_string(own) + '\x02' + std::to_string(peer));
+    EXPECT_EQ(reply.size(), 13u);
     if (reply.size() < 13) return {};
     const auto port = [&](int at) { return int(quint8(reply[at])) | int(quint8(reply[at + 1])) << 8; };
-    EXPECT_EQ(reply.mid(5, 4), QByteArray("\x7f\x00\x00\x01", 4));
+    EXPECT_EQ(reply.substr(5, 4), std::string("\x7f\x00\x00\x01", 4));
     return RelayPorts{port(9), port(11)};
 }
 
-void Parcel::ConfigureColleague(const VekServerProcess& server, int own, int peer, const std::filesystem::path& file,
+void Parcel::ConfigureColleague(const VekServerProcess& server, int own, int peer, int receive,
+                                const std::filesystem::path& file, LONGLONG size) {
+    ConfigureColleague(QueryRelay(server, own, peer, receive), own, peer, file, size);
+}
+
+void Parcel::ConfigureColleague(const RelayPorts& ports, int own, int peer, const std::filesystem::path& file,
                                 LONGLONG size) {
-    const RelayPorts ports = QueryRelay(server);
     const CComBSTR ownId(std::to_wstring(own).c_str());
     const CComBSTR peerId(std::to_wstring(peer).c_str());
     const CComBSTR relay(L"127.0.0.1");

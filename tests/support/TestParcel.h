@@ -28,12 +28,21 @@ public:
     Parcel& operator=(const Parcel&) = delete;
 
     IVekParcel* operator->() const { return parcel_; }
-    // Asks the server's relay where it is, as a file panel does.
-    static RelayPorts QueryRelay(const VekServerProcess& server);
-    // Sets a colleague transfer between operators `own` and `peer` against
-    // the server, or a transfer with the visitor who takes files at `address`.
-    void ConfigureColleague(const VekServerProcess& server, int own, int peer, const std::filesystem::path& file,
+    // The server relay's reply to a query of that direction (bytes 5-6) and
+    // ids (from byte 7, cut and NUL-padded to 17 bytes); empty when it closed
+    // without one.
+    static std::string RelayReply(const VekServerProcess& server, int direction, const std::string& ids);
+    // Asks the server's relay where it is, as the file panel of `own` does
+    // before it sends to `peer` (receive 0) or receives from him (1).
+    static RelayPorts QueryRelay(const VekServerProcess& server, int own, int peer, int receive);
+    // Sets a colleague transfer between operators `own` and `peer` that
+    // meets at `ports`; the same after the query the panel of `own` makes
+    // for a transfer started with `receive`; or a transfer with the visitor
+    // who takes files at `address`.
+    void ConfigureColleague(const RelayPorts& ports, int own, int peer, const std::filesystem::path& file,
                             LONGLONG size);
+    void ConfigureColleague(const VekServerProcess& server, int own, int peer, int receive,
+                            const std::filesystem::path& file, LONGLONG size);
     void ConfigureVisitor(const std::string& address, const char* key, const std::filesystem::path& file,
                           LONGLONG size);
     const std::vector<Event>& Events() const { return events_; }

@@ -55,7 +55,7 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return Panel().IsWindowVisible() != FALSE; }));
 
         const fs::path target = TestFiles::Folder("in") / "report.bin";
-        peerParcel.ConfigureColleague(server, kPeerId, kOwnId, "", 0);
+        peerParcel.ConfigureColleague(server, kPeerId, kOwnId, 1, "", 0);
         ASSERT_EQ(peerParcel->Start(1), S_OK);
         ASSERT_EQ(peerParcel.WaitFor(PARCEL_INCOMING), LONGLONG(kFiveMegabytes));
         peerParcel->put_FilePath(target.wstring().c_str());
@@ -69,6 +69,39 @@ protected:
         EXPECT_FALSE(Panel().IsWindowVisible());
         EXPECT_EQ(Panel().m_nBusy, 0);
     }
+
+    // The operator cuts a part of a plain screen with the capture button
+    // and double-clicks it.
+    void CaptureScreen() {
+        QImage screen(1920, 1080, QImage::Format_RGB32);
+        screen.fill(Qt::darkCyan);
+        const fs::path picture = TestProgramFolder::Path() / "screen.png";
+        ASSERT_TRUE(screen.save(QString::fromStdString(picture.string())));
+        SetScreenCopyOverride(picture.wstring().c_str());
+        QTimer::singleShot(0, [] {
+            // The capture window is the one that covers the screen.
+            QWidget* capture = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->size() == QSize(1920, 1080)) capture = top;
+            ASSERT_NE(capture, nullptr);
+            const auto mouse = [capture](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+                QMouseEvent event(type, at, capture->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+                QApplication::sendEvent(capture, &event);
+            };
+            mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+            mouse(QEvent::MouseMove, {300, 250}, Qt::LeftButton);
+            mouse(QEvent::MouseButtonRelease, {300, 250}, Qt::NoButton);
+            mouse(QEvent::MouseButtonDblClick, {200, 200}, Qt::LeftButton);
+        });
+        page->SendMessage(WM_COMMAND, CChatDlg::IDC_CAPTURE);
+        SetScreenCopyOverride(nullptr);
+    }
+    // The colleague's next file control offers a screen shot.
+    bool ColleagueIsOfferedAScreenShot() {
+        const std::string control = ColleagueGetsControl();
+        return control.size() > 13 && control.substr(8, 1) == "5" && control.ends_with(".jpg");
+    }
+    bool WaitsForAPicture() { return DisplayText().Find(L"当前正在传输图片中，请稍等......") != -1; }
 };
 
 // Runs a function before the application delivers any event, so a test sees
@@ -181,7 +214,7 @@ TEST_F(ChatColleagueFilesTest, ADroppedFileBeyondTwoGigabytesIsOfferedAtItsSize)
     dropped.hDrop = drop.Handle();
     page->SendMessage(WM_NOTIFY, CChatDlg::IDC_INPUT, reinterpret_cast<LPARAM>(&dropped));
     EXPECT_EQ(ColleagueGetsControl(), Int32(kOwnId) + Int32(kPeerId) + "5" + Int32(0x7FFFFFFF) + "disk.img");
-    peerParcel.ConfigureColleague(server, kPeerId, kOwnId, "", 0);
+    peerParcel.ConfigureColleague(server, kPeerId, kOwnId, 1, "", 0);
     ASSERT_EQ(peerParcel->Start(1), S_OK);
     EXPECT_EQ(peerParcel.WaitFor(PARCEL_INCOMING), LONGLONG(size));
     peerParcel->Stop();
@@ -215,28 +248,7 @@ TEST_F(ChatColleagueFilesTest, TheSendButtonRefusesWhatMustNotGo) {
 // The capture button: the chosen part of the screen goes to the colleague as
 // a JPEG and shows in the display; a second shot waits for the first.
 TEST_F(ChatColleagueFilesTest, AScreenShotGoesAsAPictureAndTheNextWaitsForIt) {
-    QImage screen(1920, 1080, QImage::Format_RGB32);
-    screen.fill(Qt::darkCyan);
-    const fs::path picture = TestProgramFolder::Path() / "screen.png";
-    ASSERT_TRUE(screen.save(QString::fromStdString(picture.string())));
-    SetScreenCopyOverride(picture.wstring().c_str());
-    QTimer::singleShot(0, [] {
-        // The capture window is the one that covers the screen.
-        QWidget* capture = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible() && top->size() == QSize(1920, 1080)) capture = top;
-        ASSERT_NE(capture, nullptr);
-        const auto mouse = [capture](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, at, capture->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-            QApplication::sendEvent(capture, &event);
-        };
-        mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
-        mouse(QEvent::MouseMove, {300, 250}, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, {300, 250}, Qt::NoButton);
-        mouse(QEvent::MouseButtonDblClick, {200, 200}, Qt::LeftButton);
-    });
-    page->SendMessage(WM_COMMAND, CChatDlg::IDC_CAPTURE);
-    SetScreenCopyOverride(nullptr);
+    CaptureScreen();
 
     const std::string offer = ColleagueGetsControl();
     ASSERT_GE(offer.size(), 13u);
@@ -252,7 +264,35 @@ TEST_F(ChatColleagueFilesTest, AScreenShotGoesAsAPictureAndTheNextWaitsForIt) {
     EXPECT_FALSE(Panel().IsWindowVisible());
 
     page->SendMessage(WM_COMMAND, CChatDlg::IDC_CAPTURE);
-    EXPECT_NE(DisplayText().Find(L"当前正在传输图片中，请稍等......"), -1);
+    EXPECT_TRUE(WaitsForAPicture());
+}
+
+// A screen shot that the colleague ends with '6' is no longer on its way:
+// the next one goes.
+TEST_F(ChatColleagueFilesTest, AScreenShotTheColleagueEndedHoldsTheNextOneUpNoLonger) {
+    CaptureScreen();
+    ASSERT_TRUE(ColleagueIsOfferedAScreenShot());
+    ASSERT_TRUE(peer.Send(MSG_SEND_FILE_USER, Int32(kOwnId) + "6" + Int32(0)));
+    ASSERT_TRUE(DisplayShows(L"对方终止文件传输！"));
+    CaptureScreen();
+    EXPECT_FALSE(WaitsForAPicture());
+    EXPECT_TRUE(ColleagueIsOfferedAScreenShot());
+}
+
+// A file sent while a screen shot still connects takes its place: once that
+// file is done with, the next screen shot goes.
+TEST_F(ChatColleagueFilesTest, AFileSentOverAConnectingScreenShotHoldsTheNextOneUpNoLonger) {
+    CaptureScreen();
+    ASSERT_TRUE(ColleagueIsOfferedAScreenShot());
+    SendWithButton(TestFiles::Make("notes.txt", 10));
+    ASSERT_EQ(ColleagueGetsControl(), Int32(kOwnId) + Int32(kPeerId) + "5" + Int32(10) + "notes.txt");
+    ASSERT_TRUE(PumpUntil([&] { return Panel().IsWindowVisible() != FALSE; }));
+    CMsgDlg::AnswerNext(IDYES);
+    Panel().SendMessage(WM_COMMAND, MAKEWPARAM(CFileDlg::IDC_CANCEL, BN_CLICKED));
+    ASSERT_EQ(ColleagueGetsControl().substr(8, 1), "6");
+    CaptureScreen();
+    EXPECT_FALSE(WaitsForAPicture());
+    EXPECT_TRUE(ColleagueIsOfferedAScreenShot());
 }
 
 // Closing with a transfer under way while the colleague's remote assistance
@@ -314,8 +354,12 @@ public:
             if (got <= 0) return -1;
             read += static_cast<std::size_t>(got);
         }
-        return read == sizeof request ? connection : -1;
+        if (read != sizeof request) return -1;
+        lastRequest_.assign(request, sizeof request);
+        return connection;
     }
+    // The request of the last query NextQuery took.
+    const std::string& LastRequest() const { return lastRequest_; }
     // Whether the one who asked still waits for the answer there.
     static bool StillWaiting(int connection) {
         char next;
@@ -326,6 +370,7 @@ private:
     int listener_ = -1;
     int port_ = 0;
     std::vector<int> connections_;
+    std::string lastRequest_;
 };
 
 // A relay query that hangs holds up neither the page nor the next transfer's
@@ -342,6 +387,26 @@ TEST_F(ChatFilesTest, ARelayThatDoesNotAnswerHoldsNothingUp) {
     SendWithButton(file);
     ASSERT_GE(relay.NextQuery(), 0);
     EXPECT_TRUE(StallingRelay::StillWaiting(first));
+}
+
+// Before each transfer the panel asks the relay with its direction (0 sends,
+// 1 receives) and the ids, its operator's first, the colleague's after 0x02.
+TEST_F(ChatFilesTest, TheRelayQueryNamesTheDirectionAndBothSides) {
+    StallingRelay relay;
+    sys::IniFile ini(TestProgramFolder::Path() / "VekClient.ini");
+    ASSERT_TRUE(ini.WriteInt("File", "FilePortTCP", relay.Port()));
+    ASSERT_TRUE(Open(colleague));
+    const auto query = [](char direction) {
+        return std::string("\x80\x19\x00\x00" "a", 5) + direction + '\0' + "1001\x02" "1002" + std::string(8, '\0') +
+               '\x01';
+    };
+    SendWithButton(TestFiles::Make("notes.txt", 10));
+    ASSERT_GE(relay.NextQuery(), 0);
+    EXPECT_EQ(relay.LastRequest(), query(0));
+    ASSERT_TRUE(peer.Send(MSG_SEND_FILE_USER, Int32(kOwnId) + "5" + Int32(10) + "plan.doc" + std::string(1, '\0')));
+    ASSERT_TRUE(PumpUntil([&] { return Panel().FilePath() == L"plan.doc"; }));
+    ASSERT_GE(relay.NextQuery(), 0);
+    EXPECT_EQ(relay.LastRequest(), query(1));
 }
 
 // The capture key (here "Ctrl + Alt + q": Ctrl+Alt+Q) reaches the page as

@@ -29,7 +29,7 @@ void ChatFilesTest::SendWithButton(const std::filesystem::path& file) {
 }
 
 void ChatFilesTest::ColleagueOffers(const std::filesystem::path& file, const std::string& name) {
-    peerParcel.ConfigureColleague(server, kPeerId, kOwnId, file, LONGLONG(std::filesystem::file_size(file)));
+    peerParcel.ConfigureColleague(server, kPeerId, kOwnId, 0, file, LONGLONG(std::filesystem::file_size(file)));
     ASSERT_EQ(peerParcel->Start(0), S_OK);
     ASSERT_NE(peerParcel.WaitFor(PARCEL_OFFERED), -1);
     ASSERT_TRUE(peer.Send(MSG_SEND_FILE_USER, Int32(kOwnId) + "5" + Int32(int(std::filesystem::file_size(file))) +

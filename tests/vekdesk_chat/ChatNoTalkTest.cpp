@@ -2,9 +2,11 @@
 // runs from a folder of its own. Invitations are refused with the codes for
 // the peer's kind, and the page works on.
 #include "chat/CSCtrlDlg.h"
+#include "chat/CVideoDlg.h"
 #include "ChatServerFixture.h"
 #include "MsgCodes.h"
 #include "SystemMessageBox.h"
+#include "VekTalk.h"
 
 namespace {
 
@@ -36,8 +38,11 @@ TEST_F(ChatNoTalkTest, ColleagueInvitationsAreRefusedWithTheInvitersId) {
     const std::optional<std::string> refusal = peer.Next(MSG_TALK_REFUSE_USER);
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->substr(5), Int32(kOwnId) + Int32(kPeerId));
-    // Starting a call does nothing without the component; the page goes on.
+    // Starting a call, or the peer's values for the component, do nothing
+    // without it; the page goes on.
     page->SendMessage(WM_COMMAND, CChatDlg::ID_VIDEO);
+    page->GetVideoPanel()->SendMessage(WM_TALK_EVENT, TALK_PEER_AUDIO, 57);
+    page->GetVideoPanel()->SendMessage(WM_TALK_EVENT, TALK_PEER_VIDEO, 1);
     page->SendMessage(WM_COMMAND, CChatDlg::IDC_SEND);
 }
 

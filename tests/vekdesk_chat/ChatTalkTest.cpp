@@ -312,6 +312,30 @@ TEST_F(ChatTalkTest, VideoPanelEventsReachThePageAndTheServer) {
     EXPECT_EQ(DisplayText().GetLength(), length);
 }
 
+// Kinds 18 and 19 hand the peer's microphone level and camera to the page's
+// talk component, each to its own operation.
+TEST_F(ChatTalkTest, VideoPanelPassesThePeersAudioAndVideoToTheTalkComponent) {
+    ASSERT_TRUE(Open(colleague));
+    IVekTalk& talk = *page->GetTalk();
+    struct Case {
+        WPARAM kind;
+        LPARAM value;
+        LONG audio;
+        LONG video;
+    };
+    for (const Case& c : {Case{TALK_PEER_AUDIO, 57, 57, 0}, Case{TALK_PEER_VIDEO, 1, 57, 1},
+                          Case{TALK_PEER_AUDIO, 0, 0, 1}, Case{TALK_PEER_VIDEO, 0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " value " << c.value);
+        VideoPanel().SendMessage(WM_TALK_EVENT, c.kind, c.value);
+        LONG audio = -1;
+        LONG video = -1;
+        talk.get_PeerAudio(&audio);
+        talk.get_PeerVideo(&video);
+        EXPECT_EQ(audio, c.audio);
+        EXPECT_EQ(video, c.video);
+    }
+}
+
 // A visitor's page invites through the server and leaves its component alone.
 TEST_F(ChatTalkTest, VisitorStartSendsTheInvitationOnly) {
     ASSERT_TRUE(server.SetVisitorTalking("visitor-quiet", false));

@@ -113,12 +113,37 @@ TEST_F(ChatVisitorFilesTest, AReceivedPictureKeepsItsNameOnlyWhenItAsks) {
     }
 }
 
+// What came as a picture but holds none is offered as any received file:
+// nothing shows as saved before the operator answers, and nothing of it
+// stays under "CatchScreen\": saved, it is where he chose; refused, or left
+// unanswered when the page goes, it is gone.
 TEST_F(ChatVisitorFilesTest, APictureThatIsNoPictureIsOfferedAsAFile) {
-    VisitorOffers("cat.png", "#!/bin/sh\nrm -rf ~\n");
-    ASSERT_TRUE(DisplayShows(L"打开文件 打开文件夹"));
+    const std::string script = "#!/bin/sh\nrm -rf ~\n";
+    VisitorOffers("cat.png", script);
+    ASSERT_TRUE(DisplayShows(L"给您发送文件：cat.png(另存为:拒绝)"));
+    EXPECT_EQ(DisplayText().Find(L"打开文件"), -1);
     EXPECT_FALSE(DisplayHasPicture());
-    EXPECT_NE(DisplayText().Find(L"CatchScreen/"), -1);
-    EXPECT_EQ(FilesIn(CatchScreen()).size(), 1u);
+    const fs::path saved = TestFiles::Folder("in") / "cat.png";
+    CFileDialog::AnswerNext(saved.wstring().c_str());
+    ClickLink(L"另存为", 3);
+    ASSERT_TRUE(DisplayShows(L"打开文件 打开文件夹"));
+    EXPECT_NE(DisplayText().Find((L"已保存到\"" + saved.wstring() + L"\"").c_str()), -1);
+    EXPECT_TRUE(TestFiles::Contents(saved) == script);
+    EXPECT_TRUE(FilesIn(CatchScreen()).empty());
+
+    VisitorOffers("dog.gif", script);
+    ASSERT_TRUE(DisplayShows(L"给您发送文件：dog.gif(另存为:拒绝)"));
+    ClickLink(L"拒绝", 2);
+    EXPECT_NE(DisplayText().Find(L"您拒绝了对方发送来的文件(dog.gif)"), -1);
+    EXPECT_EQ(Sent(MSG_SEND_FILE_WEB, 1).size(), 1u);
+    EXPECT_TRUE(FilesIn(CatchScreen()).empty());
+
+    VisitorOffers("bird.jpg", script);
+    ASSERT_TRUE(DisplayShows(L"给您发送文件：bird.jpg(另存为:拒绝)"));
+    EXPECT_FALSE(FilesIn(CatchScreen()).empty());
+    page->DestroyWindow();
+    page = nullptr;
+    EXPECT_TRUE(FilesIn(CatchScreen()).empty());
 }
 
 // A received script, even with its execute bit set, is never run: the link

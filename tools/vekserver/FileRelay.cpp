@@ -12,6 +12,12 @@ using parcel_wire::SplitFields;
 using parcel_wire::Unit;
 
 constexpr int kQueryBytes = 25;
+constexpr int kDirectionAt = 5;
+constexpr int kIdsAt = 7;
+constexpr int kIdsBytes = 17;
+constexpr int kSends = 0;
+constexpr int kReceives = 1;
+constexpr auto kQueryKept = std::chrono::minutes(1);
 constexpr int kReplyBytes = 13;
 constexpr int kQueryWaitMs = 10000;
 constexpr int kLookupWaitMs = 15000;
@@ -33,10 +39,23 @@ void PutPort(std::string& reply, int at, std::uint16_t port) {
     reply[at + 1] = static_cast<char>(port >> 8);
 }
 
-// The request: 0x80, length 25, 0, 'a', direction, the two ids, 0x01.
+int DirectionOf(const QByteArray& request) {
+    return static_cast<unsigned char>(request[kDirectionAt]) | static_cast<unsigned char>(request[kDirectionAt + 1]) << 8;
+}
+
+// The request: 0x80, length 25, 0, 'a', direction (0 sends, 1 receives), the
+// two ids, 0x01.
 bool IsRelayQuery(const QByteArray& request) {
     return request.size() == kQueryBytes && static_cast<unsigned char>(request[0]) == 0x80 &&
-           request[1] == kQueryBytes && request[2] == 0 && request[4] == 'a' && request[24] == 1;
+           request[1] == kQueryBytes && request[2] == 0 && request[4] == 'a' &&
+           (DirectionOf(request) == kSends || DirectionOf(request) == kReceives) && request[24] == 1;
+}
+
+// "own 0x02 peer", cut and NUL-padded to 17 bytes, as a query carries them.
+std::string QueriedIds(const std::string& ownId, const std::string& peerId) {
+    std::string ids = (ownId + '\x02' + peerId).substr(0, kIdsBytes);
+    ids.resize(kIdsBytes, '\0');
+    return ids;
 }
 
 }  // namespace
@@ -78,6 +97,7 @@ void FileRelay::AnswerQuery(QTcpSocket* socket) {
             qWarning("vekserver: a relay query that is not one; closing it");
             return socket->abort();
         }
+        KeepQuery(request);
         std::string reply(kReplyBytes, '\0');
         reply[0] = static_cast<char>(0x80);
         reply[1] = kReplyBytes;
@@ -89,6 +109,23 @@ void FileRelay::AnswerQuery(QTcpSocket* socket) {
         socket->write(reply.data(), kReplyBytes);
         socket->disconnectFromHost();
     });
+}
+
+// Queries whose transfer never came are forgotten after a while.
+void FileRelay::KeepQuery(const QByteArray& request) {
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(queries_, [now](const Query& query) { return query.expires < now; });
+    queries_.push_back(Query{DirectionOf(request), request.mid(kIdsAt, kIdsBytes).toStdString(), now + kQueryKept});
+}
+
+bool FileRelay::TakeQuery(int direction, const std::string& ownId, const std::string& peerId) {
+    const std::string ids = QueriedIds(ownId, peerId);
+    const auto query = std::find_if(queries_.begin(), queries_.end(), [&](const Query& q) {
+        return q.direction == direction && q.ids == ids;
+    });
+    if (query == queries_.end()) return false;
+    queries_.erase(query);
+    return true;
 }
 
 // ---------------------------------------------------------------- the rendezvous
@@ -108,6 +145,10 @@ void FileRelay::Register(ParcelStream& stream, const std::vector<std::string>& f
         qWarning("vekserver: an offer that does not fit; closing it");
         return stream.Close();
     }
+    if (!TakeQuery(kSends, fields[0], fields[1])) {
+        qWarning("vekserver: an offer that no sender's relay query named; closing it");
+        return stream.Close();
+    }
     const std::string key = PairKey(fields[0], fields[1]);
     offers_[key] = Offer{&stream, stream.PeerHost(), fields[2], fields[3], fields[4], fields[5]};
     stream.Send(REGISTERED);
@@ -123,6 +164,10 @@ void FileRelay::Register(ParcelStream& stream, const std::vector<std::string>& f
 
 // Fields: own id, the sender's id.
 void FileRelay::LookUp(ParcelStream& stream, const std::vector<std::string>& fields) {
+    if (!TakeQuery(kReceives, fields[0], fields[1])) {
+        qWarning("vekserver: a look-up that no receiver's relay query named; closing it");
+        return stream.Close();
+    }
     const std::string key = PairKey(fields[1], fields[0]);
     if (auto found = offers_.find(key); found != offers_.end() && found->second.sender) return SendOffer(stream, key);
     waiting_.push_back(WaitingReceiver{&stream, key});

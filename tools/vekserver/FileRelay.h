@@ -2,6 +2,8 @@
 // The file relay of the local server, for transfers between colleagues:
 // - the query a file panel makes before each transfer (on the port that the
 //   client ini names), answered with where the rendezvous and the relay are;
+//   its direction and ids must name the transfer that then comes to the
+//   rendezvous, or the rendezvous turns that transfer away;
 // - the rendezvous, where a sender's offer waits for its receiver and where
 //   the receiver learns how to reach the sender directly;
 // - the relay, which pairs the two sides of a transfer that cannot reach each
@@ -10,6 +12,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -48,8 +51,17 @@ private:
         QPointer<ParcelStream> stream;
         std::string key;
     };
+    // A query answered: its direction and its 17 bytes of ids, as sent.
+    struct Query {
+        int direction = 0;
+        std::string ids;
+        std::chrono::steady_clock::time_point expires;
+    };
 
     void AnswerQuery(QTcpSocket* socket);
+    void KeepQuery(const QByteArray& request);
+    // Whether a query of that direction named these ids; it is used up.
+    bool TakeQuery(int direction, const std::string& ownId, const std::string& peerId);
     void OnRendezvous(ParcelStream& stream, const parcel_wire::Unit& unit);
     void Register(ParcelStream& stream, const std::vector<std::string>& fields);
     void LookUp(ParcelStream& stream, const std::vector<std::string>& fields);
@@ -63,6 +75,7 @@ private:
     QTcpServer relay_;
     bool directAllowed_ = true;
     std::function<void(QTcpSocket*)> otherStreams_;
+    std::vector<Query> queries_;
     // By "sender id/receiver id".
     std::map<std::string, Offer> offers_;
     std::vector<WaitingReceiver> waiting_;
