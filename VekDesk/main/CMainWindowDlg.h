@@ -242,7 +242,6 @@ private:
     void OnBulletinArrived(const CString* content);
     void SetShowInfo(const strWebInfo* visitor);
     void OpenHelp();
-    void OnMenuCommand(UINT busMessage);
     // Page callbacks.
     HRESULT Supervise(BSTR visitorId, BSTR userId, BSTR managerId, BSTR chatId, BSTR webId, int mode);
     supUser* MakeSupervision(BSTR visitorId, BSTR chatId, std::int32_t userId, std::int32_t managerId,

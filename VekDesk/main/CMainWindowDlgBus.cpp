@@ -17,14 +17,6 @@ namespace {
 
 constexpr int kHelpUrlBytes = 1024;
 
-// The bus messages the host's menu may ask the main window to broadcast.
-constexpr UINT kMenuMessages[] = {WM_OPEN_SYSTEM_SET, WM_OPEN_BULLETIN,    WM_OPEN_LEAVE_WORD, WM_OPEN_SMS,
-                                  WM_OPEN_CHAT_MANAGER, WM_OPEN_PHRASE_SET, WM_OPEN_HELP};
-
-bool IsWebAddress(std::wstring_view address) {
-    return address.rfind(L"http://", 0) == 0 || address.rfind(L"https://", 0) == 0;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ the bus
@@ -92,17 +84,13 @@ void CMainWindowDlg::SetShowInfo(const strWebInfo* visitor) {
     if (visitor) ShowTalkingRow(visitor);
 }
 
+// The opener takes web and mail addresses only, and logs what it refuses.
 void CMainWindowDlg::OpenHelp() {
     char buffer[kHelpUrlBytes];
     int size = kHelpUrlBytes;
     CUtility& utility = *CUtility::Instance();
     if (!utility.ReadIniString("Web", "HelpUrl", buffer, size, "VekClient.ini")) return;
-    const std::wstring address = utility.CToW(buffer);
-    if (!IsWebAddress(address)) {
-        WriteToLog("the help address is no web page; nothing opened");
-        return;
-    }
-    sys::ShellOpen::Open(address);
+    sys::ShellOpen::Open(utility.CToW(buffer));
 }
 
 void CMainWindowDlg::OnLeaveWordButton() {
@@ -132,19 +120,11 @@ LRESULT CMainWindowDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_RESUME_LOGON: OnResumeLogon(); return 0;
         case WM_SET_STATE: OnSetState(wParam); return 0;
         case WM_LINK_STATE: OnLinkState(wParam); return 0;
-        case WM_MENU_COMMAND: OnMenuCommand(static_cast<UINT>(wParam)); return 0;
+        // The host's menu: any bus message, without parameters.
+        case WM_MENU_COMMAND: SendWindowMsg(static_cast<UINT>(wParam), 0, 0); return 0;
         case WM_WEB_REQUEST: SetWebRequest(reinterpret_cast<strWebInfo*>(wParam)); return 0;
         case WM_POPUP_CLOSED: OnPopupClosed(); return 0;
         case WM_TREE_DBLCLK: OnTreeDoubleClick(CPoint(static_cast<int>(wParam), static_cast<int>(lParam))); return 0;
         default: return CDialog::WindowProc(message, wParam, lParam);
     }
-}
-
-void CMainWindowDlg::OnMenuCommand(UINT busMessage) {
-    for (const UINT allowed : kMenuMessages) {
-        if (allowed != busMessage) continue;
-        SendWindowMsg(busMessage, 0, 0);
-        return;
-    }
-    WriteToLog("the host's menu asked for a message it may not send; dropped");
 }

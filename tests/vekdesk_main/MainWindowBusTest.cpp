@@ -1,11 +1,15 @@
 // The main window's side of the bus, its window messages, its commands and
 // what it tells the host window.
 #include <QApplication>
+#include <QDesktopServices>
+#include <QObject>
+#include <QUrl>
 #include <QWidget>
 
 #include "CListCtrl.h"
 #include "common/CMsgDlg.h"
 #include "conversations/CMyTabCtrl.h"
+#include "CUtility.h"
 #include "EventWait.h"
 #include "HostMessages.h"
 #include "leavewords/CLeavewordDlg.h"
@@ -249,6 +253,61 @@ TEST_F(MainWindowBusTest, MessagesOutsideTheTableAreNotTaken) {
     }
 }
 
+// Stands in for the desktop's opener of the addresses the client may open.
+class AddressOpener : public QObject {
+    Q_OBJECT
+
+public:
+    AddressOpener() {
+        for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+    }
+    ~AddressOpener() override {
+        for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    Q_INVOKABLE void Open(const QUrl& url) { opened.push_back(url.toString().toStdWString()); }
+
+    std::vector<std::wstring> opened;
+
+private:
+    static constexpr const char* kSchemes[] = {"http", "https", "mailto", "file"};
+};
+
+struct HelpCase {
+    const char* name;
+    const char* helpUrl;    // null: no HelpUrl in the client ini
+    const wchar_t* opened;  // null: nothing opens
+};
+
+class HelpTest : public MainWindowBusTest, public testing::WithParamInterface<HelpCase> {};
+
+// The help button's message opens the client ini's help address once, with
+// the desktop's opener, as far as the client opens such an address at all.
+TEST_P(HelpTest, OpenHelpOpensTheHelpAddressOfTheClientIni) {
+    const HelpCase& c = GetParam();
+    if (c.helpUrl) {
+        ASSERT_TRUE(CUtility::Instance()->WriteIniString("Web", "HelpUrl", c.helpUrl, "VekClient.ini"));
+    }
+    OpenWindow();
+    AddressOpener opener;
+    EXPECT_TRUE(window->OnReadWindowMsg(WM_OPEN_HELP, 0, 0));
+    std::vector<std::wstring> expected;
+    if (c.opened) expected.push_back(c.opened);
+    EXPECT_EQ(opener.opened, expected);
+    EXPECT_TRUE(host.others.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, HelpTest,
+    testing::Values(HelpCase{"Web", "http://127.0.0.1:18080/help.html?lang=zh&v=2",
+                             L"http://127.0.0.1:18080/help.html?lang=zh&v=2"},
+                    HelpCase{"Secure", "https://help.example.com/desk/", L"https://help.example.com/desk/"},
+                    HelpCase{"SchemeInCapitals", "HTTP://help.example.com/", L"http://help.example.com/"},
+                    HelpCase{"Mail", "mailto:help@example.com", L"mailto:help@example.com"},
+                    HelpCase{"NoAddress", nullptr, nullptr},
+                    HelpCase{"LocalProgram", "file:///bin/sh", nullptr},
+                    HelpCase{"ProgramName", "calc.exe", nullptr}),
+    [](const testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
+
 // ------------------------------------------------------------- the host
 
 struct MenuCase {
@@ -259,12 +318,14 @@ struct MenuCase {
 
 class HostMenuTest : public MainWindowBusTest, public testing::WithParamInterface<MenuCase> {};
 
-// Only the messages the host's menu offers go on the bus.
-TEST_P(HostMenuTest, MenuCommandBroadcastsOnlyTheMenusMessages) {
+// Whatever number the host sends goes on the bus, without parameters; the
+// window lives on.
+TEST_P(HostMenuTest, MenuCommandBroadcastsTheHostsNumber) {
     OpenWindow();
     BusRecorder bus;
     window->SendMessage(WM_MENU_COMMAND, GetParam().busMessage);
     EXPECT_EQ(bus.Count(GetParam().busMessage), GetParam().broadcasts);
+    EXPECT_TRUE(IsWindow(windowHandle));
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, HostMenuTest,
@@ -272,9 +333,17 @@ INSTANTIATE_TEST_SUITE_P(Messages, HostMenuTest,
                          testing::Values(MenuCase{"LeaveWords", WM_OPEN_LEAVE_WORD, 1},
                                          MenuCase{"Options", WM_OPEN_SYSTEM_SET, 2},
                                          MenuCase{"PhraseSettings", WM_OPEN_PHRASE_SET, 1},
-                                         MenuCase{"EndAllDialogs", WM_END_ALL_DIALOG, 0},
-                                         MenuCase{"WebStateChanged", WM_WEB_STATE_CHANGED, 0},
-                                         MenuCase{"Nothing", 0, 0}),
+                                         MenuCase{"Help", WM_OPEN_HELP, 1},
+                                         MenuCase{"EndAllDialogs", WM_END_ALL_DIALOG, 1},
+                                         MenuCase{"RobotStateChanged", WM_ROBOT_STATE_CHANGED, 1},
+                                         MenuCase{"TitleChanged", WM_TITLE_CHANGED, 1},
+                                         // Messages that carry a record arrive without one.
+                                         MenuCase{"WebStateChanged", WM_WEB_STATE_CHANGED, 1},
+                                         MenuCase{"OpenChat", WM_OPEN_CHAT, 1},
+                                         MenuCase{"PeerActivity", WM_PEER_ACTIVITY, 1},
+                                         MenuCase{"NotifyAccept", WM_NOTIFY_ACCEPT, 1},
+                                         MenuCase{"KnowledgeHandOff", WM_SET_CHAT2KNOWBASE, 1},
+                                         MenuCase{"NoneOfOurs", WM_USER + 0x999, 1}),
                          [](const testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowBusTest, MenuButtonAsksTheHost) {
@@ -328,3 +397,5 @@ TEST_F(MainWindowBusTest, ShowMessageShowsTheSkinnedBox) {
 }
 
 }  // namespace
+
+#include "MainWindowBusTest.moc"
