@@ -157,10 +157,17 @@ void CDataDlg::OnTimer(UINT_PTR id) {
     if (ScriptDialogOpen()) {
         m_dialogSeen = 1;
     } else if (m_dialogSeen) {
-        m_browser.ShowWindow(SW_HIDE);
-        m_browser.ShowWindow(SW_SHOW);
+        RepaintBrowser();
         m_dialogSeen = 0;
     }
+}
+
+// A browser still hidden behind the loading or error view stays hidden: a
+// dialog of a page that is still loading must not reveal it early.
+void CDataDlg::RepaintBrowser() {
+    if (!(m_browser.GetStyle() & WS_VISIBLE)) return;
+    m_browser.ShowWindow(SW_HIDE);
+    m_browser.ShowWindow(SW_SHOW);
 }
 
 bool CDataDlg::ScriptDialogOpen() const {

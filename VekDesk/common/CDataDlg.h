@@ -61,6 +61,7 @@ private:
     void ShowBrowser();
     void ShowLoadingViews(int show);
     bool ScriptDialogOpen() const;
+    void RepaintBrowser();
 
     CFont m_font;
 };

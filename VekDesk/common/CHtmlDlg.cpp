@@ -6,10 +6,8 @@
 
 namespace {
 
-constexpr int kCaptionHeight = CaptionHitTest::BAND_HEIGHT;
 constexpr UINT kHtmlCloseDelayMs = 20;
 constexpr COLORREF kCaptionLine = 0xF2EDEA;
-constexpr COLORREF kHtmlBackground = RGB(255, 255, 255);
 
 const bool registeredCHtmlDlg = DialogTemplates::Register(DialogTemplate{
     CHtmlDlg::IDD, 400, 300, WS_POPUP, 0, L"",
@@ -70,7 +68,7 @@ BOOL CHtmlDlg::OnInitDialog() {
     m_errorLabel.SetFont(&m_font);
     m_refreshButton.SetFont(&m_font);
     PageErrorView::Show(m_errorLabel, m_refreshButton, SW_HIDE);
-    m_frame.LoadFromFile(L"Skin\\Default\\BK_Window.bmp");
+    m_painter.SetFrameBitmap(L"Skin\\Default\\BK_Window.bmp");
     return TRUE;
 }
 
@@ -143,13 +141,8 @@ void CHtmlDlg::OnPaint() {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, kHtmlBackground);
-    const CSize frame = m_frame.GetSize();
-    if (frame.cx > 0)
-        dc.DrawBitmap(m_frame, CRect(0, 0, client.Width(), kCaptionHeight), CRect(0, 0, frame.cx, kCaptionHeight));
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(255, 255, 255));
-    dc.TextOut(10, 6, m_caption);
+    m_painter.DrawWindowBitmap(&dc, client);
+    m_painter.DrawTitleText(&dc, this);
     dc.FillSolidRect(1, 25, client.Width() - 2, 1, kCaptionLine);
 }
 

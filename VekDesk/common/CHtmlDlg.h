@@ -3,12 +3,12 @@
 // server's pages, or an error text with a refresh button when the page could
 // not be loaded. It destroys and deletes itself when closed, and tells its
 // owner once with WM_POPUP_CLOSED.
-#include "CBitmap.h"
 #include "CButton.h"
 #include "CDefaultButton.h"
 #include "CDialog.h"
 #include "CFont.h"
 #include "CHtmlCtrl.h"
+#include "CPaint.h"
 #include "CStatic.h"
 #include "common/PageErrorView.h"
 
@@ -39,6 +39,7 @@ public:
     void SetWindowInfo(int width, int height, const CString& caption);
     void Navigate(const CString& url);
 
+    CPaint m_painter;
     int m_width = 0;
     int m_height = 0;
     CString m_caption;
@@ -72,6 +73,5 @@ private:
     void ShowPageError();
     void LoadPageAgain();
 
-    CBitmap m_frame;
     CFont m_font;
 };

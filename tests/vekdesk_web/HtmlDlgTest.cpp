@@ -16,6 +16,8 @@
 
 namespace {
 
+std::string ColourAt(const QImage& image, QPoint point) { return image.pixelColor(point).name().toStdString(); }
+
 class ClosedCounter : public CWnd {
 public:
     int closed = 0;
@@ -92,6 +94,36 @@ TEST_F(HtmlDlgTest, CaptionButtonsShowTheirSkins) {
             EXPECT_EQ(shown.pixelColor(place.left, y), shown.pixelColor(place.left - 1, y))
                 << button->GetDlgCtrlID() << " row " << y;
     }
+}
+
+// The frame picture goes round the whole pop-up: beside and below the page
+// the window shows the picture's own edges, two pixels wide, not a blank.
+TEST_F(HtmlDlgTest, TheFramePictureOutlinesTheSidesAndTheBottom) {
+    WindowProbe::ProcessEvents();
+    const QImage shown = popup_->GetWidget()->grab().toImage();
+    const QImage frame(QString::fromStdString((TestProgramFolder::Path() / "Skin/Default/BK_Window.bmp").string()));
+    ASSERT_FALSE(frame.isNull());
+    const int w = shown.width(), h = shown.height(), fw = frame.width(), fh = frame.height();
+    struct Case {
+        const char* edge;
+        QPoint inWindow;
+        QPoint inPicture;
+    };
+    const Case cases[] = {
+        {"left outline", {0, h / 2}, {0, fh / 2}},
+        {"left inner", {1, h / 2}, {1, fh / 2}},
+        {"left below the caption", {0, 40}, {0, fh / 2}},
+        {"right outline", {w - 1, h / 2}, {fw - 1, fh / 2}},
+        {"right inner", {w - 2, h / 2}, {fw - 2, fh / 2}},
+        {"right near the bottom", {w - 1, h - 4}, {fw - 1, fh / 2}},
+        {"bottom outline", {w / 2, h - 1}, {fw / 2, fh - 1}},
+        {"bottom inner", {w / 2, h - 2}, {fw / 2, fh - 2}},
+        {"bottom left corner", {0, h - 1}, {0, fh - 1}},
+        {"bottom right corner", {w - 1, h - 1}, {fw - 1, fh - 1}},
+    };
+    ASSERT_NE(ColourAt(frame, {0, fh / 2}), ColourAt(frame, {fw / 2, fh / 2}));  // the outline stands out
+    for (const Case& c : cases)
+        EXPECT_EQ(ColourAt(shown, c.inWindow), ColourAt(frame, c.inPicture)) << c.edge;
 }
 
 TEST_F(HtmlDlgTest, TellsTheOwnerOnceWhenClosedByItsButton) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <string>
 
+#include "common/CHtmlDlg.h"
 #include "conversations/CInfoDlg.h"
 #include "conversations/CKnwledgeDlg.h"
 #include "main/CMainWindowDlg.h"
@@ -28,12 +29,17 @@ constexpr int kFirstTickMs = 1500;
 constexpr int kEntryLeft = 60;
 constexpr int kEntryTop = 90;
 
+// The knowledge entry the page pop-up shows, and time for its page to load.
+constexpr LONG kKnowledgeEntry = 7;
+constexpr int kPopupPageMs = 3000;
+
 }  // namespace
 
 void PopupShots::TakeAll() {
     CallRequestToast();
     LeaveWordToast();
     KnowledgePopup();
+    PagePopup();
 }
 
 // With automatic accepting off, a visitor's request waits in a toast for the operator.
@@ -66,6 +72,12 @@ void PopupShots::KnowledgePopup() {
     QCursor::setPos(window->geometry().bottomRight() + QPoint(50, 50));
     std::wstring none;
     desk->Fire_ShowKBDetail(none.data(), none.data(), 0, 0);
+}
+
+// A page script asks the main window to show a knowledge entry in a pop-up of its own.
+void PopupShots::PagePopup() {
+    camera_.SaveOpened("page-popup", ShotCamera::Kind<CHtmlDlg>(),
+                       [this] { mainWindow_()->OpenViewChat2KnowBaseWin(kKnowledgeEntry); }, kPopupPageMs);
 }
 
 void PopupShots::AcceptCallsAutomatically(bool automatically) {

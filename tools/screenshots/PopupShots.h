@@ -1,7 +1,8 @@
 #pragma once
 // The windows that pop up over the tabbed main window by themselves: a
-// visitor's call request and a leave-word as toasts, and the knowledge
-// pop-up the knowledge page opens beside an entry.
+// visitor's call request and a leave-word as toasts, the knowledge pop-up
+// the knowledge page opens beside an entry, and the page pop-up a page
+// script opens on a knowledge entry.
 #include <functional>
 
 class CMainWindowDlg;
@@ -18,6 +19,7 @@ private:
     void CallRequestToast();
     void LeaveWordToast();
     void KnowledgePopup();
+    void PagePopup();
     // Ticks or unticks 自动接受访客呼叫 as the operator would.
     void AcceptCallsAutomatically(bool automatically);
 
