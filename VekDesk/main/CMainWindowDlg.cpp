@@ -840,12 +840,15 @@ void CMainWindowDlg::OnGroupChat() {
     OpenChat(group);
 }
 
-// Rows of the visitors the store holds as present, up to the first one gone.
+// Rows of every visitor the store holds as present, as the list showed
+// them: the store keeps a visitor in another state among the present ones,
+// and the visitors behind it keep their rows.
 void CMainWindowDlg::LoadUserList() {
     CInfoMgr& store = *CInfoMgr::Instance();
     visitors_.DeleteAllItems();
     const bool autoAccept = store.RequestState == 1;
-    for (strWebInfo* visitor = store.GetWebList(); visitor && visitor->state == 1; visitor = visitor->next) {
+    for (strWebInfo* visitor = store.GetWebList(); visitor; visitor = visitor->next) {
+        if (visitor->state != 1) continue;
         CString text(visitor->displayName.c_str());
         if (autoAccept || visitor->requestTime == 0) text.Format(kTalkingRow, visitor->displayName.c_str());
         visitors_.InsertItem(0, text);

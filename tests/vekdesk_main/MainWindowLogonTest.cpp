@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "CListCtrl.h"
 #include "common/CMsgDlg.h"
 #include "common/CUserDatabase.h"
 #include "CUtility.h"
@@ -189,6 +190,74 @@ TEST_F(MainWindowTest, ResumedLogonWithPhrasesDoesNotAskAgain) {
     window->SendMessage(WM_RESUME_LOGON);
     EXPECT_EQ(window->GetActiveTimers().count(VekDeskDlg::TIMER_GET_PHRASE), 0u);
 }
+
+struct RebuiltListCase {
+    const char* name;
+    int autoAccept;
+    const wchar_t* waitingRow;  // the waiting visitor's row; "%s" is the name
+    bool timesWaiting;          // the waiting time is shown every second
+};
+
+class RebuiltVisitorListTest : public MainWindowTest, public testing::WithParamInterface<RebuiltListCase> {
+protected:
+    strWebInfo* Talking(const std::string& key, const wchar_t* name) {
+        EXPECT_TRUE(Deliver(MSG_CHAT_WEB, VisitorHead(5, key) + "1" + Gbk((std::wstring(L"你好\x02") + name).c_str())));
+        return store().FindWeb(key.c_str());
+    }
+    strWebInfo* Waiting(const std::string& key, const wchar_t* name) {
+        const std::string secondKey(32, '\0');
+        EXPECT_TRUE(Deliver(MSG_CHAT_REQ, VisitorHead(5, key) + secondKey + Gbk((std::wstring(L"page\x02") + name).c_str())));
+        return store().FindWeb(key.c_str());
+    }
+    // A visitor's state on the web page changed to `digit`.
+    void WebDialog(const std::string& key, char digit) {
+        EXPECT_TRUE(Deliver(MSG_WEB_DIALOG, VisitorHead(5, key) + digit + Gbk(L"名字")));
+    }
+    // A row's text and record.
+    using Row = std::pair<std::wstring, DWORD_PTR>;
+    std::vector<Row> Rows() const {
+        const auto& list = *static_cast<CListCtrl*>(window->GetDlgItem(VekDeskDlg::IDC_VISITORS));
+        std::vector<Row> rows;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            rows.emplace_back(list.GetItemText(row, 0).GetString(), list.GetItemData(row));
+        return rows;
+    }
+    static Row RowOf(const wchar_t* format, const strWebInfo* visitor) {
+        CString text;
+        text.Format(format, visitor->displayName.c_str());
+        return {text.GetString(), reinterpret_cast<DWORD_PTR>(visitor)};
+    }
+};
+
+// The other form rebuilds the list from the store: every visitor still on
+// the page (state 1), newest on top, talking or waiting as the operator's
+// auto-accept says. A visitor in another state, wherever the store keeps
+// it, hides none of the others.
+TEST_P(RebuiltVisitorListTest, ShowsEveryPresentVisitorNewestOnTop) {
+    const RebuiltListCase& c = GetParam();
+    OpenWindow();
+    const strWebInfo* first = Talking("V-A", L"甲");
+    Talking("V-X", L"乙");
+    WebDialog("V-X", '2');
+    const strWebInfo* waiting = Waiting("V-B", L"丙");
+    const strWebInfo* last = Talking("V-C", L"丁");
+    Talking("V-G", L"戊");
+    WebDialog("V-G", '0');
+    const std::vector<Row> before = Rows();
+    ASSERT_EQ(before.size(), 3u);
+
+    store().RequestState = c.autoAccept;
+    window->KillTimer(VekDeskDlg::TIMER_WEB_TIME_SORT);
+    window->SendMessage(WM_RESUME_LOGON);
+    const wchar_t* talking = L"%s\r\n正在对话中...";
+    EXPECT_EQ(Rows(), (std::vector<Row>{RowOf(talking, last), RowOf(c.waitingRow, waiting), RowOf(talking, first)}));
+    EXPECT_EQ(window->GetActiveTimers().count(VekDeskDlg::TIMER_WEB_TIME_SORT), c.timesWaiting ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoAccept, RebuiltVisitorListTest,
+                         testing::Values(RebuiltListCase{"Off", 0, L"%s", true},
+                                         RebuiltListCase{"On", 1, L"%s\r\n正在对话中...", false}),
+                         [](const testing::TestParamInfo<RebuiltListCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, LogonElsewhereShowsTheBoxAndClosesTheHost) {
     OpenWindow();
