@@ -3,8 +3,10 @@
 // benchmark of the frame pump: a dialog in a tab strip that records what its
 // container asks of it, with an input box. Header only, so every program that
 // drives a container can use it.
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CDialog.h"
@@ -21,6 +23,14 @@ struct PaneJournal {
         std::string bytes;
     };
     std::vector<Frame> frames;
+    // Whether a frame holding `part` was handed to the pane of `peer`. Other
+    // frames may be handed before and after it, so a test waits for this
+    // one rather than for any.
+    bool Took(const strPeerInfo* peer, std::string_view part) const {
+        return std::any_of(frames.begin(), frames.end(), [&](const Frame& frame) {
+            return peer && frame.peer == peer && frame.bytes.find(part) != std::string::npos;
+        });
+    }
     int closeChatCalls = 0;
     int closeNowCalls = 0;
     int made = 0;

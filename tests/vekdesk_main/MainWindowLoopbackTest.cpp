@@ -109,12 +109,10 @@ TEST_F(MainWindowLoopbackTest, HandedOverConversationArrivesWithItsTranscript) {
     const std::string transcript = Gbk(L"1_张先生 2024-03-09 12:00:00\r\n有货吗\r\n");
     ASSERT_TRUE(colleague.Send(MSG_DIVERT, Int32(9) + Int32(kOwnId) + VisitorHead(0, "V9").substr(8) + transcript +
                                                "\x02" + Gbk(L"1_张先生") + "\x02" "search"));
-    ASSERT_TRUE(PumpUntil([&] { return Handed().FramesTaken() > 0; }));
-    const strWebInfo* visitor = store().FindWeb("V9");
-    ASSERT_NE(visitor, nullptr);
-    EXPECT_EQ(visitor->siteId, 9);
-    EXPECT_EQ(Handed().LastPeer(), visitor);
-    EXPECT_NE(Handed().LastFrame().find(transcript), std::string::npos);
+    // The request is accepted at once, and the server's answer to that may
+    // reach the page right after the line.
+    ASSERT_TRUE(PumpUntil([&] { return panes.Took(store().FindWeb("V9"), transcript); }));
+    EXPECT_EQ(store().FindWeb("V9")->siteId, 9);
 }
 
 }  // namespace
