@@ -229,6 +229,56 @@ TEST_F(ClassicWindowTest, AGroupLineWithoutAPageMakesTheGroupAndOpensItInTheFram
     EXPECT_EQ(Handed().LastPeer(), group);
 }
 
+enum class InFront { ChatFrame, ClassicWindow, Other };
+
+struct ClassicActivityCase {
+    const char* name;
+    InFront inFront;
+    bool peerPaneSelected;
+    bool hostTold;
+};
+
+class ClassicPeerActivityTest : public ClassicWindowTest, public testing::WithParamInterface<ClassicActivityCase> {};
+
+// The peer's tab in the chat frame is always marked; the host hears of it
+// unless the operator looks at the frame in front with another peer shown.
+TEST_P(ClassicPeerActivityTest, HostIsToldUnlessTheFrameInFrontShowsAnotherPeer) {
+    const ClassicActivityCase& c = GetParam();
+    OpenClassic();
+    LogOn();
+    strPeerInfo* first = store().FindUser(kColleague);
+    strPeerInfo* second = store().FindUser(1003);
+    for (strPeerInfo* peer : {first, second}) classic->SendMessage(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(peer));
+    CClassicFrameDlg& frame = *classic->GetChatFrame();
+    CMyTabCtrl& strip = frame.GetTabStrip();
+    strip.SelectPane(strip.GetPane(c.peerPaneSelected ? first : second));
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, L"other", WS_POPUP | WS_VISIBLE, RECT{0, 0, 50, 50}, nullptr, 0));
+    CWnd& front = c.inFront == InFront::ChatFrame       ? static_cast<CWnd&>(frame)
+                  : c.inFront == InFront::ClassicWindow ? static_cast<CWnd&>(*classic)
+                                                        : other;
+    front.SetForegroundWindow();
+    ASSERT_TRUE(EventWait::Until([&] { return ::GetForegroundWindow() == front.m_hWnd; }));
+
+    EXPECT_TRUE(classic->OnReadWindowMsg(WM_PEER_ACTIVITY, reinterpret_cast<WPARAM>(first), 0));
+    EXPECT_EQ(HostGot(WM_PEER_ACTIVITY),
+              c.hostTold ? std::vector<WPARAM>{reinterpret_cast<WPARAM>(first)} : std::vector<WPARAM>{});
+    const strChatTabInfo* marked = strip.GetTabInfo(0);
+    ASSERT_NE(marked, nullptr);
+    EXPECT_EQ(marked->peer, first);
+    EXPECT_EQ(marked->newMessage, 1);
+    EXPECT_EQ(strip.GetTabInfo(1)->newMessage, 0);
+    other.DestroyWindow();
+    strip.RemoveAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClassicPeerActivityTest,
+                         testing::Values(ClassicActivityCase{"AnotherPeerShown", InFront::ChatFrame, false, false},
+                                         ClassicActivityCase{"ItsPeerShown", InFront::ChatFrame, true, true},
+                                         ClassicActivityCase{"ClassicWindowInFront", InFront::ClassicWindow, false, true},
+                                         ClassicActivityCase{"AnotherWindowInFront", InFront::Other, false, true}),
+                         [](const testing::TestParamInfo<ClassicActivityCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ClassicWindowTest, PageCallsThatNeedTheTabbedPanesDoNothing) {
     OpenClassic();
     LogOn();
