@@ -217,8 +217,8 @@ TEST_F(HostFormSwitchTest, SwitchesToTheClassicFormAndBackKeepingWhatTheStoreHol
 
     // What the server sends now reaches the classic form.
     ASSERT_TRUE(server.Inject(kOwnId, MSG_CHAT_USER, Int32(kColleagueId) + "C12:00\nhello"));
-    ASSERT_TRUE(EventWait::Until([&] { return !panes.frames.empty(); }));
-    EXPECT_EQ(panes.frames.back().peer, colleague);
+    // VK1's page may get the server's late answer to its accept meanwhile.
+    ASSERT_TRUE(EventWait::Until([&] { return panes.Took(colleague, "hello"); }));
     EXPECT_TRUE(classic.GetChatFrame()->IsWindowVisible());
     ASSERT_TRUE(server.Inject(kOwnId, MSG_CHAT_REQ, ChatRequest("VK2", L"小王")));
     ASSERT_TRUE(EventWait::Until([&] { return ListRowOf(classic, store().FindWeb("VK2")) >= 0; }));
