@@ -201,19 +201,9 @@ void CChatDlg::InsertChatLog(const CString& text, const CString& name, const CSt
     const strUserInfo* colleague = Colleague();
     const strWebInfo* visitor = Visitor();
     if (!colleague && !visitor) return;
-    CUserDatabase& database = *CUserDatabase::Instance();
-    const bool prepared = colleague
-                              ? database.PrepareCommand("INSERT INTO Chat(UId,[Content],[Time],[UName]) VALUES(?,?,?,?)")
-                              : database.PrepareCommand("INSERT INTO Chat(UId,[Content],[Time],[UName]) VALUES(?,?,Now,?)");
-    if (!prepared) return;
     const std::wstring uid = colleague ? std::to_wstring(colleague->userId)
                                        : CUtility::Instance()->CToW(std::string_view(
                                              visitor->visitorId, strnlen(visitor->visitorId, VISITOR_KEY_BYTES)));
-    const std::pair<const char*, std::wstring> values[] = {
-        {"UId", uid}, {"Content", text.str()}, {"Time", time.str()}, {"UName", name.str()}};
-    for (const auto& [column, value] : values) {
-        if (visitor && std::strcmp(column, "Time") == 0) continue;
-        database.AddParameter(column, value, static_cast<long>(value.size()), adVarChar, adParamInput);
-    }
-    database.ExecuteCommand();
+    // A visitor's line takes the database's clock.
+    CUserDatabase::Instance()->InsertChatLine({uid, text.str(), colleague ? time.str() : std::wstring(), name.str()});
 }

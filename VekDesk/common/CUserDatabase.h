@@ -5,6 +5,7 @@
 #include "Ado.h"
 
 #include <cstdarg>
+#include <deque>
 #include <string>
 
 class CUserDatabase {
@@ -18,12 +19,17 @@ public:
     static void Release();
 
     bool Open(const wchar_t* connectionString);
+    // Stores the chat lines it kept first, when it can.
     void Close();
+    // Whether `path` names the very file that is open here, however it is
+    // spelled (links, "..").
+    bool HoldsFile(const std::wstring& path) const;
     // Makes an empty userdata.dat in the id's folder: 1 made, 0 failed.
     static int CreateDatabase(const int& userId);
     // Makes an empty database file at the path; false when it failed.
     static bool CreateEmptyFile(const std::string& path);
-    // The table definitions of a new file, in order; results are not tested.
+    // Defines, in order, each table the file lacks (all of them in a new
+    // file, none in a whole one); results are not tested.
     void CreateTables();
     // Only the robot's knowledge tables; false when one was not made.
     bool CreateKnowledgeTables();
@@ -43,6 +49,20 @@ public:
     long ExecuteCommand();
     long ExecuteQuery(_RecordsetPtr& recordset);
 
+    // A line of the chat log: the peer's key, the words, the time (empty: the
+    // database's clock) and the sender's name ("" for the operator's own).
+    struct ChatLine {
+        std::wstring uid;
+        std::wstring content;
+        std::wstring time;
+        std::wstring name;
+    };
+    // Stores the line in table Chat. Another program may hold the file locked
+    // for longer than a statement waits: the line is then kept, with the time
+    // it came, and stored in order before the next line, or when the database
+    // closes. False when it was neither stored nor kept.
+    bool InsertChatLine(const ChatLine& line);
+
     // A column's value in its text form; "" for NULL.
     static std::wstring TextOf(const _variant_t& value);
     // A column's text as kept, "" for NULL and for what is no text.
@@ -56,9 +76,22 @@ private:
     std::wstring CommandText() const;
     static void LogFailure(const std::wstring& statement, const std::wstring& source, const std::wstring& description);
     static void LogFailure(const std::wstring& statement, const _com_error& error);
+    bool HasTable(const wchar_t* name) const;
+
+    enum class Outcome { Stored, Locked, Failed };
+    // Runs on a command of its own, so that a statement being prepared
+    // meanwhile stays as it is.
+    Outcome RunChatLine(const ChatLine& line) const;
+    // Stops at the first line the file is still locked against.
+    void StoreKeptLines();
+    // A write the file stayed locked against is lost: the operator hears of
+    // it, once from one opening to the next.
+    void TellUnstored();
 
     _ConnectionPtr m_pConnection;
     _CommandPtr m_pCommand;
+    std::deque<ChatLine> m_keptLines;
+    bool m_toldUnstored = false;
 
     static CUserDatabase* m_pInstance;
 };

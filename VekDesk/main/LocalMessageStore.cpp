@@ -20,7 +20,8 @@ bool LocalMessageStore::OpenForOperator(int userId) {
     const bool missing = !std::filesystem::exists(std::filesystem::path(path));
     if (missing && !CUserDatabase::CreateDatabase(userId)) return false;
     if (!database.Open((L"Provider=Microsoft.JET.OLEDB.4.0;Data source=\"" + path + L"\"").c_str())) return false;
-    if (missing) database.CreateTables();
+    // A file that lost tables (damaged, or written by another program) gets them back.
+    database.CreateTables();
     RobotKnowledge::PrepareLookups();
     // What the operator said to whom is nobody else's to read.
     sys::PrivateFolder::Secure(std::filesystem::path(path).parent_path());
@@ -31,22 +32,15 @@ std::wstring LocalMessageStore::DatabasePath(int userId) {
     return sys::Utf8::ToWide(CUtility::Instance()->GetFullPath("%d\\userdata.dat", userId));
 }
 
+// Through the prepared command, as every other write: one the database
+// refuses is dropped (its notice is already out) and logged.
 void LocalMessageStore::AddLeaveWord(const std::vector<std::wstring>& fields) {
     if (fields.size() != kLeaveWordFields || HasLeaveWord(fields)) return;
-    try {
-        _RecordsetPtr rows;
-        if (!CUserDatabase::Instance()->Query(rows, "SELECT * FROM LeaveWord")) return;
-        rows->AddNew();
-        rows->PutCollect(L"Lwdate", _variant_t::Date(fields[0]));
-        rows->PutCollect(L"Lwname", fields[1]);
-        rows->PutCollect(L"Email", fields[2]);
-        rows->PutCollect(L"Tel", fields[3]);
-        rows->PutCollect(L"Content", fields[4]);
-        rows->PutCollect(L"State", 1);
-        rows->Update();
-    } catch (const _com_error&) {
-        // A leave-word the database refuses is dropped; its notice is already out.
-    }
+    if (!CUserDatabase::Instance()->PrepareCommand(
+            "INSERT INTO LeaveWord(Lwdate,Lwname,Email,Tel,[Content],State) VALUES(?,?,?,?,?,1)"))
+        return;
+    BindLeaveWord(fields);
+    CUserDatabase::Instance()->ExecuteCommand();
 }
 
 bool LocalMessageStore::AddStoredBulletin(const std::wstring& senderId, const std::wstring& time,

@@ -22,7 +22,7 @@ public:
     // The database file of the operator, as a full path.
     static std::wstring DatabasePath(int userId);
 
-    // Fields: date, name, e-mail, telephone, content. Failures are dropped.
+    // Fields: date, name, e-mail, telephone, content. Failures are logged and dropped.
     static void AddLeaveWord(const std::vector<std::wstring>& fields);
     // Every row that holds exactly these fields goes; false when the
     // database refused.

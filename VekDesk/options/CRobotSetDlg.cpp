@@ -1,6 +1,7 @@
 #include "options/CRobotSetDlg.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "WideText.h"
 #include "chat/RobotKnowledge.h"
 #include "common/CTextInfo.h"
+#include "common/CUserDatabase.h"
 #include "common/PayloadText.h"
 #include "common/TemplateControls.h"
 #include "main/VekDeskMessages.h"
@@ -45,19 +47,16 @@ const bool registeredCRobotSetDlg = OptionsPage::RegisterTemplate(
      RobotSetButton(CRobotSetDlg::IDC_EXIT, T::At(350, 397, 72, 26))},
     false);
 
-// What the import added and what it left out.
-CString ImportReport(const KnowledgeFile::Counts& counts) {
-    const std::wstring report = L"新增问题" + std::to_wstring(counts.questions) + L"个，答案" +
-                                std::to_wstring(counts.answers) + L"个；跳过" + std::to_wstring(counts.skipped) + L"条。";
-    return CTextInfo::Text(CTextInfo::MT0049) + CString(report.c_str());
-}
-
 bool EndsWithDat(const std::wstring& path) { return path.size() >= 4 && path.compare(path.size() - 4, 4, L".dat") == 0; }
 
 bool Exists(const std::wstring& path) {
     std::error_code ignored;
     return std::filesystem::exists(WideText::ToUtf8(path), ignored);
 }
+
+// The operator's own database, however the path spells it: exporting onto
+// it would replace it, importing it would merge it into itself.
+bool IsOwnDatabase(const std::wstring& path) { return CUserDatabase::Instance()->HoldsFile(path); }
 
 // The file the dialog chose; empty when cancelled.
 std::wstring ChosenFile(BOOL open, CWnd* parent) {
@@ -194,6 +193,8 @@ void CRobotSetDlg::ExportBase() {
     std::wstring path = ChosenFile(FALSE, this);
     if (path.empty()) return;
     if (!EndsWithDat(path)) path += L".dat";
+    if (IsOwnDatabase(path))
+        return static_cast<void>(ShowMessage(CTextInfo::Instance()->FillHexCode(CTextInfo::MT1003, EBUSY)));
     if (Exists(path)) {
         if (ShowMessage(CTextInfo::Text(CTextInfo::MT0051), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
         std::error_code removed;
@@ -208,10 +209,10 @@ void CRobotSetDlg::ImportBase() {
     const std::wstring path = ChosenFile(TRUE, this);
     if (path.empty()) return;
     if (!Exists(path)) return static_cast<void>(ShowMessage(CTextInfo::Text(CTextInfo::MT0046)));
-    KnowledgeFile::Counts counts;
-    switch (KnowledgeFile::Import(path, counts)) {
+    if (IsOwnDatabase(path)) return static_cast<void>(ShowMessage(CTextInfo::Text(CTextInfo::MT0050)));
+    switch (KnowledgeFile::Import(path)) {
         case KnowledgeFile::ImportResult::CannotOpen: ShowMessage(CTextInfo::Text(CTextInfo::MT0047)); break;
         case KnowledgeFile::ImportResult::NotKnowledge: ShowMessage(CTextInfo::Text(CTextInfo::MT0050)); break;
-        case KnowledgeFile::ImportResult::Imported: ShowMessage(ImportReport(counts)); break;
+        case KnowledgeFile::ImportResult::Imported: ShowMessage(CTextInfo::Text(CTextInfo::MT0049)); break;
     }
 }

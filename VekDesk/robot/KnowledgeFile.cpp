@@ -114,7 +114,7 @@ bool KnowledgeFile::CopyKnowledge(CUserDatabase& target) {
 
 // ---------------------------------------------------------------- import
 
-KnowledgeFile::ImportResult KnowledgeFile::Import(const std::wstring& path, Counts& counts) {
+KnowledgeFile::ImportResult KnowledgeFile::Import(const std::wstring& path) {
     CUserDatabase file;
     if (!file.Open((ConnectionTo(path) + L";Mode=Read").c_str())) return ImportResult::CannotOpen;
     _RecordsetPtr groups;
@@ -127,10 +127,10 @@ KnowledgeFile::ImportResult KnowledgeFile::Import(const std::wstring& path, Coun
         const _variant_t group = groups->GetCollect(L"GId");
         if (group.IsNull() || !LocalGroup(CUserDatabase::StoredTextOf(groups->GetCollect(L"GName")), local)) continue;
         const int fileGroup = static_cast<int>(static_cast<long>(group));
-        ImportGroupPairs(fileGroup, static_cast<int>(local), &file, counts);
+        ImportGroupPairs(fileGroup, static_cast<int>(local), &file);
     }
     const int learned = RobotKnowledge::LEARNED_GROUP;
-    ImportGroupPairs(learned, learned, &file, counts);
+    ImportGroupPairs(learned, learned, &file);
     file.Close();
     return ImportResult::Imported;
 }
@@ -164,7 +164,7 @@ bool KnowledgeFile::LocalGroup(const std::wstring& name, long& local) {
     return database.ExecuteCommand() == 1;
 }
 
-void KnowledgeFile::ImportGroupPairs(const int& fileGroup, int localGroup, CUserDatabase* file, Counts& counts) {
+void KnowledgeFile::ImportGroupPairs(const int& fileGroup, int localGroup, CUserDatabase* file) {
     _RecordsetPtr pairs;
     if (!file->Query(pairs,
                      "SELECT Problem,ProblemSpell,p.GId AS QG,Answer FROM Problem p,Answer a WHERE p.PId=a.PId and "
@@ -187,12 +187,6 @@ void KnowledgeFile::ImportGroupPairs(const int& fileGroup, int localGroup, CUser
         long target = -1;
         if (usable && !known) target = RobotKnowledge::NewQuestion(question, spell, questionGroup);
         if (usable && shared) target = known->id;
-        if (usable && !known && target != -1) ++counts.questions;
-        if (target != -1 && RobotKnowledge::AddAnswerOnce(target, answer, localGroup,
-                                                          RobotKnowledge::Duplicates::SameGroup) ==
-                                RobotKnowledge::Outcome::Added)
-            ++counts.answers;
-        else
-            ++counts.skipped;
+        if (target != -1) RobotKnowledge::AddAnswerOnce(target, answer, localGroup, RobotKnowledge::Duplicates::SameGroup);
     }
 }

@@ -15,20 +15,14 @@ public:
     static int Export(const std::wstring& path);
 
     enum class ImportResult { Imported, CannotOpen, NotKnowledge };
-    struct Counts {
-        int questions = 0;
-        int answers = 0;
-        // Pairs already known, kept apart by the merge rules or unreadable.
-        int skipped = 0;
-    };
     // Adds the file's new questions with their answers, and its answers to
     // questions both sides learned automatically.
-    static ImportResult Import(const std::wstring& path, Counts& counts);
+    static ImportResult Import(const std::wstring& path);
 
 private:
     static bool CopyKnowledge(CUserDatabase& target);
     static bool HasKnowledgeColumns(CUserDatabase& file);
     // The operator's number of a group of the file, made when new.
     static bool LocalGroup(const std::wstring& name, long& local);
-    static void ImportGroupPairs(const int& fileGroup, int localGroup, CUserDatabase* file, Counts& counts);
+    static void ImportGroupPairs(const int& fileGroup, int localGroup, CUserDatabase* file);
 };

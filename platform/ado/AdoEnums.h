@@ -37,4 +37,6 @@ enum AdoErrorCode : unsigned {
     adErrObjectClosed = 0x800A0E78u,
     adErrNullPointer = 0x80004003u,
     adErrProviderNotFound = 0x800A0E7Au,
+    // Another program holds a lock on the file for longer than a statement waits.
+    adErrResourceLocked = 0x800A0E92u,
 };

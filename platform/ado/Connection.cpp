@@ -18,6 +18,9 @@ constexpr const wchar_t* kConnectionSource = L"ADODB.Connection";
 // (made with a format) are many, and the bounds keep them from piling up.
 constexpr std::size_t kKeptStatements = 128;
 constexpr std::size_t kKeptTranslations = 512;
+// Another program may read the file at any time (a backup, a database
+// browser): a statement waits this long for its lock before it fails.
+constexpr int kLockWaitMs = 3000;
 
 // Jet's `last` aggregate: the value of the last row that the group visits.
 void LastStep(sqlite3_context* context, int, sqlite3_value** values) {
@@ -60,6 +63,7 @@ void Connection::Open(const std::wstring& connectionString, const std::wstring&,
         throw _com_error(adErrProviderNotFound, L"Provider cannot be found.", kConnectionSource);
     if (parsed.DataSource().empty()) throw _com_error(adErrGeneric, L"No data source is named.", kConnectionSource);
     OpenFile(WideText::ToUtf8(parsed.DataSource()), parsed.ReadOnly());
+    connectionString_ = connectionString;
 }
 
 void Connection::OpenFile(const std::string& path, bool readOnly) {
@@ -75,6 +79,7 @@ void Connection::OpenFile(const std::string& path, bool readOnly) {
     db_ = db;
     try {
         sqlite3_extended_result_codes(db_, 0);
+        sqlite3_busy_timeout(db_, kLockWaitMs);
         sqlite3_create_function_v2(db_, "last", 1, SQLITE_UTF8, nullptr, nullptr, LastStep, LastFinal, nullptr);
         LearnTextColumns();  // also proves that the file is a database
     } catch (const _com_error& error) {
@@ -86,6 +91,7 @@ void Connection::OpenFile(const std::string& path, bool readOnly) {
 }
 
 void Connection::Close() {
+    connectionString_.clear();
     statements_.Clear();
     translations_.clear();
     sqlite3_close_v2(db_);

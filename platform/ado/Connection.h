@@ -25,6 +25,8 @@ public:
               const std::wstring& password = L"", long options = adOptionUnspecified);
     void Close();
     long GetState() const { return db_ ? adStateOpen : adStateClosed; }
+    // The string the open connection was opened with; empty when closed.
+    const std::wstring& GetConnectionString() const { return connectionString_; }
 
     // Runs one Jet statement. Rows come back as a read-only recordset;
     // otherwise the recordset is closed. recordsAffected gets the changed row
@@ -47,6 +49,7 @@ private:
     void LearnTextColumns();
 
     sqlite3* db_ = nullptr;
+    std::wstring connectionString_;
     JetSqlTranslator translator_;
     mutable std::unordered_map<std::wstring, std::string> translations_;
     StatementCache statements_;

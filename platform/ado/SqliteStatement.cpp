@@ -19,10 +19,16 @@ bool OnlyBlanksAndSemicolons(const char* tail) {
     return true;
 }
 
+std::uint32_t HresultOf(int code) {
+    if (code == SQLITE_ERROR) return adErrCommandText;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return adErrResourceLocked;
+    return adErrGeneric;
+}
+
 }  // namespace
 
 void SqliteStatement::ThrowError(sqlite3* db, int code) {
-    const std::uint32_t hresult = code == SQLITE_ERROR ? adErrCommandText : adErrGeneric;
+    const std::uint32_t hresult = HresultOf(code);
     throw _com_error(hresult, WideText::FromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)), L"SQLite");
 }
 

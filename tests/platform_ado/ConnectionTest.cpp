@@ -1,5 +1,6 @@
 #include "AdoDatabase.h"
 #include "ConnectionString.h"
+#include "ForeignReader.h"
 #include "TestProgramFolder.h"
 #include "WideText.h"
 
@@ -75,6 +76,41 @@ TEST(Connection, ModeReadOpensForReadingOnly) {
     reader->Open(JetString(db.file) + L";Mode=Read", L"", L"", adOptionUnspecified);
     EXPECT_EQ(static_cast<long>(reader->Execute(L"SELECT count(*) FROM t", nullptr)->GetCollect(0L)), 1);
     EXPECT_THROW(reader->Execute(L"INSERT INTO t(a) VALUES(2)", nullptr), _com_error);
+}
+
+// Another program reading the file: a write waits for it to finish, and
+// one it keeps out for too long fails as locked, not as some other error.
+TEST(Connection, WriteWaitsForAnotherProgramReadingTheFile) {
+    AdoDatabase db;
+    db.Run(L"CREATE TABLE t(a INTEGER)");
+    {
+        const ReaderForAWhile reader(db.file, std::chrono::milliseconds(500));
+        ASSERT_TRUE(reader.Held());
+        EXPECT_EQ(db.Run(L"INSERT INTO t(a) VALUES(1)"), 1);
+    }
+    EXPECT_EQ(static_cast<long>(db.Scalar(L"SELECT count(*) FROM t")), 1);
+}
+
+TEST(Connection, WriteKeptOutLongerThanItWaitsFailsAsLocked) {
+    AdoDatabase db;
+    db.Run(L"CREATE TABLE t(a INTEGER)");
+    ForeignReader reader(db.file);
+    ASSERT_TRUE(reader.Holds());
+    try {
+        db.Run(L"INSERT INTO t(a) VALUES(1)");
+        ADD_FAILURE() << "written under another program's lock";
+    } catch (const _com_error& error) {
+        EXPECT_EQ(error.Error(), adErrResourceLocked) << WideText::ToUtf8(error.Description());
+    }
+    reader.End();
+    EXPECT_EQ(db.Run(L"INSERT INTO t(a) VALUES(1)"), 1);
+}
+
+TEST(Connection, KnowsTheStringItWasOpenedWith) {
+    AdoDatabase db;
+    EXPECT_EQ(db.connection->GetConnectionString(), JetString(db.file));
+    db.connection->Close();
+    EXPECT_EQ(db.connection->GetConnectionString(), L"");
 }
 
 }  // namespace

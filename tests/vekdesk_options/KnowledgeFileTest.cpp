@@ -118,15 +118,13 @@ TEST_F(KnowledgeFileTest, ImportMergesIntoAnotherOperatorsKnowledge) {
     SwitchTo(kOtherId);
     RobotKnowledge::Learn(L"delivery time", L"by post");
     ASSERT_EQ(RobotKnowledge::Teach(L"opening hours", L"always"), RobotKnowledge::Outcome::Added);
-    EXPECT_EQ(Click(CRobotSetDlg::IDC_IMPORT, file),
-              std::vector<CString>{L"导入成功！新增问题1个，答案2个；跳过1条。"});
+    EXPECT_EQ(Click(CRobotSetDlg::IDC_IMPORT, file), std::vector<CString>{L"导入成功！"});
     EXPECT_EQ(RobotKnowledge::AnswersFor(RobotKnowledge::KeyOf(L"价格多少")), std::vector<std::wstring>{L"100元"});
     EXPECT_EQ(RobotKnowledge::AnswersFor(L"delivery time?").size(), 2u);
     EXPECT_EQ(RobotKnowledge::AnswersFor(L"opening hours?"), std::vector<std::wstring>{L"always"})
         << "the operator's own question is left as it is";
     // Twice: nothing more.
-    EXPECT_EQ(Click(CRobotSetDlg::IDC_IMPORT, file),
-              std::vector<CString>{L"导入成功！新增问题0个，答案0个；跳过3条。"});
+    EXPECT_EQ(Click(CRobotSetDlg::IDC_IMPORT, file), std::vector<CString>{L"导入成功！"});
     EXPECT_EQ(Count("Problem"), 3);
     EXPECT_EQ(Count("Answer"), 4);
 }
@@ -149,6 +147,30 @@ TEST_F(KnowledgeFileTest, DamagedOrForeignFilesAreRefused) {
     EXPECT_EQ(Click(CRobotSetDlg::IDC_IMPORT, foreign), std::vector<CString>{L"导入失败！"});
     EXPECT_EQ(Count("Problem"), 0);
     EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(ownDatabase)), ownSize);
+}
+
+// The operator's own database, however the chosen path names it, is neither
+// replaced by an export nor merged into itself; it keeps all it holds.
+TEST_F(KnowledgeFileTest, TheOpenDatabaseIsNeitherExportedOntoNorImported) {
+    AddPrivateData();
+    ASSERT_EQ(RobotKnowledge::Teach(L"价格", L"100元"), RobotKnowledge::Outcome::Added);
+    const std::filesystem::path own = LocalMessageStore::DatabasePath(kOwnId);
+    const std::filesystem::path link = folder / "own.dat";
+    std::filesystem::create_symlink(own, link);
+    const std::filesystem::path spellings[] = {own, own.parent_path() / ".." / own.parent_path().filename() / own.filename(),
+                                               link};
+    CMsgDlg::AnswerEvery(IDYES);
+    for (const std::filesystem::path& spelling : spellings) {
+        EXPECT_EQ(Click(CRobotSetDlg::IDC_EXPORT, spelling, {}), std::vector<CString>{L"导出失败，Error code：0x    10"})
+            << spelling;
+        EXPECT_EQ(Click(CRobotSetDlg::IDC_IMPORT, spelling, {}), std::vector<CString>{L"导入失败！"}) << spelling;
+    }
+    CMsgDlg::AnswerEvery(std::nullopt);
+    EXPECT_EQ(Tables(own),
+              (std::vector<std::string>{"Answer", "Bulletin", "Chat", "Group", "LeaveWord", "Phrase", "Problem"}));
+    EXPECT_NE(Bytes(own).find(kChatText), std::string::npos);
+    EXPECT_EQ(Count("Problem"), 1);
+    EXPECT_EQ(Count("Answer"), 1);
 }
 
 // The merge rules, file and operator's database made from a table: group
@@ -211,8 +233,7 @@ TEST_P(KnowledgeMergeTest, MergesByTheRules) {
         Fill(file, merge.fileGroups, merge.filePairs);
         file.Close();
     }
-    KnowledgeFile::Counts counts;
-    ASSERT_EQ(KnowledgeFile::Import(path.wstring(), counts), KnowledgeFile::ImportResult::Imported);
+    ASSERT_EQ(KnowledgeFile::Import(path.wstring()), KnowledgeFile::ImportResult::Imported);
     EXPECT_EQ(KnowledgePairs(), merge.merged);
 }
 
