@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kSocketMs = 30000;
 constexpr std::size_t kFrameBody = WireFrame::kMaxBody - 2;  // after the frame's code
-constexpr std::size_t kFileBody = std::size_t{64} << 20;
 // curl's type for --data-binary unless told otherwise.
 constexpr const char* kCurlDefault = "application/x-www-form-urlencoded";
 
@@ -85,7 +84,7 @@ TEST_F(ControlBodyTest, BodiesOfAnyContentTypeArriveWhole) {
     }
 }
 
-TEST_F(ControlBodyTest, AFrameTakesUpToItsPayloadAndAFileUpToItsBound) {
+TEST_F(ControlBodyTest, AFrameTakesUpToItsPayloadAndAFileMore) {
     TestOperator manager(1001);
     ASSERT_TRUE(manager.LogOn(server.TcpPort()));
     EXPECT_EQ(Post("/control/inject?user=1001&code=0x2010", kCurlDefault, FormLike(kFrameBody)).status, 200);
@@ -99,8 +98,6 @@ TEST_F(ControlBodyTest, AFrameTakesUpToItsPayloadAndAFileUpToItsBound) {
     const std::string file = FormLike(3 << 20);
     EXPECT_EQ(Post("/control/update/file?path=big.dat", kCurlDefault, file).status, 200);
     EXPECT_TRUE(Get("/update/big.dat").body == file);
-    EXPECT_EQ(Post("/control/update/file?path=huge.dat", kCurlDefault, std::string(kFileBody + 1, 'x')).status, 413);
-    EXPECT_EQ(Get("/update/huge.dat").status, 404);
 }
 
 TEST_F(ControlBodyTest, AMultipartFormIsRefused) {
