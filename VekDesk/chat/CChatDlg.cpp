@@ -16,6 +16,7 @@
 #include "CInfoMgr.h"
 #include "CMsgProc.h"
 #include "common/CHtmlDlg.h"
+#include "common/PageBridge.h"
 #include "common/CTextInfo.h"
 #include "common/ShowSkinMessageBox.h"
 #include "CUtility.h"
@@ -144,7 +145,7 @@ BOOL CChatDlg::OnInitDialog() {
     InitMemberList();
     InitRichEdits();
     CreateTalk();
-    m_htmlInfo.CreateFromStatic(IDC_INFO_BROWSER, this);
+    PageBridge::CreateBrowser(m_htmlInfo, IDC_INFO_BROWSER, this);
     CreatePanels();
     RegisterCaptureHotKey();
     if (m_pPeer) InitInfoPanel();

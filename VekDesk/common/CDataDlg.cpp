@@ -1,6 +1,7 @@
 #include "common/CDataDlg.h"
 
 #include "CBrush.h"
+#include "common/PageBridge.h"
 #include "CPaintDC.h"
 
 namespace {
@@ -40,7 +41,7 @@ BOOL CDataDlg::OnInitDialog() {
         label->SetFont(&m_font);
     LoadAnimation();
     PageErrorView::Show(m_errorLabel, m_refreshButton, SW_HIDE);
-    m_browser.CreateFromStatic(IDC_BROWSER, this);
+    PageBridge::CreateBrowser(m_browser, IDC_BROWSER, this);
     m_browser.ShowWindow(SW_HIDE);
     SetTimer(TIMER_SCRIPT_DIALOG, 100);
     Layout();

@@ -2,6 +2,7 @@
 
 #include "common/CaptionHitTest.h"
 #include "common/DialogButtons.h"
+#include "common/PageBridge.h"
 #include "CPaintDC.h"
 
 namespace {
@@ -58,7 +59,7 @@ BOOL CHtmlDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(m_caption);
     SetWindowPos(nullptr, 0, 0, m_width, m_height, SWP_NOMOVE | SWP_NOZORDER);
-    m_browser.CreateFromStatic(IDC_BROWSER, this);
+    PageBridge::CreateBrowser(m_browser, IDC_BROWSER, this);
     const CRect browser = BrowserRect();
     m_browser.MoveWindow(&browser);
     CRect client;

@@ -202,11 +202,12 @@ HRESULT CMainWindowDlg::OpenViewChat2KnowBaseWin(LONG knowledgeId) {
     return S_OK;
 }
 
-// The page that asks is in the pop-up in front; a window in front that is
-// not one of the knowledge pop-ups is left alone.
+// The page that asks is in the pop-up in front, whichever window opened it
+// (this one, a chat page, the record manager). A window in front that is no
+// page pop-up, this one above all, is left alone.
 HRESULT CMainWindowDlg::CloseChat2KnowBaseWin() {
     const HWND front = ::GetForegroundWindow();
-    if (front && (front == editorPopup_ || front == viewPopup_)) ::SendMessage(front, WM_CLOSE, 0, 0);
+    if (front && dynamic_cast<CHtmlDlg*>(CWnd::FromHandlePermanent(front))) ::SendMessage(front, WM_CLOSE, 0, 0);
     return S_OK;
 }
 

@@ -13,7 +13,6 @@
 #include "CRgn.h"
 #include "CUtility.h"
 #include "main/DeskLayout.h"
-#include "main/PageBridge.h"
 #include "main/VekDeskDlg.h"
 #include "WebAddress.h"
 #include "WinApi.h"
@@ -123,8 +122,6 @@ void VekDeskDlg::CreateBrowserPanes(const DeskLayout& layout) {
         if (!row.addressKey) continue;
         auto pane = std::make_unique<CDataDlg>(this);
         pane->Create(CDataDlg::IDD, this);
-        // The pane's server pages call the window back through the bridge.
-        if (comm_) PageBridge::ExposeTo(pane->m_browser);
         PlaceWindow(pane.get(), layout.BrowserPane());
         pane->ShowWindow(SW_HIDE);
         AddTabPane(row.tabId, pane.get(), WebAddress::FromClientIni(row.addressKey, {OwnUserId(), password}));

@@ -5,6 +5,7 @@
 #include "CInfoMgr.h"
 #include "common/CaptionHitTest.h"
 #include "common/CHtmlDlg.h"
+#include "common/PageBridge.h"
 #include "common/CTextInfo.h"
 #include "common/CUserDatabase.h"
 #include "common/ShowSkinMessageBox.h"
@@ -93,7 +94,7 @@ BOOL CChatManagerDlg::OnInitDialog() {
     SetWindowText(L"聊天记录");
     SetWindowPos(nullptr, 0, 0, kChatManagerWidth, kChatManagerHeight, SWP_NOMOVE | SWP_NOZORDER);
     for (CWnd* child : GetChildren()) child->SetFont(&CInfoMgr::Instance()->Font);
-    m_htmlPage.CreateFromStatic(IDC_PAGE_VIEW, this);
+    PageBridge::CreateBrowser(m_htmlPage, IDC_PAGE_VIEW, this);
     m_htmlPage.ShowWindow(SW_HIDE);
     SkinControls();
     LayoutControls();

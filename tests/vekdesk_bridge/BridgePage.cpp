@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "EventWait.h"
-#include "main/PageBridge.h"
+#include "common/PageBridge.h"
 #include "TestProgramFolder.h"
 
 namespace {

@@ -4,55 +4,33 @@
 // the client ini names.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QUrlQuery>
-#include <QWebEngineView>
-#include <QWidget>
 #include <fstream>
 
-#include "BridgePage.h"
 #include "chat/UploadBuffer.h"
 #include "CInfoMgr.h"
 #include "CMsg.h"
 #include "CMsgProc.h"
 #include "common/CHtmlDlg.h"
-#include "common/CUserDatabase.h"
 #include "conversations/CIntegratedDlg.h"
 #include "CUtility.h"
 #include "EventWait.h"
 #include "FrameBytes.h"
 #include "IniFile.h"
+#include "LoggedOnPages.h"
 #include "main/VekDeskDlg.h"
 #include "main/VekDeskMessages.h"
-#include "MessageLoop.h"
 #include "MsgCodes.h"
+#include "PagePopups.h"
 #include "SystemMessageBox.h"
 #include "TestChatPane.h"
-#include "TestOperator.h"
 #include "TestProgramFolder.h"
-#include "VekCommonModule.h"
 
 namespace {
-
-constexpr int kOwnId = 1001;
 
 std::string Gbk(const wchar_t* text) { return CUtility::Instance()->WToC(text); }
 
 QString Quoted(const wchar_t* text) { return "\"" + QString::fromWCharArray(text) + "\""; }
-
-// The shown page pop-ups with that caption.
-std::vector<CHtmlDlg*> Popups(const wchar_t* caption) {
-    std::vector<CHtmlDlg*> found;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* popup = dynamic_cast<CHtmlDlg*>(MessageLoop::WindowOf(widget));
-        if (popup && widget->isVisible() && widget->windowTitle() == QString::fromWCharArray(caption))
-            found.push_back(popup);
-    }
-    return found;
-}
-
-// The address a pop-up was sent to, as the browser took it.
-QUrl AddressOf(CHtmlDlg* popup) { return popup->m_browser.View()->url(); }
 
 // A window on the bus that records what it sees.
 class BusProbe : public CMsg {
@@ -66,15 +44,10 @@ public:
     std::vector<std::pair<UINT, WPARAM>> seen;
 };
 
-class PageCallsTest : public testing::Test {
+class PageCallsTest : public LoggedOnPagesTest {
 protected:
     void SetUp() override {
-        CInfoMgr::Instance()->SetLogonInfo(kOwnId, "", false);
-        ASSERT_TRUE(host_.CreateEx(0, nullptr, L"host", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
-        RegisterVekCommon();
-        ASSERT_TRUE(page_.Start());
-        NamePopupPages();
-        ASSERT_TRUE(link_.LogOn(page_.Server().TcpPort()));
+        ASSERT_NO_FATAL_FAILURE(LoggedOnPagesTest::SetUp());
         window_ = new VekDeskDlg(nullptr, &link_.Link());
         window_->SetMainpWnd(&host_);
         ASSERT_TRUE(window_->Create(VekDeskDlg::IDD));
@@ -86,19 +59,15 @@ protected:
         page_.Server().Received(kOwnId);  // what the logon and the start sent
     }
     void TearDown() override {
-        for (const wchar_t* caption : {L"添加/修改 客户信息", L"上传编辑器", L"查看"})
-            for (CHtmlDlg* popup : Popups(caption)) popup->DestroyWindow();
+        PagePopups::CloseAll({L"添加/修改 客户信息", L"上传编辑器", L"查看"});
         if (IsWindow(windowHandle_)) {
             Area()->GetTabStrip().RemoveAll();
             window_->DestroyWindow();
         }
-        CMsgProc::Release();
-        CUserDatabase::Release();
-        CInfoMgr::Release();
-        host_.DestroyWindow();
+        LoggedOnPagesTest::TearDown();
     }
 
-    void NamePopupPages() {
+    void NamePages() override {
         const std::string server = "http://127.0.0.1:" + std::to_string(page_.Server().HttpPort());
         std::ofstream(TestProgramFolder::Path() / "VekClient.ini")
             << "[Web]\r\nCrmUrl=" << server << "/crm.html?uid=%d&pwd=%s\r\n"
@@ -106,23 +75,7 @@ protected:
             << "SeeTerm=" << server << "/kb/view.html?uid=%d&pwd=%s&kbid=%d\r\n"
             << "CreateTerm=" << server << "/kb/create.html?uid=%d&pwd=%s\r\n";
     }
-    CIntegratedDlg* Area() const {
-        for (CWnd* child : window_->GetChildren())
-            if (auto* area = dynamic_cast<CIntegratedDlg*>(child)) return area;
-        return nullptr;
-    }
-    // The frames with `code` the server got from the operator until `count`
-    // of them came; what came when fewer did in time.
-    std::vector<std::string> SentFrames(std::int16_t code, std::size_t count) {
-        EventWait::Until([&] {
-            for (const VekServerProcess::Frame& frame : page_.Server().Received(kOwnId))
-                if (frame.code == code) sent_.push_back(frame.payload);
-            return sent_.size() >= count;
-        });
-        std::vector<std::string> frames;
-        frames.swap(sent_);
-        return frames;
-    }
+    CIntegratedDlg* Area() const { return AreaOf(*window_); }
     // After a call that must send nothing: the server got no frame with
     // `code` while a later marker frame came through.
     bool NothingSent(std::int16_t code) {
@@ -147,13 +100,9 @@ protected:
         return frame;
     }
 
-    CWnd host_;
-    BridgePage page_;
-    TestOperator link_{kOwnId};
     VekDeskDlg* window_ = nullptr;
     HWND windowHandle_ = nullptr;
     PaneJournal panes_;
-    std::vector<std::string> sent_;
 };
 
 // ------------------------------------------------------ supervise and join
@@ -225,18 +174,18 @@ TEST_F(PageCallsTest, InterruptCarriesTheWebIdAsA32BitValue) {
 
 TEST_F(PageCallsTest, RevisePopupOpensOnceOnTheVisitorsPage) {
     ASSERT_EQ(page_.Call("ReviseVisitorInfo(\"VKEY-1\")"), S_OK);
-    ASSERT_TRUE(EventWait::Until([] { return Popups(L"添加/修改 客户信息").size() == 1; }));
-    CHtmlDlg* popup = Popups(L"添加/修改 客户信息")[0];
+    ASSERT_TRUE(EventWait::Until([] { return PagePopups::Shown(L"添加/修改 客户信息").size() == 1; }));
+    CHtmlDlg* popup = PagePopups::Shown(L"添加/修改 客户信息")[0];
     CRect place;
     popup->GetWindowRect(&place);
     EXPECT_EQ(place.Size(), CSize(750, 499));
-    ASSERT_TRUE(EventWait::Until([&] { return AddressOf(popup).path() == "/visitor/change.html"; }));
-    const QUrlQuery query(AddressOf(popup));
+    ASSERT_TRUE(EventWait::Until([&] { return PagePopups::AddressOf(popup).path() == "/visitor/change.html"; }));
+    const QUrlQuery query(PagePopups::AddressOf(popup));
     EXPECT_EQ(query.queryItemValue("webid"), "VKEY-1");
     EXPECT_EQ(query.queryItemValue("uid"), "1001");
 
     ASSERT_EQ(page_.Call("ReviseVisitorInfo(\"VKEY-2\")"), S_OK);
-    EXPECT_EQ(Popups(L"添加/修改 客户信息").size(), 1u);
+    EXPECT_EQ(PagePopups::Shown(L"添加/修改 客户信息").size(), 1u);
 }
 
 // The pop-up's template may leave the random number out; one that asks for
@@ -260,12 +209,12 @@ TEST_F(PageCallsTest, RevisePopupOpensOnlyFromATemplateThatFits) {
             .WriteA("Web", "ChangeInfoUrl", server + "/visitor/change.html?" + c.query);
         ASSERT_EQ(page_.Call("ReviseVisitorInfo(\"VKEY-1\")"), S_OK);
         if (!c.opens) {
-            EXPECT_TRUE(Popups(L"添加/修改 客户信息").empty());
+            EXPECT_TRUE(PagePopups::Shown(L"添加/修改 客户信息").empty());
             continue;
         }
-        ASSERT_TRUE(EventWait::Until([] { return Popups(L"添加/修改 客户信息").size() == 1; }));
-        CHtmlDlg* popup = Popups(L"添加/修改 客户信息")[0];
-        EXPECT_TRUE(EventWait::Until([&] { return QUrlQuery(AddressOf(popup)).queryItemValue("webid") == "VKEY-1"; }));
+        ASSERT_TRUE(EventWait::Until([] { return PagePopups::Shown(L"添加/修改 客户信息").size() == 1; }));
+        CHtmlDlg* popup = PagePopups::Shown(L"添加/修改 客户信息")[0];
+        EXPECT_TRUE(EventWait::Until([&] { return QUrlQuery(PagePopups::AddressOf(popup)).queryItemValue("webid") == "VKEY-1"; }));
         popup->DestroyWindow();
     }
 }
@@ -277,14 +226,14 @@ TEST_F(PageCallsTest, RevisedNameRenamesAKnownVisitorAndClosesThePopup) {
     visitor->state = 1;
     CInfoMgr::Instance()->InsertWeb(visitor);
     ASSERT_EQ(page_.Call("ReviseVisitorInfo(\"VKEY-1\")"), S_OK);
-    ASSERT_TRUE(EventWait::Until([] { return Popups(L"添加/修改 客户信息").size() == 1; }));
+    ASSERT_TRUE(EventWait::Until([] { return PagePopups::Shown(L"添加/修改 客户信息").size() == 1; }));
     BusProbe bus;
 
     ASSERT_EQ(page_.Call("RevisedVisitorInfo(\"VKEY-1\", " + Quoted(L"王先生") + ")"), S_OK);
     EXPECT_EQ(visitor->displayName, L"王先生");
     ASSERT_EQ(bus.seen.size(), 1u);
     EXPECT_EQ(bus.seen[0], (std::pair<UINT, WPARAM>{WM_WEB_INFO_REVISED, reinterpret_cast<WPARAM>(visitor)}));
-    EXPECT_TRUE(EventWait::Until([] { return Popups(L"添加/修改 客户信息").empty(); }));
+    EXPECT_TRUE(EventWait::Until([] { return PagePopups::Shown(L"添加/修改 客户信息").empty(); }));
 
     // A visitor the client does not know: nothing travels.
     ASSERT_EQ(page_.Call("RevisedVisitorInfo(\"VKEY-9\", " + Quoted(L"李先生") + ")"), S_OK);
@@ -313,13 +262,13 @@ TEST_F(PageCallsTest, EditorOpensOnceAndTheValuesAPageGaveAreHandedOn) {
                          Quoted(L"内容") + ")";
     ASSERT_EQ(page_.Call(open), S_OK);
     ASSERT_EQ(page_.Call(open), S_OK);
-    ASSERT_TRUE(EventWait::Until([] { return Popups(L"上传编辑器").size() == 1; }));
-    CHtmlDlg* editor = Popups(L"上传编辑器")[0];
+    ASSERT_TRUE(EventWait::Until([] { return PagePopups::Shown(L"上传编辑器").size() == 1; }));
+    CHtmlDlg* editor = PagePopups::Shown(L"上传编辑器")[0];
     CRect place;
     editor->GetWindowRect(&place);
     EXPECT_EQ(place.Size(), CSize(806, 600));
-    ASSERT_TRUE(EventWait::Until([&] { return AddressOf(editor).path() == "/kb/create.html"; }));
-    EXPECT_EQ(QUrlQuery(AddressOf(editor)).queryItemValue("uid"), "1001");
+    ASSERT_TRUE(EventWait::Until([&] { return PagePopups::AddressOf(editor).path() == "/kb/create.html"; }));
+    EXPECT_EQ(QUrlQuery(PagePopups::AddressOf(editor)).queryItemValue("uid"), "1001");
 
     page_.Evaluate("window.kb = null; Comm.Chat2KBLoaded(function (u, f, t, c) { window.kb = [u, f, t, c]; }); true");
     ASSERT_TRUE(page_.WaitFor("window.kb !== null"));
@@ -330,31 +279,31 @@ TEST_F(PageCallsTest, EditorOpensOnceAndTheValuesAPageGaveAreHandedOn) {
 
 TEST_F(PageCallsTest, ViewPopupShowsTheEntryAsked) {
     ASSERT_EQ(page_.Call("OpenViewChat2KnowBaseWin(\"77\")"), S_OK);
-    ASSERT_TRUE(EventWait::Until([] { return Popups(L"查看").size() == 1; }));
-    CHtmlDlg* view = Popups(L"查看")[0];
-    ASSERT_TRUE(EventWait::Until([&] { return AddressOf(view).path() == "/kb/view.html"; }));
-    EXPECT_EQ(QUrlQuery(AddressOf(view)).queryItemValue("kbid"), "77");
+    ASSERT_TRUE(EventWait::Until([] { return PagePopups::Shown(L"查看").size() == 1; }));
+    CHtmlDlg* view = PagePopups::Shown(L"查看")[0];
+    ASSERT_TRUE(EventWait::Until([&] { return PagePopups::AddressOf(view).path() == "/kb/view.html"; }));
+    EXPECT_EQ(QUrlQuery(PagePopups::AddressOf(view)).queryItemValue("kbid"), "77");
 }
 
 // Only a knowledge pop-up in front closes; another window in front stays.
 TEST_F(PageCallsTest, CloseEndsOnlyTheKnowledgePopupInFront) {
     ASSERT_EQ(page_.Call("OpenViewChat2KnowBaseWin(\"77\")"), S_OK);
-    ASSERT_TRUE(EventWait::Until([] { return Popups(L"查看").size() == 1; }));
-    CHtmlDlg* view = Popups(L"查看")[0];
+    ASSERT_TRUE(EventWait::Until([] { return PagePopups::Shown(L"查看").size() == 1; }));
+    CHtmlDlg* view = PagePopups::Shown(L"查看")[0];
 
     window_->SetForegroundWindow();
     ASSERT_TRUE(EventWait::Until([&] { return ::GetForegroundWindow() == windowHandle_; }));
     ASSERT_EQ(page_.Call("CloseChat2KnowBaseWin()"), S_OK);
     EXPECT_TRUE(IsWindow(windowHandle_));
-    EXPECT_EQ(Popups(L"查看").size(), 1u);
+    EXPECT_EQ(PagePopups::Shown(L"查看").size(), 1u);
 
     view->SetForegroundWindow();
     ASSERT_TRUE(EventWait::Until([&] { return ::GetForegroundWindow() == view->m_hWnd; }));
     ASSERT_EQ(page_.Call("CloseChat2KnowBaseWin()"), S_OK);
-    EXPECT_TRUE(EventWait::Until([] { return Popups(L"查看").empty(); }));
+    EXPECT_TRUE(EventWait::Until([] { return PagePopups::Shown(L"查看").empty(); }));
     // Once the pop-up is gone, the next request opens a new one.
     ASSERT_EQ(page_.Call("OpenViewChat2KnowBaseWin(\"78\")"), S_OK);
-    EXPECT_TRUE(EventWait::Until([] { return Popups(L"查看").size() == 1; }));
+    EXPECT_TRUE(EventWait::Until([] { return PagePopups::Shown(L"查看").size() == 1; }));
 }
 
 // ------------------------------------------------------------------ others

@@ -2,12 +2,19 @@
 // assistance come and go: what each tab reads, which one is chosen, what the
 // side panel shows and how wide the display is.
 #include <QString>
+#include <QUrl>
+#include <QUrlQuery>
 #include <string>
 #include <vector>
 
 #include "chat/CSCtrlDlg.h"
 #include "chat/CVideoDlg.h"
 #include "ChatPageFixture.h"
+#include "ChatServerFixture.h"
+#include "CUtility.h"
+#include "EventWait.h"
+#include "IniFile.h"
+#include "TestProgramFolder.h"
 #include "VekTalk.h"
 #include "WindowProbe.h"
 
@@ -155,6 +162,77 @@ TEST_F(ChatSideTabsTest, InformationAndTheCallAreChosenByTheirTabs) {
         EXPECT_EQ(ShownSide(), Side::Video);
         page->DestroyWindow();
     }
+}
+
+// The information pages come from the local server; each template names the
+// values it takes by their place, so a value out of its place or missing
+// shows in the page's address.
+class ChatInfoPagesTest : public ChatServerTest {
+protected:
+    struct Field {
+        const char* name;
+        QString value;  // empty: any decimal number
+    };
+
+    void SetUp() override {
+        ChatServerTest::SetUp();
+        const std::string pages = "http://127.0.0.1:" + std::to_string(server.HttpPort());
+        sys::IniFile ini(TestProgramFolder::Path() / "VekClient.ini");
+        ini.WriteA("Web", "UserInfoUrl", pages + "/user/info.html?uid=%d");
+        ini.WriteA("Web", "VisitorInfoUrl", pages + "/visitor/info.html?key=%s&key2=%s&uid=%d&r=%d");
+        ini.WriteA("Web", "TrackUrl", pages + "/visitor/track.html?comid=%d&key=%s");
+        ini.WriteA("Web", "NotesUrl", pages + "/visitor/notes.html?comid=%d&key=%s&uid=%d&field=%s");
+    }
+    // The browser keeps its connections to the server alive: ending the
+    // server at once spares waiting for them to time out.
+    void TearDown() override {
+        ChatServerTest::TearDown();
+        server.Kill();
+    }
+    // The page the information browser shows once it is the one at `path`.
+    void ExpectShown(const char* path, const std::vector<Field>& fields) {
+        SCOPED_TRACE(path);
+        QUrl shown;
+        ASSERT_TRUE(EventWait::Until([&] {
+            shown = QUrl(QString::fromWCharArray(InfoBrowser().GetLocationURL().GetString()));
+            return shown.path() == path;
+        }, 20000));
+        const QUrlQuery query(shown);
+        ASSERT_EQ(query.queryItems().size(), static_cast<int>(fields.size())) << shown.toString().toStdString();
+        for (const Field& field : fields) {
+            const QString value = query.queryItemValue(field.name, QUrl::FullyDecoded);
+            if (field.value.isEmpty()) {
+                bool number = false;
+                value.toInt(&number);
+                EXPECT_TRUE(number) << field.name << " = " << value.toStdString();
+            } else {
+                EXPECT_EQ(value.toStdString(), field.value.toStdString()) << field.name;
+            }
+        }
+    }
+    CHtmlCtrl& InfoBrowser() const { return *dynamic_cast<CHtmlCtrl*>(page->GetDlgItem(CChatDlg::IDC_INFO_BROWSER)); }
+    void Click(int id) { WindowProbe::LeftClick(page->GetDlgItem(id), 10, 10); }
+    static QString Number(int value) { return QString::number(value); }
+};
+
+TEST_F(ChatInfoPagesTest, AVisitorsPagesTakeHisKeysTheCompanyTheOperatorAndTheRequestInOrder) {
+    strWebInfo* visitor = AddVisitor("V1001", L"1_北京访客");
+    std::strcpy(visitor->secondId, "S-2");
+    visitor->requestField0 = L"http://www.example.com/a?b=1&c=2";
+    ASSERT_TRUE(Open(visitor));
+    const QString company = Number(CUtility::Instance()->GetComId(kOwnId));
+    ExpectShown("/visitor/info.html", {{"key", "V1001"}, {"key2", "S-2"}, {"uid", Number(kOwnId)}, {"r", ""}});
+    Click(CChatDlg::IDC_SIDE_TAB_2);
+    ExpectShown("/visitor/track.html", {{"comid", company}, {"key", "V1001"}});
+    Click(CChatDlg::IDC_SIDE_TAB_3);
+    ExpectShown("/visitor/notes.html",
+                {{"comid", company}, {"key", "V1001"}, {"uid", Number(kOwnId)}, {"field", "http://www.example.com/a?b=1&c=2"}});
+}
+
+TEST_F(ChatInfoPagesTest, AColleaguesPageTakesHisUserId) {
+    ASSERT_TRUE(Open(AddColleague(1004, L"李工")));
+    page->SendMessage(WM_COMMAND, CChatDlg::IDC_PERSONAL_INFO);
+    ExpectShown("/user/info.html", {{"uid", "1004"}});
 }
 
 }  // namespace

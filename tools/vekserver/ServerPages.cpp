@@ -10,7 +10,42 @@ struct Page {
     const char* title;
     // Query parameters shown on the page, with their labels.
     std::vector<std::pair<const char*, const char*>> fields;
+    // What the page does through the bridge: controls and their script.
+    const char* actions = "";
+    // A pop-up's page with a button that closes the pop-up.
+    bool closes = false;
 };
+
+constexpr const char* kCloseButton =
+    "<button id=\"close\" onclick=\"window.Comm && Comm.CloseChat2KnowBaseWin()\">关闭</button>\n";
+
+// The upload editor fetches the conversation the client handed over and
+// shows it: user id, from, to and the conversation itself.
+constexpr const char* kEditorActions = R"page(<table>
+<tr><th>坐席</th><td id="kb-user"></td></tr>
+<tr><th>来自</th><td id="kb-from"></td></tr>
+<tr><th>对方</th><td id="kb-to"></td></tr>
+</table>
+<pre id="kb-content"></pre>
+<script>
+if (window.Comm) Comm.Chat2KBLoaded(function (userId, fromName, toName, content) {
+  document.getElementById("kb-user").textContent = userId;
+  document.getElementById("kb-from").textContent = fromName;
+  document.getElementById("kb-to").textContent = toName;
+  document.getElementById("kb-content").textContent = content;
+  document.body.dataset.excerpt = "shown";
+});
+</script>
+)page";
+
+// The visitor's new name goes back to the client, which closes the pop-up.
+constexpr const char* kChangeActions = R"page(<p><input id="webname" placeholder="访客名称">
+<button id="save" onclick="window.Comm && Comm.RevisedVisitorInfo(document.getElementById('webid').textContent, document.getElementById('webname').value)">保存</button></p>
+)page";
+
+// The visitor's details are changed in the client's pop-up.
+constexpr const char* kVisitorInfoActions = R"page(<p><button id="revise" onclick="window.Comm && Comm.ReviseVisitorInfo(document.getElementById('key').textContent)">修改资料</button></p>
+)page";
 
 const std::array<Page, 17>& Pages() {
     static const std::array<Page, 17> pages = {{
@@ -21,15 +56,15 @@ const std::array<Page, 17>& Pages() {
         {"/sms.html", "短信平台", {{"uid", "坐席工号"}}},
         {"/tel.html", "电话管理", {{"uid", "坐席工号"}}},
         {"/help.html", "帮助文档", {}},
-        {"/visitor/change.html", "添加/修改 客户信息", {{"webid", "访客编号"}, {"uid", "坐席工号"}}},
-        {"/kb/view.html", "查看", {{"uid", "坐席工号"}, {"kbid", "知识编号"}}},
-        {"/kb/create.html", "上传编辑器", {{"uid", "坐席工号"}}},
+        {"/visitor/change.html", "添加/修改 客户信息", {{"webid", "访客编号"}, {"uid", "坐席工号"}}, kChangeActions},
+        {"/kb/view.html", "查看", {{"uid", "坐席工号"}, {"kbid", "知识编号"}}, "", true},
+        {"/kb/create.html", "上传编辑器", {{"uid", "坐席工号"}}, kEditorActions, true},
         {"/kb/search.html", "知识库", {{"uid", "坐席工号"}, {"comid", "公司编号"}, {"page", "页码"}}},
         {"/visitor/list.html", "访客列表", {{"uid", "坐席工号"}, {"comid", "公司编号"}, {"minutes", "时段(分钟)"}}},
         {"/visitor/notes.html", "备注", {{"comid", "公司编号"}, {"key", "访客编号"}, {"uid", "坐席工号"}}},
         {"/visitor/track.html", "足迹", {{"comid", "公司编号"}, {"key", "访客编号"}}},
         {"/user/info.html", "坐席信息", {{"uid", "坐席工号"}}},
-        {"/visitor/info.html", "访客信息", {{"key", "访客编号"}, {"uid", "坐席工号"}}},
+        {"/visitor/info.html", "访客信息", {{"key", "访客编号"}, {"uid", "坐席工号"}}, kVisitorInfoActions},
         {"/kb/terms.html", "我的上传", {{"uid", "坐席工号"}}},
     }};
     return pages;
@@ -99,7 +134,7 @@ std::string PageHtml(const Page& page, const httplib::Request& request) {
            "h1{font-size:16px;color:#3a75d9;border-bottom:1px solid #d2e6f5;padding-bottom:6px}"
            "th{text-align:right;font-weight:normal;color:#777;padding-right:8px}</style>\n" +
            kBridgeScript + "\n</head><body>\n<h1>" + page.title + "</h1>\n<table>\n" + rows +
-           "</table>\n<p>Vek 客服系统 · 本地演示服务器</p>\n</body></html>\n";
+           "</table>\n" + page.actions + (page.closes ? kCloseButton : "") + "<p>Vek 客服系统 · 本地演示服务器</p>\n</body></html>\n";
 }
 
 // A page for trying the bridge: once loaded it calls three Comm methods and
