@@ -411,13 +411,14 @@ void CFileDlg::HoldAsOffer() {
     m_pPage->ShowIncomingOffer(m_strOfferedName);
 }
 
-// A file moved to another file system is copied there and removed here.
+// A file moved to another file system is copied there, over a file the
+// operator chose to replace as rename replaces it, and removed here.
 HRESULT CFileDlg::KeepHeldFile(const wchar_t* path) {
     const std::filesystem::path from = sys::Utf8::FromWide(m_strHeldFile.str());
     const std::filesystem::path to = sys::Utf8::FromWide(path);
     std::error_code error;
     std::filesystem::rename(from, to, error);
-    if (error) std::filesystem::copy_file(from, to, error);
+    if (error) std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
     DropHeldFile();
     if (error) {
         CUtility::Instance()->WriteToLog("CFileDlg: a held file could not be saved where the operator chose");
