@@ -1,22 +1,42 @@
 #include "GatedWebPage.h"
 
+#include <QUuid>
 #include <QWebChannel>
+#include <QWebEngineScriptCollection>
 
-GatedWebPage::GatedWebPage(QObject* parent) : QWebEnginePage(parent) {}
+#include "ChannelGateScripts.h"
+#include "CUtility.h"
 
-void GatedWebPage::Expose(const QString& name, QObject* object, ServerPageOrigins origins) {
-    if (!channel_) channel_ = new QWebChannel(this);
+GatedWebPage::GatedWebPage(QObject* parent)
+    : QWebEnginePage(parent), refusalMark_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+
+void GatedWebPage::Expose(const QString& name, QObject* object, const ServerPageOrigins& origins) {
+    if (!channel_) {
+        channel_ = new QWebChannel(this);
+        setWebChannel(channel_, ChannelGateScripts::kTransportWorld);
+    }
     channel_->registerObject(name, object);
-    origins_ = std::move(origins);
-    AttachChannelFor(url());
+    InstallGate(origins);
 }
 
-bool GatedWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
-    if (isMainFrame) AttachChannelFor(url);
-    return true;
+void GatedWebPage::InstallGate(const ServerPageOrigins& origins) {
+    // The gate's scripts are the page's only ones.
+    QWebEngineScriptCollection& collection = scripts();
+    collection.clear();
+    const QStringList allowed = origins.Addresses();
+    collection.insert(ChannelGateScripts::Relay(allowed, refusalMark_));
+    collection.insert(ChannelGateScripts::PageTransport(allowed));
 }
 
-void GatedWebPage::AttachChannelFor(const QUrl& url) {
-    QWebChannel* allowed = channel_ && origins_.Allows(url) ? channel_ : nullptr;
-    if (webChannel() != allowed) setWebChannel(allowed);
+void GatedWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                            const QString& source) {
+    if (!message.startsWith(refusalMark_ + QLatin1Char(' '))) {
+        QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+        return;
+    }
+    const QString origin = message.mid(refusalMark_.size() + 1);
+    CUtility::Instance()->WriteToLog(
+        (QStringLiteral("Page bridge: a document of %1 called the bridge; it reaches only the server's pages")
+             .arg(origin))
+            .toStdWString());
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The page of the browser control. It lets an object reach page scripts
-// through Qt WebChannel only while the top-level page comes from one of the
-// allowed origins: the channel is attached before each top-level navigation
-// (redirects included) commits, and only when its address is allowed.
-#include <QPointer>
+// The page of the browser control. It shows an object to page scripts
+// through Qt WebChannel, and only to documents of the allowed origins: the
+// channel stays attached for the page's life, and each document decides by
+// its own origin when it is created (ChannelGateScripts). Nothing changes
+// while a navigation runs.
+#include <QString>
 #include <QWebEnginePage>
 
 #include "ServerPageOrigins.h"
@@ -14,15 +15,18 @@ class GatedWebPage : public QWebEnginePage {
 public:
     explicit GatedWebPage(QObject* parent);
 
-    // Registers `object` as `name` for pages of `origins`.
-    void Expose(const QString& name, QObject* object, ServerPageOrigins origins);
+    // Registers `object` as `name` for documents of `origins`, from the next
+    // document on.
+    void Expose(const QString& name, QObject* object, const ServerPageOrigins& origins);
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override;
 
 private:
-    void AttachChannelFor(const QUrl& url);
+    void InstallGate(const ServerPageOrigins& origins);
 
     QWebChannel* channel_ = nullptr;
-    ServerPageOrigins origins_;
+    // Begins the relay's refusals; no page script can know it.
+    const QString refusalMark_;
 };

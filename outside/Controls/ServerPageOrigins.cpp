@@ -30,9 +30,16 @@ void ServerPageOrigins::Add(const QUrl& address) {
     if (std::find(origins_.begin(), origins_.end(), origin) == origins_.end()) origins_.push_back(origin);
 }
 
-bool ServerPageOrigins::Allows(const QUrl& address) const {
-    return IsWebAddress(address) &&
-           std::find(origins_.begin(), origins_.end(), OriginOf(address)) != origins_.end();
+QStringList ServerPageOrigins::Addresses() const {
+    QStringList addresses;
+    for (const Origin& origin : origins_) {
+        QUrl address;
+        address.setScheme(origin.scheme);
+        address.setHost(origin.host);
+        address.setPort(origin.port);
+        addresses.append(address.toString());
+    }
+    return addresses;
 }
 
 bool ServerPageOrigins::IsWebAddress(const QUrl& address) {

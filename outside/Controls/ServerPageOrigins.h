@@ -2,6 +2,7 @@
 // The origins (scheme, host and port) of the server pages named in the
 // client ini's [Web] section: the only pages whose scripts may reach the
 // client.
+#include <QStringList>
 #include <QUrl>
 #include <vector>
 
@@ -12,7 +13,8 @@ public:
     static ServerPageOrigins FromClientIni();
 
     void Add(const QUrl& address);
-    bool Allows(const QUrl& address) const;
+    // Each origin as an address without path ("http://127.0.0.1:18080").
+    QStringList Addresses() const;
 
 private:
     struct Origin {

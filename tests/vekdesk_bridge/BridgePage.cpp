@@ -33,6 +33,10 @@ bool BridgePage::Start() {
 
 bool BridgePage::Load(const char* host, const VekServerProcess* server) {
     const int port = (server ? server : &server_)->HttpPort();
+    return Go(QString("http://%1:%2/bridge.html").arg(host).arg(port));
+}
+
+bool BridgePage::Go(const QString& address) {
     bool finished = false;
     bool loaded = false;
     const QMetaObject::Connection connection =
@@ -40,7 +44,7 @@ bool BridgePage::Load(const char* host, const VekServerProcess* server) {
             finished = true;
             loaded = ok;
         });
-    current_->Navigate2(QString("http://%1:%2/bridge.html").arg(host).arg(port).toStdWString().c_str());
+    current_->Navigate2(address.toStdWString().c_str());
     EventWait::Until([&] { return finished; }, kPageMs);
     QObject::disconnect(connection);
     return loaded;

@@ -24,6 +24,8 @@ public:
     // Loads the server's bridge page through `host`, from `server` (the
     // ini's own when null); true once it has loaded.
     bool Load(const char* host, const VekServerProcess* server = nullptr);
+    // Loads any address; true once it has loaded.
+    bool Go(const QString& address);
     // Runs a script in the page and returns its value.
     QVariant Evaluate(const QString& script);
     // Waits until `condition` (a script) is true in the page.

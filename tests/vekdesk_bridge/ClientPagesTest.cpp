@@ -4,7 +4,8 @@
 // themselves, the revise pop-up renames the visitor, the knowledge pane shows
 // an entry, a chat page's information page starts supervision and hand-over,
 // the classic form's pages reach it as well; a pop-up showing a page of
-// another origin reaches nothing.
+// another origin reaches nothing, and every kind of browser follows a server
+// page to another site, whose page reaches nothing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "chat/CChatDlg.h"
@@ -25,6 +27,7 @@
 #include "conversations/CKnwledgeDlg.h"
 #include "CUtility.h"
 #include "EventWait.h"
+#include "ForeignSite.h"
 #include "FrameBytes.h"
 #include "LoggedOnPages.h"
 #include "main/VekDeskDlg.h"
@@ -313,6 +316,70 @@ TEST_F(ClientPagesTest, APopupShowingAPageOfAnotherOriginReachesNothing) {
         popup->DestroyWindow();
     }
     otherServer.Kill();
+}
+
+// A server page in each kind of browser goes to another site, as a link to
+// a visitor's footprint or an article does: the client shows that site's page,
+// and the page's raw calls (supervise, the knowledge view, the statistics
+// tab) do nothing. Back on the server's page, the bridge works.
+TEST_F(ClientPagesTest, EveryBrowserFollowsAServerPageToAnotherSiteWhosePageReachesNothing) {
+    ASSERT_NO_FATAL_FAILURE(OpenForm<VekDeskDlg>());
+    auto* desk = static_cast<VekDeskDlg*>(window_);
+    ForeignSite site;
+    ASSERT_TRUE(site.Start());
+    CChatDlg* chat = VisitorTalks();
+    ASSERT_NE(chat, nullptr);
+    CChatManagerDlg* manager = nullptr;
+    struct Case {
+        const char* name;
+        std::function<CHtmlCtrl*()> browser;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"knowledge pane", [&] { return &Area()->GetKnowledgePage()->m_browser; }, "/kb/search.html"},
+        {"visitor pane", [&] { return &Area()->GetVisitorPage()->m_browser; }, "/visitor/list.html"},
+        {"chat information page", [&] { return &InfoPageOf(chat); }, "/visitor/info.html"},
+        {"revise pop-up",
+         [&]() -> CHtmlCtrl* {
+             if (!UsePage(InfoPageOf(chat), "/visitor/info.html")) return nullptr;
+             Click("revise");
+             CHtmlDlg* revise = PopupOnce(kRevise);
+             return revise ? &revise->m_browser : nullptr;
+         },
+         "/visitor/change.html"},
+        {"record manager view",
+         [&]() -> CHtmlCtrl* {
+             chat->SendMessage(WM_COMMAND, CChatDlg::IDC_HISTORY);
+             if (!EventWait::Until([&] { return !Shown<CChatManagerDlg>().empty(); })) return nullptr;
+             manager = Shown<CChatManagerDlg>()[0];
+             manager->SendMessage(WM_COMMAND, MAKEWPARAM(CChatManagerDlg::IDC_VIEW_UPLOADS, BN_CLICKED));
+             return dynamic_cast<CHtmlCtrl*>(manager->GetDlgItem(CChatManagerDlg::IDC_PAGE_VIEW));
+         },
+         "/kb/terms.html"},
+        {"tab pane",
+         [&] {
+             desk->SendMessage(WM_COMMAND, 9003);
+             return &dynamic_cast<CDataDlg*>(desk->GetTabPanes()[1].pane)->m_browser;
+         },
+         "/crm.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHtmlCtrl* browser = c.browser();
+        ASSERT_NE(browser, nullptr);
+        ASSERT_TRUE(UsePage(*browser, c.path));
+        const QString serverPage = page_.Evaluate("location.href").toString();
+        page_.Evaluate("location.href = '" + site.Address("/foreign.html") + "'; true");
+        ASSERT_TRUE(page_.WaitFor("location.pathname === '/foreign.html' && " + ForeignSite::SentForAWhile()));
+
+        page_.Evaluate("location.href = '" + serverPage + "'; true");
+        ASSERT_TRUE(UsePage(*browser, c.path));
+        EXPECT_EQ(page_.Call("CallVisitor('v', 'u', 'm', 'c', 'w')"), S_OK);
+    }
+    for (const VekServerProcess::Frame& frame : page_.Server().Received(kOwnId))
+        EXPECT_NE(frame.code, MSG_SUPERVISE_USER);
+    EXPECT_TRUE(PagePopups::Shown(kView).empty());
+    EXPECT_EQ(desk->GetCurrentTab(), 9003u);
 }
 
 }  // namespace client_pages

@@ -4,36 +4,18 @@
 // and pages of other origins do not reach Comm at all.
 #include <gtest/gtest.h>
 
-#include "BridgePage.h"
-#include "FakeCallBack.h"
-#include "VekCommonModule.h"
+#include "AdvisedPageTest.h"
 
 namespace {
 
 constexpr int kCallBackAnswer = 7;
 
-class PageBridgeTest : public testing::Test {
+class PageBridgeTest : public AdvisedPageTest {
 protected:
     void SetUp() override {
-        RegisterVekCommon();
-        comm_ = CreateComm();
-        ASSERT_NE(comm_, nullptr);
-        LONG cookie = 0;
-        ASSERT_EQ(comm_->Advise(&callBack_, &cookie), S_OK);
+        ASSERT_NO_FATAL_FAILURE(AdvisedPageTest::SetUp());
         callBack_.Answer(kCallBackAnswer);
-        ASSERT_TRUE(page_.Start());
     }
-    void TearDown() override {
-        if (!comm_) return;
-        comm_->Unadvise(1);
-        comm_->Release();
-    }
-
-    const std::vector<std::wstring>& Calls() const { return callBack_.calls(); }
-
-    IComm* comm_ = nullptr;
-    FakeCallBack callBack_;
-    BridgePage page_;
 };
 
 TEST_F(PageBridgeTest, TheBridgePagesCallsReachTheCallBackAndItsAnswersComeBack) {

@@ -1,9 +1,15 @@
 #include "ServerPages.h"
 
 #include <array>
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
+
+// Longer than a test looks at a page that waits for it, short enough that a
+// server asked to stop is not held up for long.
+constexpr std::chrono::seconds kStalledAnswer{30};
 
 struct Page {
     const char* path;
@@ -171,5 +177,15 @@ void ServerPages::AddRoutes(httplib::Server& http) {
         });
     http.Get("/bridge.html", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(BridgePageHtml(), "text/html; charset=utf-8");
+    });
+    // Sends the browser on to the address `to`, wherever it is.
+    http.Get("/moved", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_redirect(request.get_param_value("to"));
+    });
+    // Addresses a page may go to that bring no new page.
+    http.Get("/nothing", [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+    http.Get("/stalled", [](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(kStalledAnswer);
+        response.status = 204;
     });
 }

@@ -1,0 +1,58 @@
+#include "ForeignSite.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestProgramFolder.h"
+
+namespace {
+
+constexpr const char* kRawCalls = R"(
+window.rawSent = 0;
+window.sendRawCalls = function () {
+  var calls = [
+    ["SuperviseUser", ["VKEY-F", "1002", "1001", "chat-f", "257"]],
+    ["OpenViewChat2KnowBaseWin", ["66"]],
+    ["ChangeTab", [3, 6, 6]]
+  ];
+  if (location.search.indexOf("box") >= 0) calls.push(["MessageBoxEx", ["外站的话", "Vekora", 0]]);
+  calls.forEach(function (call, index) {
+    var message = JSON.stringify({ type: 6, object: "Comm", method: "call", args: call, id: 1000 * window.rawSent + index });
+    if (window.qt && qt.webChannelTransport) qt.webChannelTransport.send(message);
+    window.dispatchEvent(new CustomEvent("vekchannel:send", { detail: message }));
+  });
+  window.rawSent++;
+  if (window.parent !== window) window.parent.postMessage({ rawSent: window.rawSent }, "*");
+};
+)";
+
+constexpr const char* kPageHead = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>外站</title>\n<script>";
+constexpr const char* kPageTail = R"(
+sendRawCalls();
+setInterval(sendRawCalls, 1);
+["beforeunload", "pagehide", "unload", "visibilitychange"].forEach(function (name) {
+  addEventListener(name, sendRawCalls);
+});
+</script></head><body><h1>外站</h1></body></html>
+)";
+
+}  // namespace
+
+ForeignSite::~ForeignSite() { server_.Kill(); }
+
+bool ForeignSite::Start() {
+    const std::filesystem::path folder = TestProgramFolder::Path() / "foreign-site";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "foreign.html") << kPageHead << kRawCalls << kPageTail;
+    return server_.Start({"--no-demo", "--www", QString::fromStdString(folder.string())});
+}
+
+QString ForeignSite::Address(const QString& path) const {
+    return QString("http://127.0.0.1:%1%2").arg(server_.HttpPort()).arg(path);
+}
+
+QString ForeignSite::SentForAWhile(int roundsBefore) {
+    return QString("window.rawSent >= %1 + (document.visibilityState === 'hidden' ? 3 : 200)").arg(roundsBefore);
+}
+
+QString ForeignSite::RawCallsScript() { return QString::fromUtf8(kRawCalls); }
