@@ -10,6 +10,7 @@
 #include "CInfoMgr.h"
 #include "common/CTextInfo.h"
 #include "common/CUserDatabase.h"
+#include "common/WebDialogPayload.h"
 #include "CUtility.h"
 #include "main/OperatorInfoFile.h"
 #include "main/VekDeskMessages.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr int kSenderTextOffset = 8;   // codes 1 and 3: after the sender's and the group's ids
 constexpr int kChatVisitorKeyOffset = 8;   // codes 2 and 0x4001
 constexpr int kVisitorTextOffset = 41;  // code 2
-constexpr int kDialogStateOffset = 40;  // code 0x4001
-constexpr int kDialogTextOffset = 43;
 constexpr int kChatTitleIndent = 10;
 constexpr int kChatWordsIndent = 200;
 constexpr int kPublicMsgBytes = 1023;
@@ -111,18 +110,16 @@ CString CChatDlg::ReceivedWords(const strReceivedLine& line, CString& title) {
     return utility.CToW(line.text).c_str();
 }
 
+// The state is the one digit the main window reads too, and the texts start
+// right after it, whatever the name begins with.
 bool CChatDlg::OnWebDialog(const CFrameReader& frame) {
     strWebInfo* visitor = Visitor();
-    const std::optional<char> digit = frame.ByteAt(kDialogStateOffset);
-    if (!IsOwnVisitor(frame, kChatVisitorKeyOffset) || !digit) return false;
+    const std::optional<int> state = WebDialogPayload::State(frame);
+    if (!IsOwnVisitor(frame, kChatVisitorKeyOffset) || !state) return false;
     CUtility& utility = *CUtility::Instance();
-    std::wstring text = utility.CToW(frame.TextFrom(kDialogTextOffset));
-    if (const std::size_t first = text.find(FIELD_SEPARATOR); first != std::wstring::npos && first > 0) {
-        text.erase(0, first + 1);
-        if (const std::size_t second = text.find(FIELD_SEPARATOR); second != std::wstring::npos && second > 0)
-            visitor->requestField2 = text.substr(0, second);
-    }
-    visitor->state = static_cast<std::int16_t>(std::atoi(std::string(frame.TextFrom(kDialogStateOffset)).c_str()));
+    if (const std::optional<std::string_view> third = WebDialogPayload::ThirdText(frame))
+        visitor->requestField2 = utility.CToW(*third);
+    visitor->state = static_cast<std::int16_t>(*state);
     const CString time = ChatLineHeader::ClockTime(ChatClock::Now());
     WriteTitle(CString(visitor->displayName) + L" " + time + L"\n", PEER_TITLE_COLOUR, 0);
     const CTextInfo& texts = *CTextInfo::Instance();

@@ -17,6 +17,7 @@
 #include "common/CaptionHitTest.h"
 #include "common/PayloadText.h"
 #include "common/ShowSkinMessageBox.h"
+#include "common/WebDialogPayload.h"
 #include "ComRuntime.h"
 #include "CStatic.h"
 #include "CUtility.h"
@@ -37,8 +38,6 @@
 namespace {
 
 constexpr int kChatTextOffset = 41;
-constexpr int kWebDialogStateOffset = 40;
-constexpr int kWebDialogTextOffset = 41;
 constexpr int kFileTextOffset = 44;
 constexpr int kTalkTextOffset = 40;
 constexpr int kBulletinTextOffset = 4;
@@ -430,21 +429,20 @@ void CMainWindowDlg::HandleMsgVideo(const CFrameReader& frame) {
 }
 
 void CMainWindowDlg::HandleMsgWebDialog(const CFrameReader& frame) {
-    const std::optional<char> digit = frame.ByteAt(kWebDialogStateOffset);
-    if (!digit || *digit < '0' || *digit > '9') return DropShortFrame(frame, "HandleMsgWebDialog");
-    const int state = *digit - '0';
+    const std::optional<int> state = WebDialogPayload::State(frame);
+    if (!state) return DropShortFrame(frame, "HandleMsgWebDialog");
     CInfoMgr& store = *CInfoMgr::Instance();
     char key[VISITOR_KEY_SIZE];
     frame.KeyAt(VisitorRecordMaker::KEY_OFFSET, key);
     strWebInfo* visitor = store.FindWeb(key);
     if (visitor) {
-        store.UpdateWeb(key, state, *frame.Int32At(0), 0);
-        visitor->state = static_cast<std::int16_t>(state);
-        const std::vector<std::string_view> fields = PayloadText::Fields(frame.TextFrom(kWebDialogTextOffset));
-        if (fields.size() > 1) visitor->requestField2 = PayloadText::Wide(fields[1]);
+        store.UpdateWeb(key, *state, *frame.Int32At(0), 0);
+        visitor->state = static_cast<std::int16_t>(*state);
+        if (const std::optional<std::string_view> third = WebDialogPayload::ThirdText(frame))
+            visitor->requestField2 = PayloadText::Wide(*third);
     } else {
-        if (state != 1) return;
-        visitor = VisitorOf(frame, kWebDialogTextOffset, &VisitorRecordMaker::FillFromDialogText);
+        if (*state != 1) return;
+        visitor = VisitorOf(frame, WebDialogPayload::TEXT_OFFSET, &VisitorRecordMaker::FillFromDialogText);
         if (!visitor) return DropShortFrame(frame, "HandleMsgWebDialog");
         if (form_.listsDialogVisitor) AddVisitorRowIfMissing(visitor);
     }

@@ -3,6 +3,7 @@
 // resumes from the store, and the form is remembered for the next start.
 #include <gtest/gtest.h>
 
+#include <cwctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "CUtility.h"
 #include "EventWait.h"
 #include "main/VekDeskDlg.h"
+#include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
 #include "phrases/CPharseDlg.h"
 #include "phrases/PersonalPhrases.h"
@@ -316,6 +318,27 @@ TEST_F(HostFormSwitchTest, ThePhrasePickerOfTheTabbedFormShowsThePersonalPhrases
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(tree.GetItemText(type), CString(L"售后"));
     EXPECT_EQ(tree.GetItemText(tree.GetChildItem(type)), CString(L"退货"));
+}
+
+// A visitor who arrives as a line is named with the store's number in front
+// ("1_孙七"), and the server answers the accept with that name right after
+// the state digit. In either form the conversation opens and stays open, and
+// the visitor's row stays in the list.
+TEST_F(HostFormSwitchTest, AVisitorWhoseNameBeginsWithADigitStaysOpenWhenAccepted) {
+    const auto acceptVisitorOfALine = [&](const char* key, const wchar_t* name) {
+        ASSERT_TRUE(server.Inject(kOwnId, MSG_CHAT_WEB, VisitorLine(key, name, L"你好")));
+        ASSERT_TRUE(Shows(key, L"你好"));
+        strWebInfo* visitor = store().FindWeb(key);
+        ASSERT_TRUE(std::iswdigit(visitor->displayName.front())) << key;
+        app->MainWindow()->SendMessage(WM_WEB_REQUEST, reinterpret_cast<WPARAM>(visitor));
+        EXPECT_TRUE(Shows(key, L"系统消息：用户打开聊天窗口。")) << key;
+        EXPECT_EQ(TextOf(PageOf(key), CChatDlg::IDC_DISPLAY).Find(L"系统消息：用户关闭聊天窗口。"), -1) << key;
+        EXPECT_EQ(visitor->state, 1) << key;
+        EXPECT_GE(ListRowOf(*app->MainWindow(), visitor), 0) << key;
+    };
+    acceptVisitorOfALine("VK7", L"孙七");
+    SwitchToClassicWithChatPages();
+    acceptVisitorOfALine("VK8", L"周八");
 }
 
 }  // namespace

@@ -172,16 +172,16 @@ TEST_F(ChatLoopbackTest, AwayOrBusyEveryVisitorLineGetsTheQuickReply) {
     EXPECT_EQ(ChatRows(), 4);
 }
 
-// The visitor opens the web chat: the second of the request's texts is
-// kept when a text stands before each separator, the opening is shown and
-// told on the bus as a public message, then the change of state. Closing
-// it is shown and told without a public message.
+// The visitor opens the web chat: the state is the one digit after the
+// visitor key, whatever the name after it begins with, and the third request
+// text (the field after the name) is kept when the text carries one. The
+// opening is shown and told on the bus as a public message, then the change
+// of state. Closing it is shown and told without a public message.
 TEST_F(ChatLoopbackTest, TheVisitorOpeningAndClosingTheWebChatIsShownAndTold) {
     BusEnd bus;
     visitor->requestField2 = L"原来的";
     const auto dialog = [&](char state, const std::wstring& texts) {
-        return server.Inject(kOwnId, MSG_WEB_DIALOG,
-                             Int32(3) + Int32(0) + Key("V1001") + state + "\x02\x02" + Gbk(texts.c_str()));
+        return server.Inject(kOwnId, MSG_WEB_DIALOG, Int32(3) + Int32(0) + Key("V1001") + state + Gbk(texts.c_str()));
     };
     const WPARAM record = reinterpret_cast<WPARAM>(visitor);
     const std::vector<BusEnd::Heard> opened = {{WM_OPEN_PUBLIC_MSG, record, Gbk(L"系统消息：用户打开聊天窗口。")},
@@ -191,10 +191,12 @@ TEST_F(ChatLoopbackTest, TheVisitorOpeningAndClosingTheWebChatIsShownAndTold) {
         std::wstring texts;
         const wchar_t* kept;
     } cases[] = {
-        {"nothing before the first separator", L"\x02来自广告\x02x", L"原来的"},
-        {"nothing before the second separator", L"北京访客\x02\x02来自广告", L"原来的"},
-        {"no second separator", L"北京访客\x02来自广告", L"原来的"},
-        {"the second text", L"北京访客\x02来自搜索\x02http://a.example/", L"来自搜索"},
+        {"no third text", L"北京访客", L"原来的"},
+        {"every text", L"北京访客\x02来自搜索\x02SK1\x02首页", L"来自搜索"},
+        {"a name of one character", L"李\x02来自广告\x02SK1\x02首页", L"来自广告"},
+        {"no name", L"\x02来自邮件\x02SK1", L"来自邮件"},
+        {"the third text last", L"北京访客\x02来自微博", L"来自微博"},
+        {"a name beginning with digits", L"12_北京访客\x02来自论坛\x02SK1\x02首页", L"来自论坛"},
     };
     for (const auto& c : cases) {
         visitor->state = 0;
@@ -207,6 +209,7 @@ TEST_F(ChatLoopbackTest, TheVisitorOpeningAndClosingTheWebChatIsShownAndTold) {
     }
     EXPECT_NE(DisplayText().Find(L"1_北京访客 12:30:05"), -1);
     EXPECT_NE(DisplayText().Find(L"系统消息：用户打开聊天窗口。"), -1);
+    EXPECT_EQ(DisplayText().Find(L"系统消息：用户关闭聊天窗口。"), -1);
 
     bus.heard.clear();
     ASSERT_TRUE(dialog('0', L"北京访客\x02来自搜索\x02"));
