@@ -225,8 +225,10 @@ void VekDeskDlg::OnTabCommand(UINT tabId) {
     ShowDlg(tabId);
 }
 
-// A page loads again each time its tab is shown. An id that names no tab
-// changes nothing, so the window never ends up with no pane at all.
+// A page loads again each time its tab comes to the front. The tab already
+// in front keeps its page: a page that asks for its own tab as it loads
+// would otherwise load for ever. An id that names no tab changes nothing, so
+// the window never ends up with no pane at all.
 void VekDeskDlg::ShowDlg(UINT tabId) {
     const TabPaneRow* row = RowOf(tabId);
     if (!row) return;
@@ -235,8 +237,9 @@ void VekDeskDlg::ShowDlg(UINT tabId) {
     }
     for (const strTabPaneInfo& entry : tabPanes_) {
         if (static_cast<UINT>(entry.tabId) != tabId) continue;
+        const bool inFront = (entry.pane->GetStyle() & WS_VISIBLE) != 0;
         entry.pane->ShowWindow(SW_SHOW);
-        if (!entry.address.IsEmpty()) static_cast<CDataDlg*>(entry.pane)->Navigate(entry.address);
+        if (!inFront && !entry.address.IsEmpty()) static_cast<CDataDlg*>(entry.pane)->Navigate(entry.address);
     }
     currentTab_ = tabId;
     std::copy(std::begin(row->colours), std::end(row->colours), tabColours_.begin());

@@ -135,7 +135,8 @@ bool VekClientApp::OpenMainWindow() {
     hostWnd_.SetFormSwitch([this](bool classic, UINT tab) { SwitchForm(classic, tab); });
     hostWnd_.SetLogonAgain([this] { LogOnAgain(); });
     const std::string setting = FormSettingFile(link_.GetUserId());
-    CMainWindowDlg* form = CreateForm(CUtility::Instance()->ReadIniInt(kFormSection, kClassicKey, setting.c_str()) == 1);
+    CMainWindowDlg* form =
+        CreateForm(CUtility::Instance()->ReadIniInt(kFormSection, kClassicKey, setting.c_str()) == 1, 0);
     if (!form) return false;
     form->AwaitLogonReply();
     link_.EnableReconnect([this](CData::ReconnectEvent event) { OnReconnectEvent(event); });
@@ -161,9 +162,15 @@ void VekClientApp::LogOnAgain() {
     if (!LogOnWithDialogs(true) || !OpenMainWindow()) QCoreApplication::exit(1);
 }
 
-CMainWindowDlg* VekClientApp::CreateForm(bool classic) {
-    CMainWindowDlg* form = classic ? static_cast<CMainWindowDlg*>(new CClassicDlg(nullptr, &link_))
-                                   : static_cast<CMainWindowDlg*>(new VekDeskDlg(nullptr, &link_));
+CMainWindowDlg* VekClientApp::CreateForm(bool classic, UINT firstTab) {
+    CMainWindowDlg* form = nullptr;
+    if (classic) {
+        form = new CClassicDlg(nullptr, &link_);
+    } else {
+        auto* tabbed = new VekDeskDlg(nullptr, &link_);
+        if (firstTab != 0) tabbed->SetShowDlgID(firstTab);
+        form = tabbed;
+    }
     form->SetMainpWnd(&hostWnd_);
     const UINT templateId = classic ? static_cast<UINT>(CClassicDlg::IDD) : static_cast<UINT>(VekDeskDlg::IDD);
     if (!form->Create(templateId)) {
@@ -178,23 +185,26 @@ CMainWindowDlg* VekClientApp::CreateForm(bool classic) {
 }
 
 // A form that cannot be made leaves the old one in place. The classic form
-// has destroyed itself already when it asks for the tabbed one.
+// has destroyed itself already when it asks for the tabbed one. A new tabbed
+// form shows the asked tab as its first: shown at once instead, the tab
+// would give way to the first tab, which the window shows on a posted command.
 void VekClientApp::SwitchForm(bool classic, UINT tab) {
     const HWND old = mainWnd_;
     CMainWindowDlg* form = MainWindow();
     const bool alreadyThere = form && (dynamic_cast<CClassicDlg*>(form) != nullptr) == classic;
-    if (!alreadyThere) {
-        form = CreateForm(classic);
-        if (!form) {
-            CUtility::Instance()->WriteToLog("VekClient: the other form of the main window could not be made");
-            return;
-        }
-        form->SendMessage(WM_RESUME_LOGON);
-        if (CWnd* oldForm = CWnd::FromHandlePermanent(old)) oldForm->DestroyWindow();
-        RememberForm(classic);
-        HostTrace::Line(classic ? "switched to the classic form" : "switched to the tabbed form");
+    if (alreadyThere) {
+        if (tab != 0) form->SendMessage(WM_SHOW_TAB, tab);
+        return;
     }
-    if (tab != 0) form->SendMessage(WM_SHOW_TAB, tab);
+    form = CreateForm(classic, tab);
+    if (!form) {
+        CUtility::Instance()->WriteToLog("VekClient: the other form of the main window could not be made");
+        return;
+    }
+    form->SendMessage(WM_RESUME_LOGON);
+    if (CWnd* oldForm = CWnd::FromHandlePermanent(old)) oldForm->DestroyWindow();
+    RememberForm(classic);
+    HostTrace::Line(classic ? "switched to the classic form" : "switched to the tabbed form");
 }
 
 void VekClientApp::RememberForm(bool classic) {

@@ -42,7 +42,8 @@ private:
     bool OpenMainWindow();
     void CloseMainWindow();
     void LogOnAgain();
-    CMainWindowDlg* CreateForm(bool classic);
+    // `firstTab`: the tabbed form's tab shown first; 0 for its own first tab.
+    CMainWindowDlg* CreateForm(bool classic, UINT firstTab);
     // The other form takes over the pump and the link from the logged-on
     // store; the old one goes.
     void SwitchForm(bool classic, UINT tab);

@@ -239,7 +239,13 @@ TEST_F(HostFormSwitchTest, APageButtonOfTheClassicFormOpensTheTabbedFormOnThatTa
     SwitchToClassic();
     Classic()->SendMessage(WM_COMMAND, CClassicDlg::IDC_DATA);
     ASSERT_TRUE(EventWait::Until([&] { return Tabbed() != nullptr; }));
+    WindowProbe::ProcessEvents();
     EXPECT_EQ(Tabbed()->GetCurrentTab(), static_cast<UINT>(VekDeskDlg::IDC_TAB_DATA));
+    for (const strTabPaneInfo& entry : Tabbed()->GetTabPanes()) {
+        const bool data = entry.tabId == VekDeskDlg::IDC_TAB_DATA;
+        EXPECT_EQ((entry.pane->GetStyle() & WS_VISIBLE) != 0, data) << entry.tabId;
+        EXPECT_EQ(Tabbed()->IsDlgButtonChecked(entry.tabId) == BST_CHECKED, data) << entry.tabId;
+    }
 }
 
 TEST_F(HostFormSwitchTest, TheNextStartOpensTheLastForm) {

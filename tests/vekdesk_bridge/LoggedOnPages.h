@@ -27,6 +27,14 @@ protected:
     std::vector<std::string> SentFrames(std::int16_t code, std::size_t count);
     // The conversation area of a tabbed main window.
     static CIntegratedDlg* AreaOf(CWnd& window);
+    // A main window of that form on the operator's link, as the host makes
+    // it; null when it could not be created.
+    template <class Form>
+    Form* CreateForm() {
+        auto* form = new Form(nullptr, &link_.Link());
+        form->SetMainpWnd(&host_);
+        return form->Create(Form::IDD) ? form : nullptr;
+    }
 
     CWnd host_;
     BridgePage page_;

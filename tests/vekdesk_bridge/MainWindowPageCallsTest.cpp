@@ -48,9 +48,8 @@ class PageCallsTest : public LoggedOnPagesTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(LoggedOnPagesTest::SetUp());
-        window_ = new VekDeskDlg(nullptr, &link_.Link());
-        window_->SetMainpWnd(&host_);
-        ASSERT_TRUE(window_->Create(VekDeskDlg::IDD));
+        window_ = CreateForm<VekDeskDlg>();
+        ASSERT_NE(window_, nullptr);
         windowHandle_ = window_->GetSafeHwnd();
         Area()->SetPaneMaker(TestChatPane::MakerFor(panes_));
         // The page's own calls at load have been answered.
