@@ -290,7 +290,8 @@ void CMainWindowDlg::OnResumeLogon() {
     LoadUserList();
     ShowOwnName(L"%s (%d)");
     SetDlgItemText(form_.titleId, store.GetTitle().c_str());
-    if (const strUserInfo* me = store.GetMyInfo()) chosenState_ = me->state;
+    // While the link is down the own record shows offline, not the state chosen last.
+    if (const strUserInfo* me = store.GetMyInfo()) KeepChosenState(me->state != 0 ? me->state : store.ChosenState);
     SetState(chosenState_);
     CheckDlgButton(IDC_AUTO_ACCEPT, static_cast<UINT>(store.RequestState));
     if (store.GetPharseCount() == 0) SetTimer(TIMER_GET_PHRASE, form_.resumePhraseMs);
@@ -299,8 +300,14 @@ void CMainWindowDlg::OnResumeLogon() {
 
 void CMainWindowDlg::OnSetState(WPARAM state) {
     if (!IsKnownState(static_cast<int>(state))) return;
-    chosenState_ = static_cast<int>(state);
+    KeepChosenState(static_cast<int>(state));
     SetState(chosenState_);
+}
+
+// The store keeps it too, for a form that takes over while the link is down.
+void CMainWindowDlg::KeepChosenState(int state) {
+    chosenState_ = state;
+    CInfoMgr::Instance()->ChosenState = state;
 }
 
 void CMainWindowDlg::SetState(int state) {

@@ -178,6 +178,7 @@ private:
     void ReportDatabaseFailure();
     void OnResumeLogon();
     void OnSetState(WPARAM state);
+    void KeepChosenState(int state);
     void SetState(int state);
     void ShowHeadPicture(int state);
     // Presence.

@@ -10,11 +10,13 @@
 
 #include "chat/CChatDlg.h"
 #include "CInfoMgr.h"
+#include "classic/CClassicDlg.h"
 #include "common/CMsgDlg.h"
 #include "common/CUserDatabase.h"
 #include "conversations/CIntegratedDlg.h"
 #include "EventWait.h"
 #include "main/VekDeskDlg.h"
+#include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
 #include "ServerAccounts.h"
 #include "ServerFrames.h"
@@ -37,7 +39,8 @@ protected:
         options.password = "1234";
         options.port = server.TcpPort();
         app = std::make_unique<VekClientApp>(options);
-        CMsgDlg::AnswerNext(IDOK);  // a failed bridge's box, should there be one
+        // The host registers the page bridge: no box is shown, and none is
+        // answered ahead, so a form switch's question gets the test's answer.
         ASSERT_TRUE(app->Start());
         ASSERT_TRUE(EventWait::Until([&] { return store().GetUserGroupCount() == 3 && StateTextIs(L"1001(在线)"); }));
         ASSERT_TRUE(colleague.LogOn(server.TcpPort()));
@@ -97,6 +100,20 @@ protected:
         return std::find(online.begin(), online.end(), userId) != online.end();
     }
 
+    CClassicDlg* Classic() const { return dynamic_cast<CClassicDlg*>(app->MainWindow()); }
+    VekDeskDlg* Tabbed() const { return dynamic_cast<VekDeskDlg*>(app->MainWindow()); }
+    // As the operator does: the tabbed form asks first, the classic one does not.
+    void SwitchForm() {
+        if (VekDeskDlg* tabbed = Tabbed()) {
+            CMsgDlg::AnswerNext(IDYES);
+            tabbed->SendMessage(WM_COMMAND, VekDeskDlg::IDC_CHANGE);
+            ASSERT_TRUE(EventWait::Until([&] { return Classic() != nullptr; }));
+        } else {
+            Classic()->SendMessage(WM_COMMAND, CClassicDlg::IDC_MAX);
+            ASSERT_TRUE(EventWait::Until([&] { return Tabbed() != nullptr; }));
+        }
+    }
+
     VekServerProcess server;
     std::unique_ptr<VekClientApp> app;
     TestOperator colleague{kColleagueId};
@@ -124,5 +141,43 @@ TEST_F(HostReconnectTest, RestartedServerSeesTheClientBackWithItsConversationsOp
     ASSERT_TRUE(VisitorSays("VA", L"1_北京访客", L"还在吗"));
     EXPECT_EQ(ChatContents(), (std::vector<std::wstring>{L"价格多少", L"在吗", L"还在吗"}));
 }
+
+// The operator switches the form while the server is away: the state chosen
+// last comes back with the link, shown and sent, as after a lost link
+// without a switch.
+struct SwitchWhileAwayCase {
+    const char* name;
+    int chosen;
+    bool fromTabbed;  // else from the classic form
+    const wchar_t* stateText;
+};
+
+class SwitchWhileAwayTest : public HostReconnectTest, public testing::WithParamInterface<SwitchWhileAwayCase> {};
+
+TEST_P(SwitchWhileAwayTest, TheStateChosenBeforeTheSwitchComesBackWithTheLink) {
+    const SwitchWhileAwayCase& c = GetParam();
+    if (!c.fromTabbed) {
+        ASSERT_NO_FATAL_FAILURE(SwitchForm());
+    }
+    app->MainWindow()->SendMessage(WM_SET_STATE, static_cast<WPARAM>(c.chosen));
+    const std::string digit = std::to_string(c.chosen);
+    ASSERT_TRUE(StateSent(digit));
+
+    server.Kill();
+    ASSERT_TRUE(EventWait::Until([&] { return store().State3 == 2 && store().GetMyInfo()->state == 0; }));
+    ASSERT_NO_FATAL_FAILURE(SwitchForm());
+    ASSERT_TRUE(server.Restart());
+    ASSERT_TRUE(EventWait::Until([&] { return Online(kOwnId) && StateTextIs(c.stateText); }, kBackOffMs));
+    EXPECT_TRUE(StateSent(digit));
+    EXPECT_EQ(store().GetMyInfo()->state, c.chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SwitchWhileAwayTest,
+                         testing::Values(SwitchWhileAwayCase{"OnlineToClassic", 1, true, L"1001(在线)"},
+                                         SwitchWhileAwayCase{"BusyToTabbed", 2, false, L"1001(忙碌)"},
+                                         SwitchWhileAwayCase{"AwayToClassic", 3, true, L"1001(离开)"}),
+                         [](const testing::TestParamInfo<SwitchWhileAwayCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
