@@ -312,14 +312,13 @@ private:
     void OnFileControl(const CFrameReader& frame);
     void OnColleagueFileControl(const CFrameReader& frame);
     void TakeOffer(std::int64_t size, std::string_view gbkName);
-    void AnswerIncomingFile(int answer);
+    bool AnswerIncomingFile(int answer);
     void RefuseIncomingFile();
-    void SaveIncomingFile();
+    bool SaveIncomingFile();
     void OnLinkClick(const ENLINK& link);
     void OpenLink(const CString& text);
     void ShowFileStrip(bool shown);
     void RemoveOfferLinks();
-    void MarkLinks(const CString& words, std::initializer_list<std::pair<int, int>> runs);
     void SetLink(long first, long last, bool link);
     const wchar_t* SendRefusal(bool anotherRuns) const;
     const wchar_t* FileRefusal(const CString& path, std::int64_t size) const;

@@ -146,9 +146,8 @@ void CChatDlg::SendCapturedPicture(const CString& bmp) {
 }
 
 // The panel's start ends what it carried before, a screen shot still
-// connecting too: nothing is on its way then but what starts now.
+// connecting too, and then frees the screen shot's wait.
 bool CChatDlg::StartSending(const CString& path, std::int64_t size) {
-    OnPictureGone();
     m_pFileDlg->SetFilePath(path);
     m_pFileDlg->SetFileSize(size);
     m_pFileDlg->FileButton().SetToolTipText(path);
@@ -201,7 +200,6 @@ void CChatDlg::OnColleagueFileControl(const CFrameReader& frame) {
     m_nIncomingFilePending = 0;
     m_pFileDlg->m_nPicture = 0;
     m_pFileDlg->m_nBusy = 0;
-    OnPictureGone();
     AppendMessage(0, L"对方终止文件传输！");
     m_pFileDlg->ForgetOffer();
     ShowFileStrip(false);
@@ -260,10 +258,17 @@ void CChatDlg::RemoveOfferLinks() {
 
 // ---------------------------------------------------------------- answers and links
 
-void CChatDlg::AnswerIncomingFile(int answer) {
+// False when the offer still waits: the file could not be saved where the
+// operator chose, and he may choose again.
+bool CChatDlg::AnswerIncomingFile(int answer) {
     m_nIncomingFilePending = 0;
-    if (answer == 0) return RefuseIncomingFile();
-    SaveIncomingFile();
+    if (answer == 0) {
+        RefuseIncomingFile();
+        return true;
+    }
+    if (SaveIncomingFile()) return true;
+    m_nIncomingFilePending = 1;
+    return false;
 }
 
 void CChatDlg::RefuseIncomingFile() {
@@ -290,12 +295,16 @@ void CChatDlg::RefuseIncomingFile() {
 }
 
 // The file is written new: a name without a dot keeps the offered name's
-// extension, and a name that exists is never taken over.
-void CChatDlg::SaveIncomingFile() {
+// extension, and a name that exists is never taken over. False when it
+// cannot go where the operator chose: nothing was taken, the offer stands.
+bool CChatDlg::SaveIncomingFile() {
     CFileDialog dialog(FALSE, nullptr, m_incomingFile.name, OFN_HIDEREADONLY, L"All Files (*.*)|*.*||", this);
     dialog.m_ofn.lpstrTitle = L"Save As";
     CString chosen = dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
-    if (chosen.IsEmpty()) return RefuseIncomingFile();
+    if (chosen.IsEmpty()) {
+        RefuseIncomingFile();
+        return true;
+    }
     const std::wstring extension = FileNames::FullExtension(m_incomingFile.name.str());
     if (FileNames::BaseName(chosen.str()).find(L'.') == std::wstring::npos && !extension.empty())
         chosen += (L"." + extension).c_str();
@@ -304,15 +313,20 @@ void CChatDlg::SaveIncomingFile() {
         FileNames::FreePath(wanted.parent_path(), FileNames::BaseName(chosen.str()));
     const CString path = sys::Utf8::ToWide(free.string()).c_str();
     m_pFileDlg->SetFilePath(path);
-    if (m_incomingFile.linkPosition < 0) return;
+    if (m_incomingFile.linkPosition < 0) return true;
     const HRESULT accepted = m_pFileDlg->AcceptOffer(path);
-    if (SUCCEEDED(accepted) && accepted != S_OK) ShowFileStrip(true);
+    if (FAILED(accepted)) {
+        AppendMessage(0, CTextInfo::Instance()->Get(CTextInfo::MT0127));
+        return false;
+    }
+    if (accepted != S_OK) ShowFileStrip(true);
+    return true;
 }
 
 void CChatDlg::OnLinkClick(const ENLINK& link) {
     const long offer = m_incomingFile.linkPosition;
     if (offer >= 0 && link.chrg.cpMin >= offer && link.chrg.cpMax <= offer + 6) {
-        if (link.chrg.cpMin == offer) AnswerIncomingFile(2);
+        if (link.chrg.cpMin == offer && !AnswerIncomingFile(2)) return;
         if (link.chrg.cpMin == offer + 4) AnswerIncomingFile(0);
         RemoveOfferLinks();
         m_incomingFile = IncomingFile();

@@ -223,6 +223,7 @@ bool CFileDlg::StartTransfer(strPeerInfo* peer, int receive) {
     ++m_nTransfer;
     m_pPeer = peer;
     m_nDirection = receive;
+    m_bSendingPicture = receive == 0 && m_nPicture;
     m_nBytesDone = 0;
     m_tStart = m_tLastShown = 0;
     if (Colleague()) {
@@ -244,12 +245,22 @@ void CFileDlg::PostStop() { PostMessage(WM_FILE_FINISHED, 0, m_nTransfer); }
 
 void CFileDlg::ForgetOffer() {
     DropHeldFile();
+    PictureEnded();
     PostStop();
 }
 
+// Whatever stops the component ends the picture it carried: a new transfer
+// in either direction, a cancel, the stop after an end.
 void CFileDlg::StopComponent() {
     ++m_nQuery;
     if (m_pParcel) m_pParcel->Stop();
+    PictureEnded();
+}
+
+void CFileDlg::PictureEnded() {
+    if (!m_bSendingPicture) return;
+    m_bSendingPicture = false;
+    m_pPage->OnPictureGone();
 }
 
 // ---------------------------------------------------------------- starting
@@ -359,7 +370,7 @@ void CFileDlg::OnConnected(long state) {
 void CFileDlg::FailTransfer() {
     m_nBusy = 0;
     if (m_nDirection == 1) SendControl('6');
-    if (m_nPicture && m_nDirection == 0) m_pPage->OnPictureGone();
+    PictureEnded();
     ShowStrip(false);
     PostStop();
 }
@@ -381,7 +392,7 @@ void CFileDlg::OnFinished() {
     if (m_nDirection == 1 && m_nPicture) return OnReceivedPictureFinished();
     if (m_nDirection == 0 && m_nPicture) {
         PostStop();
-        m_pPage->OnPictureGone();
+        PictureEnded();
         return;
     }
     if (m_nDirection == 1) {
@@ -412,18 +423,20 @@ void CFileDlg::HoldAsOffer() {
 }
 
 // A file moved to another file system is copied there, over a file the
-// operator chose to replace as rename replaces it, and removed here.
+// operator chose to replace as rename replaces it, and removed here. One
+// that cannot go there stays held: the operator may choose again.
 HRESULT CFileDlg::KeepHeldFile(const wchar_t* path) {
     const std::filesystem::path from = sys::Utf8::FromWide(m_strHeldFile.str());
     const std::filesystem::path to = sys::Utf8::FromWide(path);
     std::error_code error;
     std::filesystem::rename(from, to, error);
     if (error) std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-    DropHeldFile();
     if (error) {
-        CUtility::Instance()->WriteToLog("CFileDlg: a held file could not be saved where the operator chose");
+        CUtility::Instance()->WriteToLog(
+            ("CFileDlg: a held file could not be saved where the operator chose: " + error.message()).c_str());
         return E_FAIL;
     }
+    DropHeldFile();
     SetFilePath(path);
     m_pPage->ShowReceivedFile(m_strFilePath);
     return S_OK;

@@ -51,10 +51,13 @@ public:
     void PostStop();
     // The page saves an offered file: the component writes it at `path`
     // (absolute) and takes the offer; a file held for the answer is moved
-    // there. The component's answer, or the move's.
+    // there. The component's answer, or the move's: a held file that cannot
+    // go there stays held, offered as before.
     HRESULT AcceptOffer(const wchar_t* path);
-    // The offer is refused or its sender ended it: the transfer stops as
-    // PostStop stops it, and a file held for the answer goes.
+    // The offer is refused, or the colleague ended the transfer, his offer
+    // or the operator's: the transfer stops as PostStop stops it, a picture
+    // of the operator's is no longer waited for, and a file held for the
+    // answer goes.
     void ForgetOffer();
 
     CDefaultButton& FileButton() { return m_btnFile; }
@@ -116,6 +119,7 @@ private:
     void DropHeldFile();
     void FailTransfer();
     void EndTransfer();
+    void PictureEnded();
     void UpdateProgress();
 
     void SendControl(char subCode);
@@ -146,6 +150,10 @@ private:
     // picture that holds no picture waits for the operator's answer.
     CString m_strOfferedName;
     CString m_strHeldFile;
+
+    // A picture of the operator's own is on its way: the page waits for it
+    // until it ends, whichever way it ends.
+    bool m_bSendingPicture = false;
 
     // Counts the transfers started, so a stop posted for one never ends a later one.
     unsigned m_nTransfer = 0;

@@ -5,9 +5,6 @@
 #include <functional>
 
 #include <QApplication>
-#include <QImage>
-#include <QMouseEvent>
-#include <QTimer>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -22,7 +19,6 @@
 #include "ChatFilesFixture.h"
 #include "CMyRichEditCtrl.h"
 #include "common/CMsgDlg.h"
-#include "ScreenBitmap.h"
 #include "DroppedFiles.h"
 #include "EventWait.h"
 #include "HotKeys.h"
@@ -70,38 +66,11 @@ protected:
         EXPECT_EQ(Panel().m_nBusy, 0);
     }
 
-    // The operator cuts a part of a plain screen with the capture button
-    // and double-clicks it.
-    void CaptureScreen() {
-        QImage screen(1920, 1080, QImage::Format_RGB32);
-        screen.fill(Qt::darkCyan);
-        const fs::path picture = TestProgramFolder::Path() / "screen.png";
-        ASSERT_TRUE(screen.save(QString::fromStdString(picture.string())));
-        SetScreenCopyOverride(picture.wstring().c_str());
-        QTimer::singleShot(0, [] {
-            // The capture window is the one that covers the screen.
-            QWidget* capture = nullptr;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->isVisible() && top->size() == QSize(1920, 1080)) capture = top;
-            ASSERT_NE(capture, nullptr);
-            const auto mouse = [capture](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-                QMouseEvent event(type, at, capture->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-                QApplication::sendEvent(capture, &event);
-            };
-            mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
-            mouse(QEvent::MouseMove, {300, 250}, Qt::LeftButton);
-            mouse(QEvent::MouseButtonRelease, {300, 250}, Qt::NoButton);
-            mouse(QEvent::MouseButtonDblClick, {200, 200}, Qt::LeftButton);
-        });
-        page->SendMessage(WM_COMMAND, CChatDlg::IDC_CAPTURE);
-        SetScreenCopyOverride(nullptr);
-    }
     // The colleague's next file control offers a screen shot.
     bool ColleagueIsOfferedAScreenShot() {
         const std::string control = ColleagueGetsControl();
         return control.size() > 13 && control.substr(8, 1) == "5" && control.ends_with(".jpg");
     }
-    bool WaitsForAPicture() { return DisplayText().Find(L"当前正在传输图片中，请稍等......") != -1; }
 };
 
 // Runs a function before the application delivers any event, so a test sees

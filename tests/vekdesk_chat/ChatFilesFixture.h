@@ -38,7 +38,13 @@ protected:
     std::string VisitorOffer(const strWebInfo& visitor, const std::string& name, int size) const;
     // The operator clicks the link whose text begins at the last `text` in the display.
     void ClickLink(const wchar_t* text, int length);
+    // Whether the last `text` in the display begins with a link.
+    bool ShowsLink(const wchar_t* text) const;
     bool DisplayShows(const wchar_t* text);
+    // The operator cuts a part of a plain screen with the capture button
+    // and double-clicks it.
+    void CaptureScreen();
+    bool WaitsForAPicture() const;
     // The colleague's next file control frame from the operator; its payload.
     std::string ColleagueGetsControl();
     CFileDlg& Panel() const { return *page->GetFilePanel(); }

@@ -1,7 +1,10 @@
 // Files and pictures between the operator and a visitor played by the local
 // server, and what the links of a received file may open.
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QMessageBox>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -9,8 +12,10 @@
 #include "ChatFilesFixture.h"
 #include "CMyRichEditCtrl.h"
 #include "MsgCodes.h"
+#include "SystemMessageBox.h"
 #include "TestFiles.h"
 #include "TestProgramFolder.h"
+#include "WindowProbe.h"
 
 namespace {
 
@@ -144,6 +149,105 @@ TEST_F(ChatVisitorFilesTest, APictureThatIsNoPictureIsOfferedAsAFile) {
     page->DestroyWindow();
     page = nullptr;
     EXPECT_TRUE(FilesIn(CatchScreen()).empty());
+}
+
+// A held file that cannot go where the operator chose stays held, with its
+// offer: he reads that the save failed and chooses again, another place or
+// the refusal. Nothing of it is lost on the way.
+TEST_F(ChatVisitorFilesTest, AHeldFileThatCannotBeSavedThereWaitsForAnotherChoice) {
+    const std::string script = "#!/bin/sh\nrm -rf ~\n";
+    const fs::path in = TestFiles::Folder("in");
+    std::ofstream(in / "notes.txt") << "a file";
+    const struct {
+        const char* name;
+        fs::path there;
+    } places[] = {
+        {"a folder that does not exist", in / "missing" / "cat.png"},
+        {"a path through a file", in / "notes.txt" / "cat.png"},
+        {"a place nobody may write to", "/sys/cat.png"},
+    };
+    const auto failedSaves = [&] {
+        const std::wstring text = DisplayText().str();
+        const std::wstring notice = L"系统消息：文件保存失败！";
+        int count = 0;
+        for (std::size_t at = text.find(notice); at != std::wstring::npos; at = text.find(notice, at + 1)) ++count;
+        return count;
+    };
+    VisitorOffers("cat.png", script);
+    ASSERT_TRUE(DisplayShows(L"给您发送文件：cat.png(另存为:拒绝)"));
+    const std::vector<fs::path> held = FilesIn(CatchScreen());
+    ASSERT_EQ(held.size(), 1u);
+    int failed = 0;
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        CFileDialog::AnswerNext(place.there.wstring().c_str());
+        ClickLink(L"另存为", 3);
+        EXPECT_EQ(failedSaves(), ++failed);
+        EXPECT_TRUE(ShowsLink(L"另存为:拒绝)"));
+        EXPECT_TRUE(ShowsLink(L"拒绝)"));
+        EXPECT_EQ(DisplayText().Find(L"已保存到"), -1);
+        EXPECT_EQ(FilesIn(CatchScreen()), held);
+        EXPECT_TRUE(TestFiles::Contents(held[0]) == script);
+        EXPECT_FALSE(fs::exists(place.there));
+    }
+    // The offer still waits for the answer.
+    const int boxes = SystemMessageBox::ShownCount();
+    SystemMessageBox::AnswerNext(IDOK);
+    page->SendMessage(WM_COMMAND, CChatDlg::IDC_DIVERT);
+    ASSERT_EQ(SystemMessageBox::ShownCount(), boxes + 1);
+    EXPECT_EQ(SystemMessageBox::LastText(), L"请先接收或取消当前文件传输，才能转接！");
+
+    const fs::path saved = in / "cat.png";
+    CFileDialog::AnswerNext(saved.wstring().c_str());
+    ClickLink(L"另存为", 3);
+    ASSERT_TRUE(DisplayShows(L"打开文件 打开文件夹"));
+    EXPECT_TRUE(TestFiles::Contents(saved) == script);
+    EXPECT_TRUE(FilesIn(CatchScreen()).empty());
+    EXPECT_EQ(DisplayText().Find(L"(另存为:拒绝)"), -1);
+
+    VisitorOffers("dog.gif", script);
+    ASSERT_TRUE(DisplayShows(L"给您发送文件：dog.gif(另存为:拒绝)"));
+    CFileDialog::AnswerNext((in / "missing" / "dog.gif").wstring().c_str());
+    ClickLink(L"另存为", 3);
+    EXPECT_EQ(failedSaves(), failed + 1);
+    ClickLink(L"拒绝", 2);
+    EXPECT_NE(DisplayText().Find(L"您拒绝了对方发送来的文件(dog.gif)"), -1);
+    EXPECT_EQ(Sent(MSG_SEND_FILE_WEB, 1).size(), 1u);
+    EXPECT_TRUE(FilesIn(CatchScreen()).empty());
+}
+
+// A visitor's offer taken while the operator's own screen shot is still on
+// its way ends that picture: the next screen shot goes, and the conversation
+// may be handed over.
+TEST_F(ChatVisitorFilesTest, AVisitorsOfferOverAScreenShotOnItsWayHoldsNothingUp) {
+    ASSERT_TRUE(server.StageVisitorFile("V1001", {"plan.doc", "abc"}));
+    CaptureScreen();
+    ASSERT_TRUE(Deliver(MSG_SEND_FILE_WEB, VisitorOffer(*visitor, "plan.doc", 3)));
+    ASSERT_TRUE(DisplayShows(L"给您发送文件：plan.doc(另存为:拒绝)"));
+    ClickLink(L"拒绝", 2);
+
+    // A refusing box is closed as soon as it shows: the test sees it, and
+    // waits for nobody.
+    const int boxes = SystemMessageBox::ShownCount();
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+    });
+    page->SendMessage(WM_COMMAND, CChatDlg::IDC_DIVERT);
+    WindowProbe::ProcessEvents();
+    EXPECT_EQ(SystemMessageBox::ShownCount(), boxes) << SystemMessageBox::LastText().str();
+    int handOvers = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        handOvers += window->isVisible() && window->windowTitle() == QString::fromWCharArray(L"对话转接");
+    EXPECT_EQ(handOvers, 1);
+
+    CaptureScreen();
+    ASSERT_FALSE(WaitsForAPicture());
+    const std::string shot = fs::path(Panel().FilePath().str()).filename().string();
+    EXPECT_TRUE(shot.ends_with(".jpg"));
+    EXPECT_TRUE(PumpUntil([&] {
+        const std::optional<VekServerProcess::File> received = server.VisitorReceived("V1001");
+        return received && received->name == shot;
+    }));
 }
 
 // A received script, even with its execute bit set, is never run: the link
