@@ -2,36 +2,16 @@
 // typing notices, the quick reply while away, the visitor opening and
 // closing the web chat.
 
+#include "BusEnd.h"
 #include "chat/ChatClock.h"
 #include "ChatServerFixture.h"
-#include "CMsg.h"
-#include "CMsgProc.h"
 #include "CUtility.h"
 #include "EventWait.h"
 #include "Gbk.h"
-#include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
 #include "WindowProbe.h"
 
 namespace {
-
-// The main window's place on the bus: each message that reaches it, with
-// its record and, for a public message, its text.
-class BusEnd : public CMsg {
-public:
-    struct Heard {
-        UINT message;
-        WPARAM record;
-        std::string text;
-        bool operator==(const Heard&) const = default;
-    };
-    BusEnd() { CMsgProc::Instance()->SetMainWnd(this); }
-    bool OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) override {
-        heard.push_back({message, wParam, message == WM_OPEN_PUBLIC_MSG ? reinterpret_cast<const char*>(lParam) : ""});
-        return true;
-    }
-    std::vector<Heard> heard;
-};
 
 class ChatLoopbackTest : public ChatServerTest {
 protected:
