@@ -74,9 +74,15 @@ bool WndEventBridge::Handle(QWidget* widget, QEvent* event, const BaseHandler& b
         }
         case QEvent::Close:
             // The window decides: by default WM_CLOSE destroys it; Qt only
-            // ever hides or keeps it.
+            // ever hides or keeps it. The window manager's close (its close
+            // button, Alt+F4) comes as the system command, whose default
+            // sends WM_CLOSE; a close the program asks for is WM_CLOSE itself.
             event->ignore();
-            window->DeliverFromWidget(WM_CLOSE, 0, 0, nullptr);
+            if (event->spontaneous()) {
+                window->DeliverFromWidget(WM_SYSCOMMAND, SC_CLOSE, 0, nullptr);
+            } else {
+                window->DeliverFromWidget(WM_CLOSE, 0, 0, nullptr);
+            }
             return true;
         default: return base(event);
     }
