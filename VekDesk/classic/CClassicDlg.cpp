@@ -130,7 +130,7 @@ BOOL CClassicDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (id == IDC_FIND_EDIT) return EditCommand(HIWORD(wParam)) ? TRUE : CMainWindowDlg::OnCommand(wParam, lParam);
     switch (id) {
         case IDC_MAX: SetTimer(TIMER_SWITCH_FORM, kShortDelayMs); return TRUE;
-        case IDC_CLOSE: SetTimer(TIMER_BUT_CLOSE, kShortDelayMs); return TRUE;
+        case IDC_CLOSE: OnCloseButton(); return TRUE;
         case IDC_FIND: OnButFind(); return TRUE;
         case IDC_LEAVE_WORD: SendWindowMsg(WM_OPEN_LEAVE_WORD, 0, 0); return TRUE;
         case IDC_BULLETIN:

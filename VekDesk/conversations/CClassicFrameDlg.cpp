@@ -122,6 +122,12 @@ LRESULT CClassicFrameDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// The window manager's close (its close button, Alt+F4) is the close button's.
+void CClassicFrameDlg::OnSysCommand(UINT id, LPARAM lParam) {
+    if ((id & 0xFFF0) == SC_CLOSE) return CloseAll();
+    CDialog::OnSysCommand(id, lParam);
+}
+
 BOOL CClassicFrameDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
         case IDC_CLOSE: CloseAll(); return TRUE;

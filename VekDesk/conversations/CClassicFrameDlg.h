@@ -61,6 +61,7 @@ protected:
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
     LRESULT OnNcHitTest(CPoint point) override;
+    void OnSysCommand(UINT id, LPARAM lParam) override;
     void PostNcDestroy() override;
 
 private:

@@ -12,7 +12,6 @@
 #include "CMenu.h"
 #include "CMsgProc.h"
 #include "common/CTextInfo.h"
-#include "common/CUserDatabase.h"
 #include "common/MyDetailsReply.h"
 #include "common/CaptionHitTest.h"
 #include "common/PayloadText.h"
@@ -23,6 +22,7 @@
 #include "CUtility.h"
 #include "IdleTime.h"
 #include "main/BridgeAdvice.h"
+#include "main/ClientEnd.h"
 #include "main/IdleAwayRule.h"
 #include "main/GroupRecordMaker.h"
 #include "main/LocalMessageStore.h"
@@ -66,6 +66,7 @@ constexpr UINT kVisitorTalkingBitmap = 9098;
 constexpr UINT kWebTimeSortMs = 1000;
 const wchar_t* const kTalkingRow = L"%s\r\n正在对话中...";
 const wchar_t* const kNoLogonReply = L"未能收到服务器的登录应答，请重新登录。";
+constexpr UINT kCloseButtonMs = 20;
 
 // A visitor whose request was not accepted yet; null for any other peer.
 strWebInfo* WaitingVisitor(strPeerInfo* peer) {
@@ -911,26 +912,36 @@ LRESULT CMainWindowDlg::OnNcHitTest(CPoint point) {
 
 // ---------------------------------------------------------------- ending
 
+void CMainWindowDlg::OnCloseButton() { SetTimer(TIMER_BUT_CLOSE, kCloseButtonMs); }
+
+// Hidden, the client goes on: logged on, taking lines, in the tray.
 void CMainWindowDlg::OnButClose() {
     if (OperatorInfoFile(OwnUserId()).ExitMode() != 1) {
         ShowWindow(SW_HIDE);
         return;
     }
-    SendWindowMsg(WM_END_ALL_DIALOG, 0, 0);
-    KillTimer(TIMER_RECEIVE);
-    CUserDatabase::Release();
-    CMsgProc::Release();
-    CloseHost();
+    Quit();
 }
 
+void CMainWindowDlg::Quit() {
+    if (ending_) return;
+    SendWindowMsg(WM_END_ALL_DIALOG, 0, 0);
+    EndClient();
+}
+
+// The conversations went on elsewhere: they are not ended from here.
 void CMainWindowDlg::OnForcedLogout(UINT flags) {
     ShowBox(CTextInfo::Instance()->Get(CTextInfo::MT0002), flags);
-    KillTimer(TIMER_RECEIVE);
-    CloseHost();
+    EndClient();
 }
 
-void CMainWindowDlg::CloseHost() {
-    if (host_) host_->SendMessage(WM_CLOSE);
+// A box on the way (the forced logout's, the database's) lets another way of
+// ending in meanwhile; the first one ends the client.
+void CMainWindowDlg::EndClient() {
+    if (ending_) return;
+    ending_ = true;
+    KillTimer(TIMER_RECEIVE);
+    ClientEnd::Finish(host_);
 }
 
 int CMainWindowDlg::ShowBox(const wchar_t* text, UINT flags) {

@@ -83,6 +83,10 @@ public:
     void AwaitLogonReply();
     // The desktop notifications the window keeps open.
     const NotifyColumn& GetNotifications() const { return notifications_; }
+    // The operator quits (the close button under [ExitMode] 1, the host's
+    // menu, a signal to end): every chat window ends its visitor's
+    // conversation, then the client ends.
+    void Quit();
 
     bool OnRead(const char* frame, const int& length) override;
     bool OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -129,6 +133,7 @@ protected:
     void OnTimer(UINT_PTR id) override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     LRESULT OnNcHitTest(CPoint point) override;
+    void OnSysCommand(UINT id, LPARAM lParam) override;
 
     // Commands both forms have.
     void OnLeaveWordButton();
@@ -142,7 +147,9 @@ protected:
     void LoadUserList();
     void OnDivert(int targetUserId, LPARAM tag);
     void OpenChat(strPeerInfo* peer);
-    // Ending.
+    // Ending. The close button and the window manager's close start
+    // TIMER_BUT_CLOSE; its tick runs OnButClose.
+    void OnCloseButton();
     void OnButClose();
     int ShowBox(const wchar_t* text, UINT flags);
     CString StoredPassword() const;
@@ -254,11 +261,13 @@ private:
     static void RaisePopup(HWND popup);
     void CloseRevisePopup();
     void OnForcedLogout(UINT flags);
-    void CloseHost();
+    // The one end of the client, whichever way it comes; it runs once.
+    void EndClient();
     void SendEmptyRequest(short code);
 
     LONG adviseCookie_ = 0;
     bool awaitingLogonReply_ = false;
+    bool ending_ = false;
     int shownState_ = 0;
     int chosenState_ = 1;
     bool resumed_ = false;  // made again by a form switch, the link already logged on

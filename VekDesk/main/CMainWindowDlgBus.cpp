@@ -128,3 +128,11 @@ LRESULT CMainWindowDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         default: return CDialog::WindowProc(message, wParam, lParam);
     }
 }
+
+// The window manager's close (its close button, Alt+F4) is the close button's:
+// quit or hide as [ExitMode] says, never a window gone while the client stays
+// logged on.
+void CMainWindowDlg::OnSysCommand(UINT id, LPARAM lParam) {
+    if ((id & 0xFFF0) == SC_CLOSE) return OnCloseButton();
+    CDialog::OnSysCommand(id, lParam);
+}

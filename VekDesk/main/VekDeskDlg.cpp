@@ -142,7 +142,7 @@ void VekDeskDlg::OnPeerActivity(const strPeerInfo* peer) {
 
 BOOL VekDeskDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
-        case IDC_CLOSE: SetTimer(TIMER_BUT_CLOSE, kDeskCloseDelayMs); return TRUE;
+        case IDC_CLOSE: OnCloseButton(); return TRUE;
         case IDC_TAB_TALK:
         case IDC_TAB_CRM:
         case IDC_TAB_DATA:

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include "CMenu.h"
-#include "CMsgProc.h"
 #include "HostMessages.h"
 #include "HostTrace.h"
 #include "main/VekDeskMessages.h"
@@ -128,10 +127,8 @@ void HostMainWnd::OnMenuItem(UINT id) {
         if (mainWindow_) ::SendMessage(mainWindow_, WM_SET_STATE, id - ID_OFFLINE, 0);
     } else if (id == ID_SHOW_MAIN) {
         ShowMainWindow();
-    } else if (id == ID_QUIT) {
-        // The chat windows end their visitors' conversations first.
-        CMsgProc::Instance()->DeliverWindowMsg(WM_END_ALL_DIALOG, 0, 0);
-        QCoreApplication::exit(0);
+    } else if (id == ID_QUIT && quit_) {
+        quit_();
     }
 }
 

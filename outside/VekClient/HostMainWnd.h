@@ -39,6 +39,8 @@ public:
     void SetFormSwitch(FormSwitch formSwitch) { formSwitch_ = std::move(formSwitch); }
     // Closes the main window and logs on again.
     void SetLogonAgain(std::function<void()> logonAgain) { logonAgain_ = std::move(logonAgain); }
+    // Ends the program in order: the menu's quit.
+    void SetQuit(std::function<void()> quit) { quit_ = std::move(quit); }
     // The state text last reported (what the tray icon shows).
     const CString& StateText() const { return stateText_; }
     int State() const { return state_; }
@@ -67,6 +69,7 @@ private:
     HWND mainWindow_ = nullptr;
     FormSwitch formSwitch_;
     std::function<void()> logonAgain_;
+    std::function<void()> quit_;
     TrayIcon tray_;
     CBitmap statePicture_;
     CBitmap noPicture_;

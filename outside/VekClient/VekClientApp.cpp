@@ -17,6 +17,7 @@
 #include "HostTrace.h"
 #include "LogonFailure.h"
 #include "classic/CClassicDlg.h"
+#include "main/ClientEnd.h"
 #include "main/VekDeskDlg.h"
 #include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
@@ -40,6 +41,7 @@ VekClientApp::VekClientApp(HostOptions options) : options_(std::move(options)) {
     HostTrace::Enable(options_.trace);
     if (options_.answerBoxes) CMsgDlg::AnswerEvery(IDOK);
     CMsgProc::Instance()->SetDataObject(&link_);
+    hostWnd_.SetQuit([this] { Quit(); });
 }
 
 VekClientApp::~VekClientApp() {
@@ -73,6 +75,15 @@ CMainWindowDlg* VekClientApp::MainWindow() const {
 }
 
 std::string VekClientApp::FormSettingFile(int userId) { return std::to_string(userId) + "\\VekClient.ini"; }
+
+// Between the forms, or before the first one, there is no main window; the
+// end is then the same without its steps.
+void VekClientApp::Quit() {
+    HostTrace::Line("quitting");
+    if (CMainWindowDlg* form = MainWindow()) return form->Quit();
+    quitting_ = true;
+    ClientEnd::Finish(&hostWnd_);
+}
 
 bool VekClientApp::LogOn() { return options_.password.empty() ? LogOnWithDialogs(false) : LogOnFromCommandLine(); }
 
@@ -131,6 +142,8 @@ void VekClientApp::ShowFailure(HostLogon::Outcome outcome) {
 // logon's reply from the link, which comes back by itself when it is lost;
 // the window deletes itself once destroyed. It opens in the operator's last form.
 bool VekClientApp::OpenMainWindow() {
+    // A logon that was under way when the operator quit opens nothing.
+    if (quitting_) return false;
     RegisterPageBridge();
     hostWnd_.SetFormSwitch([this](bool classic, UINT tab) { SwitchForm(classic, tab); });
     hostWnd_.SetLogonAgain([this] { LogOnAgain(); });

@@ -8,6 +8,7 @@
 #include "HostCommandLine.h"
 #include "HostLogon.h"
 #include "HostMainWnd.h"
+#include "TerminationSignals.h"
 
 class CMainWindowDlg;
 
@@ -31,6 +32,11 @@ public:
     CMainWindowDlg* MainWindow() const;
     // Where the host remembers the operator's last form.
     static std::string FormSettingFile(int userId);
+    // Ends the program in order, as the menu's quit and the signals to end
+    // (SIGTERM, SIGINT, SIGHUP) do: through the main window while there is
+    // one, so that its chat windows end their conversations and the local
+    // database stores what it kept.
+    void Quit();
 
 private:
     bool LogOn();
@@ -57,4 +63,6 @@ private:
     CData link_;
     HostMainWnd hostWnd_;
     HWND mainWnd_ = nullptr;
+    bool quitting_ = false;
+    sys::TerminationSignals endSignals_{[this](int) { Quit(); }};
 };

@@ -140,6 +140,16 @@ TEST_P(HostMenuTest, MenuSetsTheChosenState) {
     EXPECT_EQ(main.states, GetParam().states);
 }
 
+// The menu's quit ends the program through the program's orderly end.
+TEST_F(HostTrayTest, MenuQuitEndsThroughTheProgramsQuit) {
+    int quits = 0;
+    window.SetQuit([&] { ++quits; });
+    CMenu::ChooseNext(HostMainWnd::ID_QUIT);
+    window.SendMessage(WM_MENU_COMMAND);
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(main.states.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Items, HostMenuTest,
                          testing::Values(MenuCase{"Online", HostMainWnd::ID_ONLINE, {1}},
                                          MenuCase{"Busy", HostMainWnd::ID_BUSY, {2}},

@@ -5,7 +5,7 @@
 #include "EventWait.h"
 
 VekClientProcess::~VekClientProcess() {
-    if (process_.state() == QProcess::NotRunning) return;
+    if (!Running()) return;
     process_.kill();
     process_.waitForFinished();
 }
@@ -30,6 +30,6 @@ bool VekClientProcess::WaitForLine(const std::string& text, int maxMs) {
 }
 
 int VekClientProcess::WaitForExit(int maxMs) {
-    if (!EventWait::Until([&] { return process_.state() == QProcess::NotRunning; }, maxMs)) return -1;
+    if (!EventWait::Until([&] { return !Running(); }, maxMs)) return -1;
     return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
 }

@@ -27,6 +27,9 @@ public:
     bool WaitForLine(const std::string& text, int maxMs = kProcessMs);
     // The exit code once it ended by itself, or -1 when it did not in time.
     int WaitForExit(int maxMs = kProcessMs);
+    // The process's id while it runs.
+    qint64 Pid() const { return process_.processId(); }
+    bool Running() const { return process_.state() != QProcess::NotRunning; }
     const std::string& Output() const { return output_; }
     const std::string& Errors() const { return errors_; }
 

@@ -4,6 +4,7 @@
 #include "ClassicFixture.h"
 #include "common/CMsgDlg.h"
 #include "conversations/CClassicFrameDlg.h"
+#include "CUtility.h"
 #include "EventWait.h"
 #include "HostMessages.h"
 #include "main/VekDeskMessages.h"
@@ -119,6 +120,34 @@ TEST_F(ClassicWindowTest, AColleagueLineOpensTheFrameAndPageButtonsAndCloseAreRe
     EXPECT_TRUE(HostGot(WM_SHOW_TAB).empty());
     EXPECT_EQ(HostGot(WM_CLOSE_REFUSED).size(), 1u);
     EXPECT_EQ(classic->GetActiveTimers().count(C::TIMER_DESTROY), 0u);
+}
+
+// The window manager's close is the close button's, chat frame or not: no
+// refusal; any [ExitMode] but 1 hides the window, 1 quits.
+TEST_F(ClassicWindowTest, TheWindowManagersCloseHidesOrQuitsAsTheCloseButtonDoes) {
+    OpenClassic();
+    LogOn();
+    ASSERT_TRUE(DeliverClassic(MSG_CHAT_USER, Int32(kColleague) + "C12:00\nhello"));
+    ASSERT_TRUE(classic->GetChatFrame()->IsWindowVisible());
+    BusRecorder bus;
+    // A refusal's box is answered, should one come.
+    struct AnsweredBoxes {
+        AnsweredBoxes() { CMsgDlg::AnswerEvery(IDOK); }
+        ~AnsweredBoxes() { CMsgDlg::AnswerEvery(std::nullopt); }
+    } answered;
+    for (const char* exitMode : {"0", "1"}) {
+        CUtility::Instance()->WriteIniString("ExitMode", "state", exitMode, "1001\\info.ini");
+        classic->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+        ASSERT_EQ(classic->GetActiveTimers().at(C::TIMER_BUT_CLOSE), 20u);
+        classic->SendMessage(WM_TIMER, C::TIMER_BUT_CLOSE);
+        EXPECT_TRUE(CMsgDlg::TakeAnsweredBoxes().empty());
+        EXPECT_TRUE(HostGot(WM_CLOSE_REFUSED).empty());
+        EXPECT_FALSE(classic->IsWindowVisible());
+        EXPECT_TRUE(::IsWindow(windowHandle));
+    }
+    EXPECT_EQ(host.closeCount, 1);
+    EXPECT_EQ(bus.Count(WM_END_ALL_DIALOG), 1);
+    EXPECT_EQ(classic->GetActiveTimers().count(C::TIMER_RECEIVE), 0u);
 }
 
 TEST_F(ClassicWindowTest, CloseWithoutConversationsDestroysTheWindowAfterItsTimer) {

@@ -36,7 +36,6 @@ protected:
         const CPoint middle = strip().GetTabRect(index).CenterPoint();
         WindowProbe::LeftClick(&strip(), middle.x, middle.y);
     }
-    void PressCloseButton() { frame().SendMessage(WM_COMMAND, CClassicFrameDlg::IDC_CLOSE); }
     // The caption strip as the frame's window holds it now, stale pixels and all.
     QImage CaptionStripShown() {
         WindowProbe::ProcessEvents();
@@ -133,14 +132,25 @@ TEST_F(ClassicFrameTest, ActivityMarksATabUntilItIsShown) {
     EXPECT_EQ(strip().GetTabInfo(0)->newMessage, 0);
 }
 
-TEST_F(ClassicFrameTest, TheCloseButtonEndsEveryConversationAndHidesTheFrame) {
+struct CloseCase {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+};
+
+void PrintTo(const CloseCase& close, std::ostream* out) { *out << close.name; }
+
+class ClassicFrameCloseTest : public ClassicFrameTest, public testing::WithParamInterface<CloseCase> {};
+
+// The close button, and the window manager's close (its close button, Alt+F4) alike.
+TEST_P(ClassicFrameCloseTest, EndsEveryConversationAndHidesTheFrame) {
     Open(&colleague);
     Open(&visitor);
     Open(&second);
     PaneOf(&visitor)->refuseClose = true;
     const HWND handles[] = {PaneOf(&colleague)->m_hWnd, PaneOf(&visitor)->m_hWnd, PaneOf(&second)->m_hWnd};
 
-    PressCloseButton();
+    frame().SendMessage(GetParam().message, GetParam().wParam);
 
     EXPECT_EQ(journal.closeNowCalls, 3);
     EXPECT_EQ(journal.deleted, 3);
@@ -154,6 +164,11 @@ TEST_F(ClassicFrameTest, TheCloseButtonEndsEveryConversationAndHidesTheFrame) {
     EXPECT_TRUE(frame().IsWindowVisible());
     EXPECT_EQ(journal.made, 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, ClassicFrameCloseTest,
+                         testing::Values(CloseCase{"CloseButton", WM_COMMAND, CClassicFrameDlg::IDC_CLOSE},
+                                         CloseCase{"WindowManagersClose", WM_SYSCOMMAND, SC_CLOSE}),
+                         [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ClassicFrameTest, ClosingTheLastTabHidesTheFrameButARefusingPageKeepsIt) {
     Open(&colleague);

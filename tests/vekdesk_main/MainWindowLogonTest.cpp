@@ -272,18 +272,6 @@ TEST_F(MainWindowTest, LogonElsewhereShowsTheBoxAndClosesTheHost) {
     EXPECT_EQ(window->GetActiveTimers().count(VekDeskDlg::TIMER_RECEIVE), 0u);
 }
 
-TEST_F(MainWindowTest, CloseButtonOnlyHidesWithoutExitMode1) {
-    OpenWindow();
-    ASSERT_TRUE(Deliver(MSG_LOGON, LogonPayload("S", kOperators)));
-    CUtility::Instance()->WriteIniString("ExitMode", "state", "0", "1001\\info.ini");
-    window->SendMessage(WM_COMMAND, VekDeskDlg::IDC_CLOSE);
-    EXPECT_EQ(window->GetActiveTimers().at(VekDeskDlg::TIMER_BUT_CLOSE), 20u);
-    window->SendMessage(WM_TIMER, VekDeskDlg::TIMER_BUT_CLOSE);
-    EXPECT_FALSE(window->IsWindowVisible());
-    EXPECT_EQ(host.closeCount, 0);
-    EXPECT_EQ(window->GetActiveTimers().count(VekDeskDlg::TIMER_RECEIVE), 1u);
-}
-
 TEST_F(MainWindowTest, CloseMessageDestroysTheWindowOnItsTimer) {
     OpenWindow();
     window->SendMessage(WM_CLOSE);

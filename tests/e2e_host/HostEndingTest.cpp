@@ -1,0 +1,184 @@
+// How the client ends, as a real process on a private X display against the
+// local server. Another program holds the operator's database (a write lock)
+// while a visitor's lines come, so the client keeps them; however it then
+// ends (a logon elsewhere, a signal to end, the menu's quit, the window
+// manager's close under [ExitMode] 1) it stores them, once and in order,
+// before it exits. Under any other [ExitMode] the window manager's close only
+// hides the window: the client stays logged on and takes the lines that come.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "CUtility.h"
+#include "EventWait.h"
+#include "ForeignWriter.h"
+#include "main/DeskLayout.h"
+#include "MsgCodes.h"
+#include "OtherXClient.h"
+#include "ServerAccounts.h"
+#include "ServerFrames.h"
+#include "StoredChatLines.h"
+#include "TestProgramFolder.h"
+#include "VekClientApp.h"
+#include "VekClientProcess.h"
+#include "VekServerProcess.h"
+#include "XvfbMain.h"
+
+namespace {
+
+constexpr const char* kVisitorKey = "V61";
+const wchar_t* const kVisitorName = L"1_访客";
+// A frame no window takes: once the client shows it, it has handled every
+// frame the server sent before it.
+constexpr std::int16_t kMarkerCode = 0x7E61;
+// How long the other program keeps the file once the client was told to end.
+constexpr int kLetGoMs = 500;
+constexpr int kWaitMs = VekClientProcess::kProcessMs;
+
+enum class Form { Tabbed, Classic };
+
+class HostEndingTest : public testing::Test {
+public:
+    void LogOnElsewhere() { ASSERT_TRUE(server.Inject(kOwnId, MSG_LOGON_ELSEWHERE, "")); }
+    void Terminate() { Signal(SIGTERM); }
+    void Interrupt() { Signal(SIGINT); }
+    void HangUp() { Signal(SIGHUP); }
+    // The window manager's close button or Alt+F4.
+    void CloseFromTheWindowManager() {
+        const std::uint32_t window = MainWindow();
+        ASSERT_NE(window, 0u);
+        x.AskToClose(window);
+    }
+    // The tabbed form's menu button, then the menu's last item, 退出.
+    void QuitFromTheMenu() {
+        const std::uint32_t window = MainWindow();
+        ASSERT_NE(window, 0u);
+        const OtherXClient::Size size = x.SizeOf(window);
+        const DeskLayout layout(CSize(size.width, size.height), DeskLayout::FirstTreeBottom(size.height));
+        const CPoint button = layout.MenuButton().CenterPoint();
+        x.Click(window, button.x, button.y);
+        ASSERT_TRUE(EventWait::Until([&] { return x.FindPopup(client.Pid()) != 0; }, kWaitMs));
+        x.Chord({OtherXClient::kUp});
+        x.Chord({OtherXClient::kReturn});
+    }
+
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_XVFB();
+        ASSERT_TRUE(server.Start());
+    }
+    void StartClient(Form form) {
+        if (form == Form::Classic) {
+            const std::string setting = VekClientApp::FormSettingFile(kOwnId);
+            CUtility::Instance()->WriteIniInt("MainWindow", "Classic", 1, setting.c_str());
+        }
+        const QStringList arguments{"--port", QString::number(server.TcpPort()), "--user", QString::number(kOwnId),
+                                    "--answer-boxes"};
+        // On X11 the browser engine's leaks come from code without frame pointers: the fast unwinder cannot
+        // follow them to the library the suppressions name, and the slow one makes the program crawl.
+        client.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":detect_leaks=0");
+        ASSERT_TRUE(client.Start(arguments, "1234"));
+        ASSERT_TRUE(client.WaitForLine("state text: Vek 1001(在线)")) << client.Output();
+        // By then the logon reply has opened the database and made its tables.
+        ASSERT_TRUE(HandledAllSentBefore("logged on"));
+    }
+    bool HandledAllSentBefore(const std::string& mark) {
+        return server.Inject(kOwnId, kMarkerCode, mark) && client.WaitForLine("frame 0x7E61 " + mark, kWaitMs);
+    }
+    static std::filesystem::path Database() {
+        return TestProgramFolder::Path() / std::to_string(kOwnId) / "userdata.dat";
+    }
+    void VisitorSays(const wchar_t* line) {
+        ASSERT_TRUE(server.Inject(kOwnId, MSG_CHAT_WEB, VisitorLine(kVisitorKey, kVisitorName, line)));
+    }
+    void Signal(int signal) { ASSERT_EQ(::kill(static_cast<pid_t>(client.Pid()), signal), 0); }
+    std::uint32_t MainWindow() {
+        std::uint32_t window = 0;
+        EventWait::Until([&] { return (window = x.FindWindow(client.Pid(), "Vek")) != 0; }, kWaitMs);
+        return window;
+    }
+    bool ListedOnline() {
+        const std::vector<int> online = server.Online();
+        return std::find(online.begin(), online.end(), kOwnId) != online.end();
+    }
+
+    VekServerProcess server;
+    VekClientProcess client;
+    OtherXClient x;
+};
+
+struct EndCase {
+    const char* name;
+    Form form;
+    void (HostEndingTest::*end)();
+};
+
+void PrintTo(const EndCase& end, std::ostream* out) { *out << end.name; }
+void PrintTo(Form form, std::ostream* out) { *out << (form == Form::Tabbed ? "Tabbed" : "Classic"); }
+
+class HostEndingKeptLinesTest : public HostEndingTest, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(HostEndingKeptLinesTest, AreStoredOnceAndInOrderBeforeTheClientExits) {
+    ASSERT_NO_FATAL_FAILURE(StartClient(GetParam().form));
+    ForeignWriter other(Database());
+    ASSERT_TRUE(other.Holds());
+    for (const wchar_t* line : {L"第一句", L"第二句", L"第三句"}) VisitorSays(line);
+    ASSERT_TRUE(HandledAllSentBefore("lines kept")) << client.Output();
+    ASSERT_TRUE(StoredChatLines::In(Database()).empty());
+
+    QTimer letGo;
+    letGo.setSingleShot(true);
+    QObject::connect(&letGo, &QTimer::timeout, [&] { other.End(); });
+    ASSERT_NO_FATAL_FAILURE((this->*GetParam().end)());
+    letGo.start(kLetGoMs);
+    EXPECT_EQ(client.WaitForExit(), 0) << client.Output();
+    EXPECT_EQ(StoredChatLines::In(Database()), (std::vector<std::string>{"第一句", "第二句", "第三句"}));
+}
+
+// Each instantiation is a suite of its own, so that they run side by side.
+INSTANTIATE_TEST_SUITE_P(
+    NoWindow, HostEndingKeptLinesTest,
+    testing::Values(EndCase{"LogonElsewhere", Form::Tabbed, &HostEndingTest::LogOnElsewhere},
+                    EndCase{"Sigterm", Form::Tabbed, &HostEndingTest::Terminate},
+                    EndCase{"Sigint", Form::Tabbed, &HostEndingTest::Interrupt},
+                    EndCase{"Sighup", Form::Tabbed, &HostEndingTest::HangUp},
+                    EndCase{"ClassicSigterm", Form::Classic, &HostEndingTest::Terminate}),
+    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, HostEndingKeptLinesTest,
+    testing::Values(EndCase{"MenuQuit", Form::Tabbed, &HostEndingTest::QuitFromTheMenu},
+                    EndCase{"WindowManagersClose", Form::Tabbed, &HostEndingTest::CloseFromTheWindowManager},
+                    EndCase{"ClassicWindowManagersClose", Form::Classic, &HostEndingTest::CloseFromTheWindowManager}),
+    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+class HostHideTest : public HostEndingTest, public testing::WithParamInterface<Form> {};
+
+TEST_P(HostHideTest, TheWindowManagersCloseWithoutExitMode1HidesAndTheClientGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(StartClient(GetParam()));
+    CUtility::Instance()->WriteIniString("ExitMode", "state", "0", "1001\\info.ini");
+    const std::uint32_t window = MainWindow();
+    ASSERT_NE(window, 0u);
+    x.AskToClose(window);
+    ASSERT_TRUE(EventWait::Until([&] { return !x.IsShown(window); }, kWaitMs));
+
+    VisitorSays(L"之后的一句");
+    EXPECT_TRUE(EventWait::Until(
+        [&] { return StoredChatLines::In(Database()) == std::vector<std::string>{"之后的一句"}; }, kWaitMs))
+        << client.Output();
+    EXPECT_TRUE(client.Running());
+    EXPECT_TRUE(ListedOnline());
+    Terminate();
+    EXPECT_EQ(client.WaitForExit(), 0) << client.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, HostHideTest, testing::Values(Form::Tabbed, Form::Classic),
+                         [](const testing::TestParamInfo<Form>& info) { return testing::PrintToString(info.param); });
+
+}  // namespace
