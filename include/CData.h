@@ -6,6 +6,7 @@
 // the 16-bit little-endian message code, the payload starts at byte 5. The
 // length the link reports counts exactly these bytes (payload = length - 5).
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,6 +75,9 @@ public:
     // The length of the oldest received frame, 0 when nothing has arrived:
     // the room a buffer needs to take it whole.
     int PendingLength() const;
+    // When the oldest received frame reached the link (a frame queued by
+    // QueueReceived: when it was queued); 0 when nothing has arrived.
+    std::time_t PendingArrival() const;
     // Like LookRecv, but takes the frame off the queue. A frame that does not
     // fit is taken off as well (and logged), so it cannot block the queue.
     int Recv(char* buffer, int size);

@@ -11,8 +11,10 @@
 // inside a handler), during a delivery: each delivery works on the receivers
 // registered when it began and skips those that have left since.
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "WinDefs.h"
@@ -45,6 +47,10 @@ public:
     // Delivers every frame the link has received, each whole. A frame too
     // short to hold a code is dropped and logged.
     void LoopReceiver();
+    // When the frame being delivered reached the link, however late the
+    // window got round to it; the time now while none is (a line the
+    // operator typed, a frame handed to a window directly).
+    std::time_t FrameArrival() const;
 
     // The two halves of CMsg.
     bool SendFrame(short code, const char* payload, short length);
@@ -69,6 +75,7 @@ private:
     CMsg* main_ = nullptr;
     CData* link_ = nullptr;
     std::function<void(const char*, int)> observer_;
+    std::optional<std::time_t> arrival_;
 
     static std::unique_ptr<CMsgProc> instance_;
 };

@@ -8,6 +8,7 @@
 #include "chat/ChatMessages.h"
 #include "chat/CRobotDlg.h"
 #include "CInfoMgr.h"
+#include "CMsgProc.h"
 #include "common/CTextInfo.h"
 #include "common/CUserDatabase.h"
 #include "common/WebDialogPayload.h"
@@ -201,6 +202,8 @@ void CChatDlg::InsertChatLog(const CString& text, const CString& name, const CSt
     const std::wstring uid = colleague ? std::to_wstring(colleague->userId)
                                        : CUtility::Instance()->CToW(std::string_view(
                                              visitor->visitorId, strnlen(visitor->visitorId, VISITOR_KEY_BYTES)));
-    // A visitor's line takes the database's clock.
-    CUserDatabase::Instance()->InsertChatLine({uid, text.str(), colleague ? time.str() : std::wstring(), name.str()});
+    // A visitor's line is dated when its frame came, however long it waits
+    // for the file (the operator's own line: when it is sent).
+    const std::wstring logTime = colleague ? time.str() : ChatLineHeader::DateTime(CMsgProc::Instance()->FrameArrival());
+    CUserDatabase::Instance()->InsertChatLine({uid, text.str(), logTime, name.str()});
 }

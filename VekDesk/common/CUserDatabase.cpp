@@ -7,6 +7,8 @@
 #include "common/CTextInfo.h"
 #include "common/ShowSkinMessageBox.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cwchar>
@@ -22,6 +24,10 @@ constexpr size_t kQueryBytes = 2048;
 constexpr size_t kExecuteCharacters = 4096;
 constexpr size_t kPrepareBytes = 1024;
 constexpr const wchar_t* kSource = L"CUserDatabase";
+// Kept rows are tried again this often while another program holds the file.
+constexpr unsigned kKeptRowsRetryMs = 1000;
+// What an ending waits, in all, for another program to let go of the file.
+constexpr int kClosingWaitMs = 3000;
 
 struct TableDefinition {
     const wchar_t* name;
@@ -53,8 +59,7 @@ const TableDefinition kTables[] = {
      L"[Tel]\t\t\tVARCHAR(255),[Content]\t\tLONGCHAR,[State]\t\t\tINTEGER)"},
 };
 
-constexpr const wchar_t* kChatLineAt = L"INSERT INTO Chat(UId,[Content],[Time],[UName]) VALUES(?,?,?,?)";
-constexpr const wchar_t* kChatLineAtNow = L"INSERT INTO Chat(UId,[Content],[Time],[UName]) VALUES(?,?,Now,?)";
+constexpr const wchar_t* kChatLine = L"INSERT INTO Chat(UId,[Content],[Time],[UName]) VALUES(?,?,?,?)";
 
 // Formats into a buffer of `capacity` characters; false when the text would
 // not fit with its terminator (it is then never used cut short).
@@ -76,7 +81,7 @@ bool StartsWithSelect(const std::wstring& text) { return ::wcsncasecmp(text.c_st
 
 }  // namespace
 
-CUserDatabase::CUserDatabase() = default;
+CUserDatabase::CUserDatabase() : m_keptRowsTimer([this] { StoreKeptOnTimer(); }) {}
 
 CUserDatabase::~CUserDatabase() {
     Close();
@@ -91,13 +96,16 @@ CUserDatabase* CUserDatabase::Instance() {
 
 void CUserDatabase::Release() {
     // Closed while it is still the singleton: closing may tell the operator of
-    // lines it could not store, and the box lets other work run meanwhile.
-    if (m_pInstance) m_pInstance->Close();
+    // rows it could not store, and the box lets other work run meanwhile,
+    // which may store more rows or end the program again.
+    if (!m_pInstance || m_pInstance->m_closing) return;
+    m_pInstance->Close();
     delete m_pInstance;
     m_pInstance = nullptr;
 }
 
 bool CUserDatabase::Open(const wchar_t* connectionString) {
+    if (m_closing) return false;
     Close();
     m_toldUnstored = false;
     m_pCommand.Release();
@@ -105,7 +113,7 @@ bool CUserDatabase::Open(const wchar_t* connectionString) {
     try {
         m_pConnection.CreateInstance();
         m_pConnection->Open(connectionString, L"", L"", adOptionUnspecified);
-        RenewCommand();
+        MakeCommand();
         return true;
     } catch (const _com_error& error) {
         CUtility::Instance()->WriteToLog(L"Source = " + error.Source() + L"\tDescription = " + error.Description());
@@ -114,19 +122,32 @@ bool CUserDatabase::Open(const wchar_t* connectionString) {
 }
 
 void CUserDatabase::Close() {
-    if (!m_pConnection || m_pConnection->GetState() != adStateOpen) return;
-    StoreKeptLines();
-    const std::size_t lost = m_keptLines.size();
-    m_keptLines.clear();
+    if (m_closing || !IsOpen()) return;
+    m_closing = true;
+    StoreKeptWithin(kClosingWaitMs);
+    if (!m_keptRows.empty()) {
+        ShowSkinMessageBox(nullptr, CTextInfo::Text(CTextInfo::MT0055), kMessageCaption, MB_ICONEXCLAMATION, 0);
+        StoreKeptWithin(Connection::kLockWaitMs);
+    }
+    DropKept();
     m_pConnection->Close();
-    if (lost == 0) return;
-    CUtility::Instance()->WriteToLog(L"Chat lines not stored, the file stayed locked by another program: " +
-                                     std::to_wstring(lost));
-    TellUnstored();
+    m_closing = false;
 }
 
+bool CUserDatabase::ShareWithReaders() {
+    try {
+        m_pConnection->UseWriteAheadLog();
+        return true;
+    } catch (const _com_error& error) {
+        LogFailure(L"PRAGMA journal_mode=WAL", error);
+        return false;
+    }
+}
+
+bool CUserDatabase::IsOpen() const { return m_pConnection && m_pConnection->GetState() == adStateOpen; }
+
 bool CUserDatabase::HoldsFile(const std::wstring& path) const {
-    if (!m_pConnection || m_pConnection->GetState() != adStateOpen) return false;
+    if (!IsOpen()) return false;
     const std::wstring open = ConnectionString(m_pConnection->GetConnectionString()).DataSource();
     std::error_code unknown;
     return std::filesystem::equivalent(WideText::ToUtf8(open), WideText::ToUtf8(path), unknown);
@@ -150,9 +171,13 @@ bool CUserDatabase::CreateEmptyFile(const std::string& path) {
     }
 }
 
-void CUserDatabase::CreateTables() {
-    for (const TableDefinition& table : kTables)
-        if (!HasTable(table.name)) Execute(L"%ls", table.statement);
+bool CUserDatabase::CreateTables() {
+    for (const TableDefinition& table : kTables) {
+        const TableState state = StateOfTable(table.name);
+        if (state == TableState::Unknown) return false;
+        if (state == TableState::Missing) Execute(L"%ls", table.statement);
+    }
+    return true;
 }
 
 bool CUserDatabase::CreateKnowledgeTables() {
@@ -162,13 +187,17 @@ bool CUserDatabase::CreateKnowledgeTables() {
     return made;
 }
 
-// Asked quietly: a table that is not there is no failure to log.
-bool CUserDatabase::HasTable(const wchar_t* name) const {
+// A table that is not there is no failure to log; the statement can fail as
+// text only for that reason.
+CUserDatabase::TableState CUserDatabase::StateOfTable(const wchar_t* name) const {
+    const std::wstring statement = L"SELECT * FROM [" + std::wstring(name) + L"] WHERE 1=0";
     try {
-        m_pConnection->Execute(L"SELECT * FROM [" + std::wstring(name) + L"] WHERE 1=0", nullptr, adCmdText);
-        return true;
-    } catch (const _com_error&) {
-        return false;
+        m_pConnection->Execute(statement, nullptr, adCmdText);
+        return TableState::Present;
+    } catch (const _com_error& error) {
+        if (error.Error() == adErrCommandText) return TableState::Missing;
+        LogFailure(statement, error);
+        return TableState::Unknown;
     }
 }
 
@@ -254,7 +283,7 @@ long CUserDatabase::ExecuteCommand() {
         LogFailure(CommandText(), error);
         locked = error.Error() == adErrResourceLocked;
     }
-    RenewCommand();
+    EmptyCommand();
     if (locked) TellUnstored();
     return affected;
 }
@@ -276,54 +305,83 @@ long CUserDatabase::ExecuteQuery(_RecordsetPtr& recordset) {
         LogFailure(CommandText(), error);
         lockedWrite = !select && error.Error() == adErrResourceLocked;
     }
-    RenewCommand();
+    EmptyCommand();
     if (lockedWrite) TellUnstored();
     return affected;
 }
 
-bool CUserDatabase::InsertChatLine(const ChatLine& line) {
-    ChatLine kept = line;
-    if (kept.time.empty()) kept.time = WideText::FromUtf8(DateText::Now());
-    StoreKeptLines();
-    // Behind lines that still wait, so that the table keeps their order.
-    if (!m_keptLines.empty()) {
-        m_keptLines.push_back(std::move(kept));
-        return true;
+long CUserDatabase::ExecuteServerRow() {
+    Row row{CommandText(), {}};
+    try {
+        row.values = m_pCommand->GetParameters()->BoundValues();
+    } catch (const _com_error& error) {
+        LogFailure(row.statement, error);
+        EmptyCommand();
+        return -1;
     }
-    switch (RunChatLine(line)) {
-        case Outcome::Stored: return true;
-        case Outcome::Locked: m_keptLines.push_back(std::move(kept)); return true;
-        case Outcome::Failed: return false;
-    }
-    return false;
+    EmptyCommand();
+    // The server sends what it keeps again when a window asks again.
+    if (std::find(m_keptRows.begin(), m_keptRows.end(), row) != m_keptRows.end()) return 0;
+    return StoreOrKeep(std::move(row)) ? 1 : -1;
 }
 
-CUserDatabase::Outcome CUserDatabase::RunChatLine(const ChatLine& line) const {
-    const bool databaseClock = line.time.empty();
-    const wchar_t* statement = databaseClock ? kChatLineAtNow : kChatLineAt;
+bool CUserDatabase::InsertChatLine(ChatLine line) {
+    if (line.time.empty()) line.time = WideText::FromUtf8(DateText::Now());
+    Row row{kChatLine, {}};
+    row.values.reserve(4);
+    for (std::wstring* text : {&line.uid, &line.content, &line.time, &line.name}) row.values.emplace_back(std::move(*text));
+    return StoreOrKeep(std::move(row));
+}
+
+// Behind rows that still wait, so that the table keeps the order they came
+// in, and without waiting on the lock again.
+bool CUserDatabase::StoreOrKeep(Row row) {
+    if (m_keptRows.empty()) {
+        const Outcome outcome = Run(row);
+        if (outcome != Outcome::Locked) return outcome == Outcome::Stored;
+    }
+    m_keptRows.push_back(std::move(row));
+    m_keptRowsTimer.Start(kKeptRowsRetryMs);
+    return true;
+}
+
+// The first lock of a spell is logged, not each try that finds it still there.
+CUserDatabase::Outcome CUserDatabase::Run(const Row& row) const {
     try {
-        _CommandPtr command;
-        command.CreateInstance();
-        command->PutRefActiveConnection(m_pConnection);
-        command->PutCommandText(statement);
-        const std::pair<const wchar_t*, const std::wstring*> values[] = {
-            {L"UId", &line.uid}, {L"Content", &line.content}, {L"Time", &line.time}, {L"UName", &line.name}};
-        for (const auto& [column, value] : values) {
-            if (databaseClock && value == &line.time) continue;
-            command->GetParameters()->Append(command->CreateParameter(
-                column, adVarChar, adParamInput, static_cast<long>(value->size()), *value));
-        }
-        command->Execute(nullptr, nullptr, adCmdText);
+        m_pConnection->Apply(row.statement, row.values);
         return Outcome::Stored;
     } catch (const _com_error& error) {
-        LogFailure(statement, error);
-        return error.Error() == adErrResourceLocked ? Outcome::Locked : Outcome::Failed;
+        const bool locked = error.Error() == adErrResourceLocked;
+        if (!locked || m_keptRows.empty()) LogFailure(row.statement, error);
+        return locked ? Outcome::Locked : Outcome::Failed;
     }
 }
 
-// A line refused for another reason is dropped, as a line never kept would be.
-void CUserDatabase::StoreKeptLines() {
-    while (!m_keptLines.empty() && RunChatLine(m_keptLines.front()) != Outcome::Locked) m_keptLines.pop_front();
+// A row refused for another reason is dropped, as a row never kept would be.
+void CUserDatabase::StoreKeptWithin(int waitMs) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    while (!m_keptRows.empty()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        m_pConnection->SetLockWait(static_cast<int>(std::max<long long>(left, 0)));
+        const Outcome outcome = Run(m_keptRows.front());
+        if (outcome == Outcome::Locked) break;
+        m_keptRows.pop_front();
+    }
+    m_pConnection->SetLockWait(Connection::kLockWaitMs);
+    if (m_keptRows.empty()) m_keptRowsTimer.Stop();
+}
+
+void CUserDatabase::StoreKeptOnTimer() {
+    if (IsOpen() && !m_closing) StoreKeptWithin(Connection::kLockWaitMs);
+}
+
+void CUserDatabase::DropKept() {
+    m_keptRowsTimer.Stop();
+    if (m_keptRows.empty()) return;
+    CUtility::Instance()->WriteToLog(L"Rows not stored, the file stayed locked by another program: " +
+                                     std::to_wstring(m_keptRows.size()));
+    m_keptRows.clear();
 }
 
 void CUserDatabase::TellUnstored() {
@@ -340,11 +398,13 @@ bool CUserDatabase::FormatAnsiStatement(std::wstring& statement, size_t capacity
     return fits;
 }
 
-void CUserDatabase::RenewCommand() {
-    m_pCommand.Release();
-    if (!m_pConnection) return;
+void CUserDatabase::MakeCommand() {
     m_pCommand.CreateInstance();
     m_pCommand->PutRefActiveConnection(m_pConnection);
+}
+
+void CUserDatabase::EmptyCommand() {
+    if (m_pCommand) m_pCommand->Clear();
 }
 
 std::wstring CUserDatabase::CommandText() const { return m_pCommand ? m_pCommand->GetCommandText() : std::wstring(); }

@@ -1,12 +1,14 @@
 #pragma once
 // The operator's local database ("<user id>\userdata.dat"): one connection and
-// one single-use command for prepared statements. Never throws: every failure
-// is logged and reported by the result.
+// one command for prepared statements, emptied after each run. Never throws:
+// every failure is logged and reported by the result.
 #include "Ado.h"
+#include "ThreadTimer.h"
 
 #include <cstdarg>
 #include <deque>
 #include <string>
+#include <vector>
 
 class CUserDatabase {
 public:
@@ -16,11 +18,23 @@ public:
     CUserDatabase& operator=(const CUserDatabase&) = delete;
 
     static CUserDatabase* Instance();
+    // Every way the program ends calls this: the rows kept while another
+    // program held the file are stored, waiting a few seconds in all for its
+    // lock; those it still cannot store are logged and told (MT0055) once.
+    // Does nothing when there is nothing, nor in a call made while the
+    // operator is being told.
     static void Release();
 
     bool Open(const wchar_t* connectionString);
-    // Stores the chat lines it kept first, when it can.
+    // Stores the rows it keeps, as Release says, and closes. The operator is
+    // told while the connection is still open: rows that come meanwhile are
+    // stored or kept, and tried once more before they are dropped.
     void Close();
+    // For the operator's own file: other programs may read it while the
+    // client writes, and write while it reads (SQLite's write-ahead journal,
+    // which the file keeps). False, logged, when another program holds the
+    // file: it then stays as it was until the next opening.
+    bool ShareWithReaders();
     // Whether `path` names the very file that is open here, however it is
     // spelled (links, "..").
     bool HoldsFile(const std::wstring& path) const;
@@ -29,8 +43,9 @@ public:
     // Makes an empty database file at the path; false when it failed.
     static bool CreateEmptyFile(const std::string& path);
     // Defines, in order, each table the file lacks (all of them in a new
-    // file, none in a whole one); results are not tested.
-    void CreateTables();
+    // file, none in a whole one); results are not tested. False when
+    // another program kept the file from being read: nothing was defined.
+    bool CreateTables();
     // Only the robot's knowledge tables; false when one was not made.
     bool CreateKnowledgeTables();
 
@@ -48,20 +63,27 @@ public:
     // Both run the prepared command once and then start a fresh one.
     long ExecuteCommand();
     long ExecuteQuery(_RecordsetPtr& recordset);
+    // Runs the prepared INSERT of a row the server sent, as ExecuteCommand,
+    // except that while another program holds the file the row is kept and
+    // stored later, as chat lines are. 1 stored or kept, 0 when the same row
+    // is kept already, -1 on failure.
+    long ExecuteServerRow();
 
-    // A line of the chat log: the peer's key, the words, the time (empty: the
-    // database's clock) and the sender's name ("" for the operator's own).
+    // A line of the chat log: the peer's key, the words, the time it came
+    // (empty: now) and the sender's name ("" for the operator's own).
     struct ChatLine {
         std::wstring uid;
         std::wstring content;
         std::wstring time;
         std::wstring name;
     };
-    // Stores the line in table Chat. Another program may hold the file locked
-    // for longer than a statement waits: the line is then kept, with the time
-    // it came, and stored in order before the next line, or when the database
-    // closes. False when it was neither stored nor kept.
-    bool InsertChatLine(const ChatLine& line);
+    // Stores the line in table Chat. While another program holds the file
+    // locked for longer than a moment, the line is kept and stored, in the
+    // order the rows came, within a second or so of the lock going, or when
+    // the database closes. A line that comes while rows are kept goes behind
+    // them without waiting for the lock. False when it was neither stored
+    // nor kept.
+    bool InsertChatLine(ChatLine line);
 
     // A column's value in its text form; "" for NULL.
     static std::wstring TextOf(const _variant_t& value);
@@ -72,26 +94,46 @@ private:
     // Formats an 8-bit statement into `capacity` bytes; one that does not fit
     // is logged and refused.
     static bool FormatAnsiStatement(std::wstring& statement, size_t capacity, const char* format, va_list args);
-    void RenewCommand();
+    // The command is made once an opening and emptied after each run.
+    void MakeCommand();
+    void EmptyCommand();
     std::wstring CommandText() const;
     static void LogFailure(const std::wstring& statement, const std::wstring& source, const std::wstring& description);
     static void LogFailure(const std::wstring& statement, const _com_error& error);
-    bool HasTable(const wchar_t* name) const;
+    bool IsOpen() const;
 
+    enum class TableState { Present, Missing, Unknown };
+    // Unknown when the file could not be read (another program holds it).
+    TableState StateOfTable(const wchar_t* name) const;
+
+    // A row to store: its statement and the values bound to its markers.
+    struct Row {
+        std::wstring statement;
+        std::vector<_variant_t> values;
+        bool operator==(const Row&) const = default;
+    };
     enum class Outcome { Stored, Locked, Failed };
-    // Runs on a command of its own, so that a statement being prepared
+    // Runs straight on the connection, so that a statement being prepared
     // meanwhile stays as it is.
-    Outcome RunChatLine(const ChatLine& line) const;
-    // Stops at the first line the file is still locked against.
-    void StoreKeptLines();
+    Outcome Run(const Row& row) const;
+    // Stores the row, or keeps it while another program holds the file;
+    // false when it was neither stored nor kept.
+    bool StoreOrKeep(Row row);
+    // Stores the kept rows in order, waiting for a lock up to `waitMs` in
+    // all; stops at the first row the file is still locked against.
+    void StoreKeptWithin(int waitMs);
+    void StoreKeptOnTimer();
+    void DropKept();
     // A write the file stayed locked against is lost: the operator hears of
     // it, once from one opening to the next.
     void TellUnstored();
 
     _ConnectionPtr m_pConnection;
     _CommandPtr m_pCommand;
-    std::deque<ChatLine> m_keptLines;
+    std::deque<Row> m_keptRows;
+    ThreadTimer m_keptRowsTimer;
     bool m_toldUnstored = false;
+    bool m_closing = false;
 
     static CUserDatabase* m_pInstance;
 };

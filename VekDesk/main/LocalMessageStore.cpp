@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "chat/ChatLineHeader.h"
 #include "chat/RobotKnowledge.h"
+#include "CMsgProc.h"
 #include "common/CUserDatabase.h"
 #include "CUtility.h"
 #include "PrivateFolder.h"
@@ -15,14 +17,21 @@ constexpr const char* kSameLeaveWord = "Lwdate=? AND Lwname=? AND Email=? AND Te
 
 bool LocalMessageStore::OpenForOperator(int userId) {
     CUserDatabase& database = *CUserDatabase::Instance();
-    database.Close();
     const std::wstring path = DatabasePath(userId);
+    // A logon after a lost link keeps the file open, with the rows it keeps
+    // while another program holds it.
+    if (database.HoldsFile(path)) return true;
+    database.Close();
     const bool missing = !std::filesystem::exists(std::filesystem::path(path));
     if (missing && !CUserDatabase::CreateDatabase(userId)) return false;
     if (!database.Open((L"Provider=Microsoft.JET.OLEDB.4.0;Data source=\"" + path + L"\"").c_str())) return false;
-    // A file that lost tables (damaged, or written by another program) gets them back.
-    database.CreateTables();
-    RobotKnowledge::PrepareLookups();
+    // Another program reading the file (a backup, a database browser) never
+    // keeps a chat line from being stored.
+    database.ShareWithReaders();
+    // A file that lost tables (damaged, or written by another program) gets
+    // them back; one another program keeps from being read waits for the
+    // next logon.
+    if (database.CreateTables()) RobotKnowledge::PrepareLookups();
     // What the operator said to whom is nobody else's to read.
     sys::PrivateFolder::Secure(std::filesystem::path(path).parent_path());
     return true;
@@ -32,15 +41,15 @@ std::wstring LocalMessageStore::DatabasePath(int userId) {
     return sys::Utf8::ToWide(CUtility::Instance()->GetFullPath("%d\\userdata.dat", userId));
 }
 
-// Through the prepared command, as every other write: one the database
-// refuses is dropped (its notice is already out) and logged.
+// Kept while another program holds the file, as a chat line is; one the
+// database refuses is dropped and logged.
 void LocalMessageStore::AddLeaveWord(const std::vector<std::wstring>& fields) {
     if (fields.size() != kLeaveWordFields || HasLeaveWord(fields)) return;
     if (!CUserDatabase::Instance()->PrepareCommand(
             "INSERT INTO LeaveWord(Lwdate,Lwname,Email,Tel,[Content],State) VALUES(?,?,?,?,?,1)"))
         return;
     BindLeaveWord(fields);
-    CUserDatabase::Instance()->ExecuteCommand();
+    CUserDatabase::Instance()->ExecuteServerRow();
 }
 
 bool LocalMessageStore::AddStoredBulletin(const std::wstring& senderId, const std::wstring& time,
@@ -51,16 +60,18 @@ bool LocalMessageStore::AddStoredBulletin(const std::wstring& senderId, const st
     database.AddParameter("Uid", senderId, 0, adInteger, adParamInput);
     BindDate("BTime", time);
     BindText("BContent", content);
-    return database.ExecuteCommand() == 1;
+    return database.ExecuteServerRow() == 1;
 }
 
+// Dated when its frame came, whenever the file lets it be stored.
 bool LocalMessageStore::AddNewBulletin(int senderId, const std::wstring& content) {
     CUserDatabase& database = *CUserDatabase::Instance();
-    if (!database.PrepareCommand("INSERT INTO Bulletin(Uid,BTime,BContent,BState) VALUES(%d,Now,?,1)", senderId)) {
+    if (!database.PrepareCommand("INSERT INTO Bulletin(Uid,BTime,BContent,BState) VALUES(%d,?,?,1)", senderId)) {
         return false;
     }
+    BindDate("BTime", ChatLineHeader::DateTime(CMsgProc::Instance()->FrameArrival()));
     BindText("BContent", content);
-    return database.ExecuteCommand() == 1;
+    return database.ExecuteServerRow() == 1;
 }
 
 bool LocalMessageStore::RemoveLeaveWord(const std::vector<std::wstring>& fields) {

@@ -15,13 +15,15 @@ public:
     static constexpr std::size_t kLeaveWordFields = 5;
     static constexpr std::size_t kStoredBulletinFields = 3;
 
-    // Closes the open database and opens "<user id>\userdata.dat", creating
-    // it with its tables when missing. False when it can be neither created
-    // nor opened.
+    // Opens "<user id>\userdata.dat" in place of the open database (the same
+    // file stays open), creating it with its tables when missing. False when
+    // it can be neither created nor opened.
     static bool OpenForOperator(int userId);
     // The database file of the operator, as a full path.
     static std::wstring DatabasePath(int userId);
 
+    // The rows the server sends are kept while another program holds the
+    // file, and stored once it lets go (CUserDatabase::ExecuteServerRow).
     // Fields: date, name, e-mail, telephone, content. Failures are logged and dropped.
     static void AddLeaveWord(const std::vector<std::wstring>& fields);
     // Every row that holds exactly these fields goes; false when the
@@ -31,7 +33,7 @@ public:
     // A bulletin the server kept: sender id (decimal text), time, content.
     // True when it was added (not when it was there already).
     static bool AddStoredBulletin(const std::wstring& senderId, const std::wstring& time, const std::wstring& content);
-    // A bulletin published just now; true when it was added.
+    // A bulletin published just now, dated when its frame came; true when it was added.
     static bool AddNewBulletin(int senderId, const std::wstring& content);
 
     static bool HasLeaveWord(const std::vector<std::wstring>& fields);

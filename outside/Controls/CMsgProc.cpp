@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "CData.h"
 #include "CFrameReader.h"
@@ -65,15 +66,21 @@ void CMsgProc::LoopReceiver() {
             capacity = std::max(pending + 1, RECEIVE_BUFFER_SIZE);
             buffer = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity));
         }
+        const std::time_t arrived = link_->PendingArrival();
         const int length = link_->Recv(buffer.get(), capacity);
         if (!CFrameReader(buffer.get(), length).HasCode()) {
             CUtility::Instance()->WriteToLog(("CMsgProc: dropped a frame of " + std::to_string(length) + " bytes without a code").c_str());
             continue;
         }
+        // A handler's modal box may deliver later frames before this one is done.
+        const std::optional<std::time_t> outer = std::exchange(arrival_, arrived);
         DeliverFrame(buffer.get(), length);
         if (IsReleased()) return;
+        arrival_ = outer;
     }
 }
+
+std::time_t CMsgProc::FrameArrival() const { return arrival_.value_or(std::time(nullptr)); }
 
 void CMsgProc::DeliverFrame(const char* frame, int length) {
     if (observer_) observer_(frame, length);

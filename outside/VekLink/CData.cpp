@@ -68,6 +68,8 @@ int CData::LookRecv(char* buffer, int size) const { return impl_->CopyOldest(buf
 
 int CData::PendingLength() const { return impl_->OldestLength(); }
 
+std::time_t CData::PendingArrival() const { return impl_->OldestArrival(); }
+
 int CData::Recv(char* buffer, int size) { return impl_->CopyOldest(buffer, size, true); }
 
 void CData::QueueReceived(const char* frame, int length) {

@@ -96,7 +96,7 @@ bool CDataImpl::SendLogon() {
 
 int CDataImpl::CopyOldest(char* buffer, int size, bool take) {
     if (received_.empty()) return 0;
-    const std::string& frame = received_.front();
+    const std::string& frame = received_.front().frame;
     const int length = static_cast<int>(frame.size());
     const bool fits = buffer && size >= length;
     if (fits) {
@@ -110,9 +110,11 @@ int CDataImpl::CopyOldest(char* buffer, int size, bool take) {
     return fits ? length : -1;
 }
 
-int CDataImpl::OldestLength() const { return received_.empty() ? 0 : static_cast<int>(received_.front().size()); }
+int CDataImpl::OldestLength() const { return received_.empty() ? 0 : static_cast<int>(received_.front().frame.size()); }
 
-void CDataImpl::Queue(std::string frame) { received_.push_back(std::move(frame)); }
+std::time_t CDataImpl::OldestArrival() const { return received_.empty() ? 0 : received_.front().arrived; }
+
+void CDataImpl::Queue(std::string frame) { received_.push_back({std::move(frame), std::time(nullptr)}); }
 
 // Hooked only once the socket is connected, so a failed connect is never
 // taken for a lost link.

@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <string>
@@ -47,6 +48,8 @@ public:
     // when it does not fit. `take` removes it from the queue either way.
     int CopyOldest(char* buffer, int size, bool take);
     int OldestLength() const;
+    std::time_t OldestArrival() const;
+    // Stamped with the time it arrived.
     void Queue(std::string frame);
 
 private:
@@ -75,7 +78,11 @@ private:
     // The server said the operator logged on elsewhere; it closes the link next.
     bool loggedOnElsewhere_ = false;
     FrameDecoder decoder_;
-    std::deque<std::string> received_;
+    struct Received {
+        std::string frame;
+        std::time_t arrived;
+    };
+    std::deque<Received> received_;
     std::string host_;
     std::uint16_t port_ = 0;
     ReconnectSchedule schedule_;

@@ -8,3 +8,8 @@ _ParameterPtr Command::CreateParameter(const std::wstring& name, DataTypeEnum ty
 _RecordsetPtr Command::Execute(_variant_t* recordsAffected, const _variant_t*, long) {
     return connection_->Run(text_, parameters_.BoundValues(), recordsAffected);
 }
+
+void Command::Clear() {
+    text_.clear();
+    parameters_.Clear();
+}

@@ -17,6 +17,10 @@ public:
                                   long size, const _variant_t& value = _variant_t());
     Parameters* GetParameters() { return &parameters_; }
 
+    // Back to no text and no parameters, on the same connection: ready for
+    // the next statement without a new command.
+    void Clear();
+
     // As Connection::Execute, with the parameters bound in order.
     _RecordsetPtr Execute(_variant_t* recordsAffected, const _variant_t* parameters = nullptr, long options = adCmdText);
 

@@ -18,9 +18,6 @@ constexpr const wchar_t* kConnectionSource = L"ADODB.Connection";
 // (made with a format) are many, and the bounds keep them from piling up.
 constexpr std::size_t kKeptStatements = 128;
 constexpr std::size_t kKeptTranslations = 512;
-// Another program may read the file at any time (a backup, a database
-// browser): a statement waits this long for its lock before it fails.
-constexpr int kLockWaitMs = 3000;
 
 // Jet's `last` aggregate: the value of the last row that the group visits.
 void LastStep(sqlite3_context* context, int, sqlite3_value** values) {
@@ -79,10 +76,13 @@ void Connection::OpenFile(const std::string& path, bool readOnly) {
     db_ = db;
     try {
         sqlite3_extended_result_codes(db_, 0);
-        sqlite3_busy_timeout(db_, kLockWaitMs);
+        SetLockWait(kLockWaitMs);
         sqlite3_create_function_v2(db_, "last", 1, SQLITE_UTF8, nullptr, nullptr, LastStep, LastFinal, nullptr);
         LearnTextColumns();  // also proves that the file is a database
     } catch (const _com_error& error) {
+        // Only a database file is locked by another program; the first
+        // statement that runs once it lets go learns the columns.
+        if (error.Error() == adErrResourceLocked) return;
         Close();
         throw _com_error(error.Error(), L"Unrecognized database format '" + WideText::FromUtf8(path) + L"': " +
                                             error.Description(),
@@ -92,6 +92,7 @@ void Connection::OpenFile(const std::string& path, bool readOnly) {
 
 void Connection::Close() {
     connectionString_.clear();
+    textColumnsKnown_ = false;
     statements_.Clear();
     translations_.clear();
     sqlite3_close_v2(db_);
@@ -104,13 +105,21 @@ sqlite3* Connection::Handle() const {
     return db_;
 }
 
-std::string Connection::Translate(const std::wstring& jetSql) const {
+void Connection::SetLockWait(int milliseconds) { sqlite3_busy_timeout(Handle(), milliseconds); }
+
+void Connection::UseWriteAheadLog() {
+    SqliteStatement mode(Handle(), "PRAGMA journal_mode=WAL");
+    if (!mode.Step() || AsciiCase::Upper(std::string(mode.Text(0))) != "WAL")
+        throw _com_error(adErrGeneric, L"The file stays in its rollback journal.", kConnectionSource);
+}
+
+const std::string& Connection::Translate(const std::wstring& jetSql) {
     const auto known = translations_.find(jetSql);
     if (known != translations_.end()) return known->second;
+    LearnTextColumnsOnce();
     std::string sql = translator_.Translate(WideText::ToUtf8(jetSql));
     if (translations_.size() >= kKeptTranslations) translations_.clear();
-    translations_.emplace(jetSql, sql);
-    return sql;
+    return translations_.emplace(jetSql, std::move(sql)).first->second;
 }
 
 StatementCache::Lease Connection::Prepare(const std::string& sql) { return statements_.Acquire(Handle(), sql); }
@@ -125,6 +134,11 @@ void Connection::LearnTextColumns() {
             textColumns.insert(WideText::ToUtf8(static_cast<std::wstring>(columns.Value(0))));
     translator_ = JetSqlTranslator(std::move(textColumns));
     translations_.clear();
+    textColumnsKnown_ = true;
+}
+
+void Connection::LearnTextColumnsOnce() {
+    if (!textColumnsKnown_) LearnTextColumns();
 }
 
 _RecordsetPtr Connection::Execute(const std::wstring& commandText, _variant_t* recordsAffected, long) {
@@ -133,28 +147,43 @@ _RecordsetPtr Connection::Execute(const std::wstring& commandText, _variant_t* r
 
 _RecordsetPtr Connection::Run(const std::wstring& jetSql, const std::vector<_variant_t>& parameters,
                               _variant_t* recordsAffected) {
-    const std::string sql = Translate(jetSql);
-    const StatementCache::Lease lease = Prepare(sql);
-    SqliteStatement& statement = *lease;
-    if (statement.ParameterCount() != static_cast<int>(parameters.size()))
-        throw _com_error(adErrMissingParameter,
-                         L"The statement has " + std::to_wstring(statement.ParameterCount()) + L" parameter markers but " +
-                             std::to_wstring(parameters.size()) + L" values were given.",
-                         kConnectionSource);
-    for (size_t i = 0; i < parameters.size(); ++i) statement.Bind(static_cast<int>(i) + 1, parameters[i]);
+    const std::string& sql = Translate(jetSql);
+    const StatementCache::Lease lease = Bound(sql, parameters);
     _RecordsetPtr result;
     result.CreateInstance();
     long long affected = 0;
-    if (statement.ColumnCount() > 0) {
-        result->Fill(statement);
+    if (lease->ColumnCount() > 0) {
+        result->Fill(*lease);
         affected = result->RecordCount();
     } else {
-        statement.Step();
-        affected = sqlite3_changes(db_);
-        if (ChangesSchema(sql)) LearnTextColumns();
+        affected = Change(*lease, sql);
     }
     if (recordsAffected) *recordsAffected = _variant_t(affected);
     return result;
+}
+
+long long Connection::Apply(const std::wstring& jetSql, const std::vector<_variant_t>& parameters) {
+    const std::string& sql = Translate(jetSql);
+    return Change(*Bound(sql, parameters), sql);
+}
+
+StatementCache::Lease Connection::Bound(const std::string& sql, const std::vector<_variant_t>& parameters) {
+    StatementCache::Lease lease = Prepare(sql);
+    if (lease->ParameterCount() != static_cast<int>(parameters.size()))
+        throw _com_error(adErrMissingParameter,
+                         L"The statement has " + std::to_wstring(lease->ParameterCount()) + L" parameter markers but " +
+                             std::to_wstring(parameters.size()) + L" values were given.",
+                         kConnectionSource);
+    for (size_t i = 0; i < parameters.size(); ++i) lease->Bind(static_cast<int>(i) + 1, parameters[i]);
+    return lease;
+}
+
+// Learning the columns again forgets every translation, `sql` among them.
+long long Connection::Change(SqliteStatement& statement, const std::string& sql) {
+    statement.Step();
+    const long long changed = sqlite3_changes(db_);
+    if (ChangesSchema(sql)) LearnTextColumns();
+    return changed;
 }
 
 void Connection::CreateFile(const std::string& path) {

@@ -15,6 +15,11 @@ using _RecordsetPtr = AdoPtr<Recordset>;
 
 class Connection {
 public:
+    // Another program may hold the file (a backup, a database browser): a
+    // statement waits this long for its lock, and then fails as locked, so the
+    // window it runs for never stops for more than a moment.
+    static constexpr int kLockWaitMs = 100;
+
     Connection();
     ~Connection();
     Connection(const Connection&) = delete;
@@ -27,6 +32,13 @@ public:
     long GetState() const { return db_ ? adStateOpen : adStateClosed; }
     // The string the open connection was opened with; empty when closed.
     const std::wstring& GetConnectionString() const { return connectionString_; }
+    // How long a statement waits for another program's lock from now on.
+    void SetLockWait(int milliseconds);
+    // Puts the file in SQLite's write-ahead journal, which the file keeps:
+    // other programs then read it while this connection writes, and write
+    // while it reads. Raises _com_error (adErrResourceLocked when another
+    // program holds the file).
+    void UseWriteAheadLog();
 
     // Runs one Jet statement. Rows come back as a read-only recordset;
     // otherwise the recordset is closed. recordsAffected gets the changed row
@@ -35,23 +47,35 @@ public:
 
     // For the layer's own objects.
     sqlite3* Handle() const;
-    // Jet SQL in SQLite's dialect; each text is translated once.
-    std::string Translate(const std::wstring& jetSql) const;
+    // Jet SQL in SQLite's dialect; each text is translated once. The text
+    // stays until the next statement that changes the schema.
+    const std::string& Translate(const std::wstring& jetSql);
     // A prepared statement of SQLite text, compiled once while it is used.
     StatementCache::Lease Prepare(const std::string& sql);
     _RecordsetPtr Run(const std::wstring& jetSql, const std::vector<_variant_t>& parameters,
                       _variant_t* recordsAffected);
+    // Runs a statement that returns no rows (an INSERT), the values bound
+    // in order, and gives the number of rows it changed.
+    long long Apply(const std::wstring& jetSql, const std::vector<_variant_t>& parameters);
     // Makes an empty database file; raises _com_error when it exists.
     static void CreateFile(const std::string& path);
 
 private:
     void OpenFile(const std::string& path, bool readOnly);
+    // The statement of the text, its values bound; rows stay to be read.
+    StatementCache::Lease Bound(const std::string& sql, const std::vector<_variant_t>& parameters);
+    // Steps a statement that returns no rows; the rows it changed.
+    long long Change(SqliteStatement& statement, const std::string& sql);
     void LearnTextColumns();
+    // Another program that kept the file from being read at the opening no
+    // longer keeps the first statement from knowing its columns.
+    void LearnTextColumnsOnce();
 
     sqlite3* db_ = nullptr;
     std::wstring connectionString_;
+    bool textColumnsKnown_ = false;
     JetSqlTranslator translator_;
-    mutable std::unordered_map<std::wstring, std::string> translations_;
+    std::unordered_map<std::wstring, std::string> translations_;
     StatementCache statements_;
 };
 

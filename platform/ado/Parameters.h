@@ -7,6 +7,7 @@
 class Parameters {
 public:
     void Append(const _ParameterPtr& parameter);
+    void Clear() { items_.clear(); }
     long GetCount() const { return static_cast<long>(items_.size()); }
     std::vector<_variant_t> BoundValues() const;
 

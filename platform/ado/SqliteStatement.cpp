@@ -68,7 +68,7 @@ void SqliteStatement::Bind(int position, const _variant_t& value) {
         case _variant_t::Kind::Date: {
             if (position < 1 || position > static_cast<int>(boundTexts_.size())) ThrowError(nullptr, SQLITE_RANGE);
             std::string& text = boundTexts_[static_cast<size_t>(position) - 1];
-            text = WideText::ToUtf8(value.StoredText());
+            WideText::ToUtf8(value.StoredText(), text);
             code = sqlite3_bind_text(statement_, position, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
             break;
         }

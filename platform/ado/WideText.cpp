@@ -37,11 +37,16 @@ int SequenceLength(unsigned char lead) {
 }  // namespace
 
 std::string WideText::ToUtf8(std::wstring_view text) {
-    std::string out(text.size() * 4, '\0');
-    char* end = out.data();
-    for (wchar_t c : text) end = PutUtf8(end, static_cast<char32_t>(c));
-    out.resize(static_cast<size_t>(end - out.data()));
+    std::string out;
+    ToUtf8(text, out);
     return out;
+}
+
+void WideText::ToUtf8(std::wstring_view text, std::string& into) {
+    into.resize(text.size() * 4);
+    char* end = into.data();
+    for (wchar_t c : text) end = PutUtf8(end, static_cast<char32_t>(c));
+    into.resize(static_cast<size_t>(end - into.data()));
 }
 
 std::wstring WideText::FromUtf8(std::string_view text) {

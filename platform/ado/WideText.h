@@ -6,6 +6,8 @@
 class WideText {
 public:
     static std::string ToUtf8(std::wstring_view text);
+    // The same into a string that keeps its room from one text to the next.
+    static void ToUtf8(std::wstring_view text, std::string& into);
     // Malformed bytes become U+FFFD rather than being dropped.
     static std::wstring FromUtf8(std::string_view text);
 };

@@ -41,6 +41,8 @@ public:
     explicit operator std::wstring() &&;
     // Text and dates: the text as kept, without a copy; other kinds: empty.
     const std::wstring& StoredText() const { return text_; }
+    // The same kind holding the same value.
+    bool operator==(const _variant_t& other) const = default;
 
 private:
     [[noreturn]] void ThrowMismatch() const;

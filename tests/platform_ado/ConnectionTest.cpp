@@ -7,10 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
 std::wstring JetString(const std::filesystem::path& file) { return AdoDatabase::ConnectionStringFor(file); }
+
+// What another program's lock kept from happening fails as locked, not as
+// some other error.
+void ExpectLockedOut(const std::function<void()>& attempt) {
+    try {
+        attempt();
+        ADD_FAILURE() << "done under another program's lock";
+    } catch (const _com_error& error) {
+        EXPECT_EQ(error.Error(), adErrResourceLocked) << WideText::ToUtf8(error.Description());
+    }
+}
 
 TEST(ConnectionString, ReadsProviderAndQuotedDataSource) {
     const ConnectionString parsed(
@@ -78,13 +90,14 @@ TEST(Connection, ModeReadOpensForReadingOnly) {
     EXPECT_THROW(reader->Execute(L"INSERT INTO t(a) VALUES(2)", nullptr), _com_error);
 }
 
-// Another program reading the file: a write waits for it to finish, and
-// one it keeps out for too long fails as locked, not as some other error.
-TEST(Connection, WriteWaitsForAnotherProgramReadingTheFile) {
+// Another program reading the file in its rollback journal: a write waits
+// for it as long as it is told to, and one it keeps out for longer fails.
+TEST(Connection, WriteWaitsForAnotherProgramReadingTheFileAsLongAsItIsTold) {
     AdoDatabase db;
     db.Run(L"CREATE TABLE t(a INTEGER)");
+    db.connection->SetLockWait(10000);
     {
-        const ReaderForAWhile reader(db.file, std::chrono::milliseconds(500));
+        const ReaderForAWhile reader(db.file, std::chrono::milliseconds(300));
         ASSERT_TRUE(reader.Held());
         EXPECT_EQ(db.Run(L"INSERT INTO t(a) VALUES(1)"), 1);
     }
@@ -96,14 +109,26 @@ TEST(Connection, WriteKeptOutLongerThanItWaitsFailsAsLocked) {
     db.Run(L"CREATE TABLE t(a INTEGER)");
     ForeignReader reader(db.file);
     ASSERT_TRUE(reader.Holds());
-    try {
-        db.Run(L"INSERT INTO t(a) VALUES(1)");
-        ADD_FAILURE() << "written under another program's lock";
-    } catch (const _com_error& error) {
-        EXPECT_EQ(error.Error(), adErrResourceLocked) << WideText::ToUtf8(error.Description());
-    }
+    ExpectLockedOut([&] { db.Run(L"INSERT INTO t(a) VALUES(1)"); });
     reader.End();
     EXPECT_EQ(db.Run(L"INSERT INTO t(a) VALUES(1)"), 1);
+}
+
+// In the write-ahead journal another program's reading keeps no write out,
+// and the switch is refused while a reader holds the rollback journal.
+TEST(Connection, WriteAheadLogLetsWritesThroughWhileAnotherProgramReads) {
+    AdoDatabase db;
+    db.Run(L"CREATE TABLE t(a INTEGER)");
+    {
+        ForeignReader reader(db.file);
+        ASSERT_TRUE(reader.Holds());
+        ExpectLockedOut([&] { db.connection->UseWriteAheadLog(); });
+    }
+    db.connection->UseWriteAheadLog();
+    ForeignReader reader(db.file);
+    ASSERT_TRUE(reader.Holds());
+    EXPECT_EQ(db.Run(L"INSERT INTO t(a) VALUES(1)"), 1);
+    EXPECT_EQ(static_cast<long>(db.Scalar(L"SELECT count(*) FROM t")), 1);
 }
 
 TEST(Connection, KnowsTheStringItWasOpenedWith) {

@@ -1,11 +1,15 @@
-// The chat log while another program reads the operator's database (a
-// backup, a database browser): every visitor line is stored, once, in the
-// order it came.
-#include <chrono>
+// The chat log while another program holds the operator's database: a reader
+// (a backup, a database browser) keeps no line out; a writer keeps lines out
+// only until it lets go, and every visitor line is then stored by itself,
+// once, in the order it came, dated when it came.
+#include <ctime>
 
 #include "ChatServerFixture.h"
+#include "chat/ChatLineHeader.h"
 #include "common/CMsgDlg.h"
+#include "common/CUserDatabase.h"
 #include "ForeignReader.h"
+#include "ForeignWriter.h"
 #include "main/LocalMessageStore.h"
 #include "MsgCodes.h"
 
@@ -23,37 +27,56 @@ protected:
         return PumpUntil([&] { return DisplayText().Find(line.c_str()) != -1; });
     }
     static std::filesystem::path Database() { return LocalMessageStore::DatabasePath(kOwnId); }
-    std::vector<std::wstring> StoredLines() const {
-        std::vector<std::wstring> lines;
-        for (const std::vector<std::wstring>& row : ChatTable()) lines.push_back(row[1]);
+    // Words and time of each row, in the order stored.
+    static std::vector<std::pair<std::wstring, std::wstring>> StoredLines() {
+        std::vector<std::pair<std::wstring, std::wstring>> lines;
+        _RecordsetPtr rows;
+        if (!CUserDatabase::Instance()->Query(rows, "SELECT Content, [Time] FROM Chat")) return lines;
+        for (; !rows->EndOfFile(); rows->MoveNext())
+            lines.emplace_back(CUserDatabase::TextOf(rows->GetCollect("Content")),
+                               CUserDatabase::StoredTextOf(rows->GetCollect("Time")));
         return lines;
+    }
+    static std::vector<std::wstring> StoredWords() {
+        std::vector<std::wstring> words;
+        for (const auto& line : StoredLines()) words.push_back(line.first);
+        return words;
     }
     strWebInfo* visitor = nullptr;
 };
 
-TEST_F(ChatLogLockTest, LinesThatCameWhileTheFileWasReadForASecondAreAllStored) {
-    const std::vector<std::wstring> lines = {L"第一句", L"第二句", L"第三句", L"第四句", L"第五句"};
-    {
-        const ReaderForAWhile reader(Database(), std::chrono::seconds(1));
-        ASSERT_TRUE(reader.Held());
-        for (const std::wstring& line : lines) ASSERT_TRUE(VisitorSays(line));
-        ASSERT_TRUE(Shown(lines.back()));
-    }
-    EXPECT_EQ(StoredLines(), lines);
-}
-
-// Held for longer than a write waits: the line is kept and stored, before
-// the next one, once the file is free; the operator is not bothered.
-TEST_F(ChatLogLockTest, ALineTheFileStayedLockedAgainstIsStoredBeforeTheNextLine) {
+TEST_F(ChatLogLockTest, AReaderKeepsNoLineOut) {
+    const std::vector<std::wstring> lines = {L"第一句", L"第二句", L"第三句"};
     ForeignReader reader(Database());
     ASSERT_TRUE(reader.Holds());
-    ASSERT_TRUE(VisitorSays(L"锁住时的一句"));
-    ASSERT_TRUE(Shown(L"锁住时的一句"));
+    for (const std::wstring& line : lines) ASSERT_TRUE(VisitorSays(line));
+    ASSERT_TRUE(Shown(lines.back()));
+    EXPECT_EQ(StoredWords(), lines);
+    EXPECT_TRUE(reader.Holds());
+}
+
+// The lines come in a burst while the file is locked; the lock goes and no
+// further line comes. Each is dated when its frame came, not when it was
+// stored, and the operator is not bothered.
+TEST_F(ChatLogLockTest, LinesAWriterKeptOutAreStoredByThemselvesDatedWhenTheyCame) {
+    const std::vector<std::wstring> lines = {L"锁住时的第一句", L"第二句", L"第三句", L"第四句"};
+    ForeignWriter writer(Database());
+    ASSERT_TRUE(writer.Holds());
+    const std::time_t firstSent = std::time(nullptr);
+    for (const std::wstring& line : lines) ASSERT_TRUE(VisitorSays(line));
+    const std::time_t lastSent = std::time(nullptr);
+    ASSERT_TRUE(Shown(lines.back()));
     EXPECT_TRUE(StoredLines().empty());
-    reader.End();
-    ASSERT_TRUE(VisitorSays(L"之后的一句"));
-    ASSERT_TRUE(Shown(L"之后的一句"));
-    EXPECT_EQ(StoredLines(), (std::vector<std::wstring>{L"锁住时的一句", L"之后的一句"}));
+    writer.End();
+    ASSERT_TRUE(PumpUntil([&] { return StoredLines().size() >= lines.size(); }));
+    EXPECT_EQ(StoredWords(), lines);
+    // A loaded machine may take a moment to read the frames.
+    const std::wstring earliest = ChatLineHeader::DateTime(firstSent);
+    const std::wstring latest = ChatLineHeader::DateTime(lastSent + 2);
+    for (const auto& [words, time] : StoredLines()) {
+        EXPECT_GE(time, earliest) << words;
+        EXPECT_LE(time, latest) << words;
+    }
     EXPECT_TRUE(CMsgDlg::TakeAnsweredBoxes().empty());
 }
 

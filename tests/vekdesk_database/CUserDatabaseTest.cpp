@@ -1,12 +1,19 @@
 #include "common/CMsgDlg.h"
 #include "common/CUserDatabase.h"
 #include "CUtility.h"
+#include "EventWait.h"
 #include "ForeignReader.h"
+#include "ForeignWriter.h"
 #include "main/LocalMessageStore.h"
+#include "MessageLoop.h"
 #include "TestProgramFolder.h"
 #include "WideText.h"
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +36,53 @@ std::string LogText() {
 }
 
 std::string DatabasePath() { return CUtility::Instance()->GetFullPath("%d\\userdata.dat", kUserId); }
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// Another program in the middle of writing a file in its rollback journal:
+// its exclusive lock keeps every other connection from reading it too.
+class ForeignCommit {
+public:
+    explicit ForeignCommit(const std::string& file) {
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return;
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    ~ForeignCommit() { End(); }
+    ForeignCommit(const ForeignCommit&) = delete;
+    ForeignCommit& operator=(const ForeignCommit&) = delete;
+    bool Holds() const { return db_ != nullptr; }
+    void End() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The message box shown now, if any.
+CMsgDlg* ShownBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = dynamic_cast<CMsgDlg*>(MessageLoop::WindowOf(widget));
+        if (box && box->IsWindowVisible()) return box;
+    }
+    return nullptr;
+}
+
+long RowsOf(const char* table) {
+    _RecordsetPtr rows;
+    if (!CUserDatabase::Instance()->Query(rows, "SELECT * FROM %s", table)) return -1;
+    return rows->RecordCount();
+}
 
 // The logon steps of the main window: create when missing, open, define the
 // tables the file lacks.
@@ -114,45 +168,109 @@ TEST(UserDatabaseLogon, TablesTheFileLacksAreDefinedAgain) {
     CUserDatabase::Release();
 }
 
-// Another program holding the file longer than a statement waits: the chat
-// line is kept with the time it came, and stored before the next one.
-TEST_F(UserDatabaseTest, ChatLineKeptOutByALockIsStoredBeforeTheNextLine) {
-    ForeignReader reader(DatabasePath());
-    ASSERT_TRUE(reader.Holds());
-    EXPECT_TRUE(db()->InsertChatLine({L"V1001", L"first", L"", L"访客"}));
+// Another program writing the file keeps lines out for longer than a moment:
+// each is kept with the time it came, the ones behind the first wait for no
+// lock, and all are stored, in order and once, by themselves soon after the
+// lock goes.
+TEST_F(UserDatabaseTest, LinesALockKeepsOutAreStoredByThemselvesOnceItGoes) {
+    ForeignWriter writer(DatabasePath());
+    ASSERT_TRUE(writer.Holds());
+    const std::vector<std::pair<std::wstring, std::wstring>> lines = {
+        {L"first", L"2030-01-02 03:04:05"}, {L"second", L"2030-01-02 03:04:05"}, {L"third", L"2030-01-02 03:04:07"}};
+    for (const auto& [words, time] : lines) EXPECT_TRUE(db()->InsertChatLine({L"V1001", words, time, L"访客"}));
     EXPECT_TRUE(ChatRows().empty());
-    reader.End();
-    EXPECT_TRUE(db()->InsertChatLine({L"10002", L"second", L"2030-01-02 03:04:05", L"同事"}));
-    const auto rows = ChatRows();
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].first, L"first");
-    EXPECT_EQ(rows[1], (std::pair<std::wstring, std::wstring>{L"second", L"2030-01-02 03:04:05"}));
-    EXPECT_FALSE(rows[0].second.empty());
-    EXPECT_LT(rows[0].second, rows[1].second);
-    EXPECT_NE(LogText().find("database is locked"), std::string::npos);
+    EXPECT_EQ(Occurrences(LogText(), "database is locked"), 1u) << LogText();
+    writer.End();
+    ASSERT_TRUE(EventWait::Until([&] { return ChatRows().size() >= lines.size(); }));
+    EXPECT_EQ(ChatRows(), lines);
     EXPECT_TRUE(Boxes().empty());
 }
 
-// What the lock keeps out for good is told once an opening: the lines still
-// kept when the database closes, a write that failed.
-TEST_F(UserDatabaseTest, WhatALockKeepsOutForGoodIsToldOnceAnOpening) {
+// An ending stores what a lock kept out once the lock goes within a few
+// seconds, without a word to the operator. (In the rollback journal a
+// reader keeps writes out.)
+TEST_F(UserDatabaseTest, AnEndingWaitsAFewSecondsForTheLockToGo) {
     CMsgDlg::AnswerEvery(IDOK);
-    ForeignReader reader(DatabasePath());
-    ASSERT_TRUE(reader.Holds());
-    EXPECT_TRUE(db()->InsertChatLine({L"V1001", L"kept", L"", L""}));
+    {
+        const ReaderForAWhile reader(DatabasePath(), std::chrono::milliseconds(500));
+        ASSERT_TRUE(reader.Held());
+        EXPECT_TRUE(db()->InsertChatLine({L"V1001", L"kept", L"2030-01-02 03:04:05", L""}));
+        CUserDatabase::Release();
+    }
+    Logon();
+    EXPECT_EQ(ChatRows(), (std::vector<std::pair<std::wstring, std::wstring>>{{L"kept", L"2030-01-02 03:04:05"}}));
     EXPECT_TRUE(Boxes().empty());
-    db()->Close();
-    EXPECT_EQ(Boxes(), std::vector<CString>{L"保存失败！"});
-    EXPECT_NE(LogText().find("Chat lines not stored, the file stayed locked by another program: 1"), std::string::npos) << LogText();
+}
 
-    ASSERT_TRUE(db()->Open(ConnectionStringFor(DatabasePath()).c_str()));
+// A file that stays locked: the ending logs how many rows it could not
+// store and tells the operator once; a second ending does nothing. A write
+// of anything else the lock keeps out is told once an opening.
+TEST_F(UserDatabaseTest, WhatALockKeepsOutForGoodIsToldOnce) {
+    CMsgDlg::AnswerEvery(IDOK);
+    ForeignWriter writer(DatabasePath());
+    ASSERT_TRUE(writer.Holds());
+    EXPECT_TRUE(db()->InsertChatLine({L"V1001", L"kept", L"", L""}));
+    EXPECT_TRUE(db()->InsertChatLine({L"V1001", L"kept too", L"", L""}));
+    EXPECT_TRUE(Boxes().empty());
+    CUserDatabase::Release();
+    const std::vector<CMsgDlg::ShownBox> told = CMsgDlg::TakeAnsweredBoxes();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, CString(L"保存失败！"));
+    EXPECT_EQ(told[0].caption, CString(L"Vekora"));
+    EXPECT_EQ(told[0].flags, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_NE(LogText().find("Rows not stored, the file stayed locked by another program: 2"), std::string::npos)
+        << LogText();
+    CUserDatabase::Release();
+    EXPECT_TRUE(Boxes().empty());
+
+    Logon();
     EXPECT_EQ(db()->Execute(L"INSERT INTO Phrase(Ptype,Pname,Pcontent) VALUES('a','b','c')"), -1);
-    ASSERT_TRUE(db()->PrepareCommand("INSERT INTO Bulletin(Uid,BTime,BContent,BState) VALUES(1,Now,?,1)"));
-    ASSERT_TRUE(db()->AddTextParameter("BContent", L"公告"));
+    ASSERT_TRUE(db()->PrepareCommand("INSERT INTO Phrase(Ptype,Pname,Pcontent) VALUES('a','b',?)"));
+    ASSERT_TRUE(db()->AddTextParameter("Pcontent", L"短语"));
     EXPECT_EQ(db()->ExecuteCommand(), -1);
     EXPECT_EQ(Boxes(), std::vector<CString>{L"保存失败！"});
-    reader.End();
+    writer.End();
     EXPECT_TRUE(ChatRows().empty());
+}
+
+// The box of an ending is up with no window left: rows that come meanwhile
+// go to the open connection and are stored once the lock goes, and an ending
+// asked for meanwhile leaves it to this one.
+TEST_F(UserDatabaseTest, RowsThatComeWhileAnEndingTellsTheOperatorAreStored) {
+    std::optional<ForeignWriter> writer(std::in_place, DatabasePath());
+    ASSERT_TRUE(writer->Holds());
+    ASSERT_TRUE(db()->InsertChatLine({L"V1001", L"before", L"2030-01-02 03:04:05", L""}));
+    int shown = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        CMsgDlg* box = ShownBox();
+        if (!box) return;
+        ++shown;
+        EXPECT_EQ(box->m_text, CString(L"保存失败！"));
+        EXPECT_EQ(box->m_caption, CString(L"Vekora"));
+        EXPECT_TRUE(CUserDatabase::Instance()->InsertChatLine({L"V1001", L"during", L"2030-01-02 03:04:06", L""}));
+        CUserDatabase::Release();
+        writer.reset();
+        box->EndDialog(IDOK);
+    });
+    answer.start(20);
+    CUserDatabase::Release();
+    answer.stop();
+    EXPECT_EQ(shown, 1);
+    Logon();
+    EXPECT_EQ(ChatRows(), (std::vector<std::pair<std::wstring, std::wstring>>{{L"before", L"2030-01-02 03:04:05"},
+                                                                             {L"during", L"2030-01-02 03:04:06"}}));
+}
+
+// Another program keeps the file from being read: whether a table is there
+// is not known, so none is defined and nothing is told.
+TEST_F(UserDatabaseTest, NoTableIsDefinedWhileTheFileCannotBeRead) {
+    CMsgDlg::AnswerEvery(IDOK);
+    ForeignCommit commit(DatabasePath());
+    ASSERT_TRUE(commit.Holds());
+    db()->CreateTables();
+    EXPECT_EQ(LogText().find("CREATE TABLE"), std::string::npos) << LogText();
+    EXPECT_TRUE(Boxes().empty());
 }
 
 // The open file however a path names it; no other file, not once closed.
@@ -270,6 +388,67 @@ TEST(UserDatabaseOpen, FileThatIsNoDatabaseIsRefusedWithOneLogLine) {
     const std::string log = LogText();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find("Source = ADODB.Connection\tDescription = "), std::string::npos) << log;
+}
+
+// The operator's file as the logon opens it; a box is answered OK.
+class OperatorFileTest : public testing::Test {
+protected:
+    void SetUp() override { CMsgDlg::AnswerEvery(IDOK); }
+    void TearDown() override {
+        CUserDatabase::Release();
+        CMsgDlg::AnswerEvery(std::nullopt);
+        CMsgDlg::TakeAnsweredBoxes();
+    }
+    static CUserDatabase& db() { return *CUserDatabase::Instance(); }
+};
+
+// Another program that reads the file keeps no line out.
+TEST_F(OperatorFileTest, AnotherProgramReadingTheFileKeepsNoLineOut) {
+    ASSERT_TRUE(LocalMessageStore::OpenForOperator(kUserId));
+    ForeignReader reader(DatabasePath());
+    ASSERT_TRUE(reader.Holds());
+    EXPECT_TRUE(db().InsertChatLine({L"V1001", L"read meanwhile", L"", L""}));
+    EXPECT_EQ(RowsOf("Chat"), 1);
+    EXPECT_EQ(LogText(), "");
+}
+
+// Another program in the middle of writing the file while the operator logs
+// on: the file opens, no table is defined, nothing is told, and a line is
+// kept until the lock goes.
+TEST_F(OperatorFileTest, AFileLockedAtLogonOpensWithoutDefiningTablesOrTelling) {
+    ASSERT_EQ(CUserDatabase::CreateDatabase(kUserId), 1);
+    {
+        CUserDatabase file;
+        ASSERT_TRUE(file.Open(ConnectionStringFor(DatabasePath()).c_str()));
+        file.CreateTables();
+    }
+    ForeignCommit commit(DatabasePath());
+    ASSERT_TRUE(commit.Holds());
+    ASSERT_TRUE(LocalMessageStore::OpenForOperator(kUserId));
+    EXPECT_TRUE(db().InsertChatLine({L"V1001", L"kept", L"", L""}));
+    EXPECT_EQ(LogText().find("CREATE TABLE"), std::string::npos) << LogText();
+    EXPECT_TRUE(CMsgDlg::TakeAnsweredBoxes().empty());
+    commit.End();
+    EXPECT_TRUE(EventWait::Until([] { return RowsOf("Chat") == 1; }));
+}
+
+// Another program writing the file: the leave-words the server sends are kept
+// as chat lines are, one sent again meanwhile is stored once, and the logon
+// after a lost link keeps the file open with what it keeps.
+TEST_F(OperatorFileTest, RowsTheServerSentAreKeptAcrossALogonAndStoredOnce) {
+    ASSERT_TRUE(LocalMessageStore::OpenForOperator(kUserId));
+    ForeignWriter writer(DatabasePath());
+    ASSERT_TRUE(writer.Holds());
+    const std::vector<std::wstring> fields = {L"2030-01-02 03:04:05", L"张三", L"a@b.c", L"123", L"请回电"};
+    LocalMessageStore::AddLeaveWord(fields);
+    ASSERT_TRUE(LocalMessageStore::OpenForOperator(kUserId));
+    LocalMessageStore::AddLeaveWord(fields);
+    EXPECT_EQ(RowsOf("LeaveWord"), 0);
+    writer.End();
+    ASSERT_TRUE(EventWait::Until([] { return RowsOf("LeaveWord") > 0; }));
+    EXPECT_TRUE(LocalMessageStore::HasLeaveWord(fields));
+    EXPECT_EQ(RowsOf("LeaveWord"), 1);
+    EXPECT_TRUE(CMsgDlg::TakeAnsweredBoxes().empty());
 }
 
 }  // namespace

@@ -2,31 +2,16 @@
 #include "EventWait.h"
 #include "main/LocalMessageStore.h"
 #include "main/VekDeskMessages.h"
-#include "MainWindowFixture.h"
+#include "MainWindowOnServer.h"
 #include "MsgCodes.h"
-#include "TestOperator.h"
-#include "VekServerProcess.h"
 
 namespace {
 
 using Timers = std::map<UINT_PTR, UINT>;
 
-class MainWindowLoopbackTest : public MainWindowTest {
+class MainWindowLoopbackTest : public MainWindowOnServerTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        ASSERT_TRUE(server.Start());
-        ASSERT_TRUE(link.LogOn(server.TcpPort()));
-        OpenWindow(&link.Link());
-    }
     void Tick(UINT_PTR id) { window->SendMessage(WM_TIMER, id); }
-    // Pumps until the condition holds, as TIMER_RECEIVE would.
-    bool PumpUntil(const std::function<bool()>& done) {
-        return EventWait::Until([&] {
-            if (IsWindow(windowHandle)) Tick(VekDeskDlg::TIMER_RECEIVE);
-            return done();
-        });
-    }
     long Rows(const char* table) {
         _RecordsetPtr rows;
         if (!CUserDatabase::Instance()->Query(rows, "SELECT * FROM %s", table)) return -1;
@@ -39,9 +24,6 @@ protected:
         }
         return codes;
     }
-
-    VekServerProcess server;
-    TestOperator link{kOwnId};
 };
 
 TEST_F(MainWindowLoopbackTest, LogsOnAsksStoresAndQuits) {

@@ -72,6 +72,19 @@ protected:
         sqlite3_close(db);
         return names;
     }
+    // Whether the file's table Chat holds the text, read with plain SQLite
+    // (which reads the operator's file with its write-ahead journal).
+    static bool HoldsChatText(const std::filesystem::path& file, const char* text) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* statement = nullptr;
+        bool holds = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                     sqlite3_prepare_v2(db, "SELECT 1 FROM Chat WHERE Content=?", -1, &statement, nullptr) == SQLITE_OK &&
+                     sqlite3_bind_text(statement, 1, text, -1, SQLITE_STATIC) == SQLITE_OK &&
+                     sqlite3_step(statement) == SQLITE_ROW;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return holds;
+    }
     static void SwitchTo(int userId) {
         CUserDatabase::Release();
         ASSERT_TRUE(LocalMessageStore::OpenForOperator(userId));
@@ -97,6 +110,10 @@ TEST_F(KnowledgeFileTest, ExportHoldsTheKnowledgeAndNothingElse) {
     EXPECT_EQ(bytes.find(kChatText), std::string::npos);
     EXPECT_EQ(bytes.find(kLeaveWordText), std::string::npos);
     EXPECT_NE(bytes.find("delivery time"), std::string::npos);
+    // It stands alone, in the rollback journal, though the operator's file
+    // it was read from keeps a write-ahead journal beside it.
+    EXPECT_EQ(bytes.substr(18, 2), std::string("\x01\x01", 2));
+    EXPECT_FALSE(std::filesystem::exists(folder / "knowledge.dat-wal"));
 
     // Again to the same name: No keeps the file as it was.
     const auto before = std::filesystem::last_write_time(file);
@@ -168,7 +185,7 @@ TEST_F(KnowledgeFileTest, TheOpenDatabaseIsNeitherExportedOntoNorImported) {
     CMsgDlg::AnswerEvery(std::nullopt);
     EXPECT_EQ(Tables(own),
               (std::vector<std::string>{"Answer", "Bulletin", "Chat", "Group", "LeaveWord", "Phrase", "Problem"}));
-    EXPECT_NE(Bytes(own).find(kChatText), std::string::npos);
+    EXPECT_TRUE(HoldsChatText(own, kChatText));
     EXPECT_EQ(Count("Problem"), 1);
     EXPECT_EQ(Count("Answer"), 1);
 }
