@@ -1,10 +1,14 @@
 // 100,000 Chat rows written, then read back, through CUserDatabase against
-// the same work done with plain sqlite3 calls: each row inserted with three
-// bound texts, then every value of every row fetched. Writes run in one
-// transaction. The client's texts are wide, so the plain side converts them
-// to and from UTF-8 as any caller of sqlite3 here must.
+// the same work done with plain sqlite3 calls: each row inserted as the chat
+// window logs a line (InsertChatLine: four bound texts, the time as the line
+// was stamped when it came), then every value of every row fetched. Both
+// files are in the write-ahead journal, as the operator's file is after the
+// logon, and writes run in one transaction. The client's texts are wide, so
+// the plain side converts them to and from UTF-8 as any caller of sqlite3
+// here must.
 // The last line gives the two ratios (ours / plain sqlite3, CPU time).
 #include "common/CUserDatabase.h"
+#include "main/LocalMessageStore.h"
 #include "RatioReporter.h"
 #include "WideText.h"
 
@@ -24,6 +28,7 @@ constexpr int kUserId = 4321;
 const wchar_t* const kContent = L"您好，请问这款产品什么时候发货？ it's urgent";
 const wchar_t* const kVisitor = L"visitor-0000000001";
 const wchar_t* const kVisitorName = L"访客";
+const wchar_t* const kTime = L"2030-01-02 03:04:05";
 
 std::filesystem::path FreshProgramFolder() {
     const auto folder = std::filesystem::temp_directory_path() / "vek-bench-database";
@@ -35,24 +40,17 @@ std::filesystem::path FreshProgramFolder() {
 
 // ------------------------------------------------------------ CUserDatabase
 
-void OpenFreshUserDatabase(CUserDatabase& db) {
-    const auto folder = FreshProgramFolder();
-    CUserDatabase::CreateDatabase(kUserId);
-    const std::wstring file = (folder / std::to_string(kUserId) / "userdata.dat").wstring();
-    db.Open((L"Provider=Microsoft.JET.OLEDB.4.0;Data source=\"" + file + L"\"").c_str());
-    db.CreateTables();
+// The operator's database as the logon opens it.
+CUserDatabase& OpenFreshUserDatabase() {
+    CUserDatabase::Release();
+    FreshProgramFolder();
+    LocalMessageStore::OpenForOperator(kUserId);
+    return *CUserDatabase::Instance();
 }
 
 [[gnu::noinline]] void WriteRows(CUserDatabase& db) {
     db.Execute(L"BEGIN");
-    const std::wstring content = kContent;
-    for (int i = 0; i < kRows; ++i) {
-        db.PrepareCommand("INSERT INTO Chat(UId,[Content],[Time],[UName]) VALUES(?,?,Now,?)");
-        db.AddParameter("UId", kVisitor, 18, adVarChar, adParamInput);
-        db.AddParameter("Content", content, static_cast<long>(content.size()), adVarChar, adParamInput);
-        db.AddParameter("UName", kVisitorName, 2, adVarChar, adParamInput);
-        db.ExecuteCommand();
-    }
+    for (int i = 0; i < kRows; ++i) db.InsertChatLine({kVisitor, kContent, kTime, kVisitorName});
     db.Execute(L"COMMIT");
 }
 
@@ -69,18 +67,18 @@ void OpenFreshUserDatabase(CUserDatabase& db) {
 void WriteThroughUserDatabase(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        CUserDatabase db;
-        OpenFreshUserDatabase(db);
+        CUserDatabase& db = OpenFreshUserDatabase();
         state.ResumeTiming();
         WriteRows(db);
     }
+    CUserDatabase::Release();
 }
 
 void ReadThroughUserDatabase(benchmark::State& state) {
-    CUserDatabase db;
-    OpenFreshUserDatabase(db);
+    CUserDatabase& db = OpenFreshUserDatabase();
     WriteRows(db);
     for (auto _ : state) benchmark::DoNotOptimize(ReadRows(db));
+    CUserDatabase::Release();
 }
 
 // ------------------------------------------------------------ plain sqlite3
@@ -89,6 +87,7 @@ sqlite3* OpenFreshPlainDatabase() {
     const auto file = FreshProgramFolder() / "plain.dat";
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db,
                  "CREATE TABLE Chat(UId TEXT COLLATE NOCASE, Content TEXT COLLATE NOCASE, Time DATETIME, "
                  "UName TEXT COLLATE NOCASE)",
@@ -99,17 +98,16 @@ sqlite3* OpenFreshPlainDatabase() {
 [[gnu::noinline]] void WritePlainRows(sqlite3* db) {
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO Chat(UId,Content,Time,UName) VALUES(?,?,"
-                       "strftime('%Y-%m-%d %H:%M:%S','now','localtime'),?)",
-                       -1, &insert, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO Chat(UId,Content,Time,UName) VALUES(?,?,?,?)", -1, &insert, nullptr);
     for (int i = 0; i < kRows; ++i) {
         const std::string visitor = WideText::ToUtf8(kVisitor);
         const std::string content = WideText::ToUtf8(kContent);
+        const std::string time = WideText::ToUtf8(kTime);
         const std::string name = WideText::ToUtf8(kVisitorName);
         sqlite3_bind_text(insert, 1, visitor.c_str(), -1, SQLITE_STATIC);
         sqlite3_bind_text(insert, 2, content.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 3, name.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 3, time.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 4, name.c_str(), -1, SQLITE_STATIC);
         sqlite3_step(insert);
         sqlite3_reset(insert);
     }
