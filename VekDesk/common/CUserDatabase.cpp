@@ -126,6 +126,8 @@ void CUserDatabase::Close() {
     m_closing = true;
     StoreKeptWithin(kClosingWaitMs);
     if (!m_keptRows.empty()) {
+        // Logged first: an ending nobody answers may be killed at the box.
+        LogKept(L"Rows not stored, the file stayed locked by another program: ");
         ShowSkinMessageBox(nullptr, CTextInfo::Text(CTextInfo::MT0055), kMessageCaption, MB_ICONEXCLAMATION, 0);
         StoreKeptWithin(Connection::kLockWaitMs);
     }
@@ -379,9 +381,12 @@ void CUserDatabase::StoreKeptOnTimer() {
 void CUserDatabase::DropKept() {
     m_keptRowsTimer.Stop();
     if (m_keptRows.empty()) return;
-    CUtility::Instance()->WriteToLog(L"Rows not stored, the file stayed locked by another program: " +
-                                     std::to_wstring(m_keptRows.size()));
+    LogKept(L"Rows dropped when the database closed: ");
     m_keptRows.clear();
+}
+
+void CUserDatabase::LogKept(const std::wstring& what) const {
+    CUtility::Instance()->WriteToLog(what + std::to_wstring(m_keptRows.size()));
 }
 
 void CUserDatabase::TellUnstored() {

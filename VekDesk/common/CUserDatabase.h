@@ -124,6 +124,8 @@ private:
     void StoreKeptWithin(int waitMs);
     void StoreKeptOnTimer();
     void DropKept();
+    // The line and how many rows are kept now.
+    void LogKept(const std::wstring& what) const;
     // A write the file stayed locked against is lost: the operator hears of
     // it, once from one opening to the next.
     void TellUnstored();

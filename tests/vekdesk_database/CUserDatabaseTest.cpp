@@ -220,6 +220,7 @@ TEST_F(UserDatabaseTest, WhatALockKeepsOutForGoodIsToldOnce) {
     EXPECT_EQ(told[0].flags, static_cast<UINT>(MB_ICONEXCLAMATION));
     EXPECT_NE(LogText().find("Rows not stored, the file stayed locked by another program: 2"), std::string::npos)
         << LogText();
+    EXPECT_NE(LogText().find("Rows dropped when the database closed: 2"), std::string::npos) << LogText();
     CUserDatabase::Release();
     EXPECT_TRUE(Boxes().empty());
 
