@@ -1,27 +1,17 @@
 #pragma once
 // Another program reading a database file, as a backup or a database browser
-// does: a plain SQLite connection inside a read transaction, whose shared
-// lock keeps every other connection from writing until it ends.
+// does: a read transaction, whose shared lock keeps every other connection
+// from writing until it ends while the file is in the rollback journal (in
+// the write-ahead journal, writers go on).
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
-struct sqlite3;
+#include "ForeignConnection.h"
 
-class ForeignReader {
+class ForeignReader : public ForeignConnection {
 public:
-    // Holds the lock from construction until End or destruction.
     explicit ForeignReader(const std::filesystem::path& file);
-    ~ForeignReader();
-    ForeignReader(const ForeignReader&) = delete;
-    ForeignReader& operator=(const ForeignReader&) = delete;
-
-    // False when the file could not be read.
-    bool Holds() const { return db_ != nullptr; }
-    void End();
-
-private:
-    sqlite3* db_ = nullptr;
 };
 
 // A reader in a thread of its own that lets go after `hold`; constructed once
