@@ -94,14 +94,15 @@ CUserDatabase* CUserDatabase::Instance() {
     return m_pInstance;
 }
 
-void CUserDatabase::Release() {
+bool CUserDatabase::Release() {
     // Closed while it is still the singleton: closing may tell the operator of
     // rows it could not store, and the box lets other work run meanwhile,
     // which may store more rows or end the program again.
-    if (!m_pInstance || m_pInstance->m_closing) return;
-    m_pInstance->Close();
+    if (!m_pInstance || m_pInstance->m_closing) return true;
+    const bool storedAll = m_pInstance->Close();
     delete m_pInstance;
     m_pInstance = nullptr;
+    return storedAll;
 }
 
 bool CUserDatabase::Open(const wchar_t* connectionString) {
@@ -121,8 +122,8 @@ bool CUserDatabase::Open(const wchar_t* connectionString) {
     }
 }
 
-void CUserDatabase::Close() {
-    if (m_closing || !IsOpen()) return;
+bool CUserDatabase::Close() {
+    if (m_closing || !IsOpen()) return true;
     m_closing = true;
     StoreKeptWithin(kClosingWaitMs);
     if (!m_keptRows.empty()) {
@@ -131,9 +132,11 @@ void CUserDatabase::Close() {
         ShowSkinMessageBox(nullptr, CTextInfo::Text(CTextInfo::MT0055), kMessageCaption, MB_ICONEXCLAMATION, 0);
         StoreKeptWithin(Connection::kLockWaitMs);
     }
+    const bool storedAll = m_keptRows.empty();
     DropKept();
     m_pConnection->Close();
     m_closing = false;
+    return storedAll;
 }
 
 bool CUserDatabase::ShareWithReaders() {

@@ -22,14 +22,16 @@ public:
     // program held the file are stored, waiting a few seconds in all for its
     // lock; those it still cannot store are logged and told (MT0055) once.
     // Does nothing when there is nothing, nor in a call made while the
-    // operator is being told.
-    static void Release();
+    // operator is being told. False when kept rows were dropped, so that the
+    // program's end can say it lost them.
+    static bool Release();
 
     bool Open(const wchar_t* connectionString);
     // Stores the rows it keeps, as Release says, and closes. The operator is
     // told while the connection is still open: rows that come meanwhile are
-    // stored or kept, and tried once more before they are dropped.
-    void Close();
+    // stored or kept, and tried once more before they are dropped. False
+    // when kept rows were dropped.
+    bool Close();
     // For the operator's own file: other programs may read it while the
     // client writes, and write while it reads (SQLite's write-ahead journal,
     // which the file keeps). False, logged, when another program holds the

@@ -195,7 +195,7 @@ TEST_F(UserDatabaseTest, AnEndingWaitsAFewSecondsForTheLockToGo) {
         const ReaderForAWhile reader(DatabasePath(), std::chrono::milliseconds(500));
         ASSERT_TRUE(reader.Held());
         EXPECT_TRUE(db()->InsertChatLine({L"V1001", L"kept", L"2030-01-02 03:04:05", L""}));
-        CUserDatabase::Release();
+        EXPECT_TRUE(CUserDatabase::Release());
     }
     Logon();
     EXPECT_EQ(ChatRows(), (std::vector<std::pair<std::wstring, std::wstring>>{{L"kept", L"2030-01-02 03:04:05"}}));
@@ -203,8 +203,9 @@ TEST_F(UserDatabaseTest, AnEndingWaitsAFewSecondsForTheLockToGo) {
 }
 
 // A file that stays locked: the ending logs how many rows it could not
-// store and tells the operator once; a second ending does nothing. A write
-// of anything else the lock keeps out is told once an opening.
+// store, tells the operator once and says it dropped them; a second ending
+// does nothing. A write of anything else the lock keeps out is told once an
+// opening.
 TEST_F(UserDatabaseTest, WhatALockKeepsOutForGoodIsToldOnce) {
     CMsgDlg::AnswerEvery(IDOK);
     ForeignWriter writer(DatabasePath());
@@ -212,7 +213,7 @@ TEST_F(UserDatabaseTest, WhatALockKeepsOutForGoodIsToldOnce) {
     EXPECT_TRUE(db()->InsertChatLine({L"V1001", L"kept", L"", L""}));
     EXPECT_TRUE(db()->InsertChatLine({L"V1001", L"kept too", L"", L""}));
     EXPECT_TRUE(Boxes().empty());
-    CUserDatabase::Release();
+    EXPECT_FALSE(CUserDatabase::Release());
     const std::vector<CMsgDlg::ShownBox> told = CMsgDlg::TakeAnsweredBoxes();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].text, CString(L"保存失败！"));
@@ -221,7 +222,7 @@ TEST_F(UserDatabaseTest, WhatALockKeepsOutForGoodIsToldOnce) {
     EXPECT_NE(LogText().find("Rows not stored, the file stayed locked by another program: 2"), std::string::npos)
         << LogText();
     EXPECT_NE(LogText().find("Rows dropped when the database closed: 2"), std::string::npos) << LogText();
-    CUserDatabase::Release();
+    EXPECT_TRUE(CUserDatabase::Release());
     EXPECT_TRUE(Boxes().empty());
 
     Logon();
@@ -250,12 +251,12 @@ TEST_F(UserDatabaseTest, RowsThatComeWhileAnEndingTellsTheOperatorAreStored) {
         EXPECT_EQ(box->m_text, CString(L"保存失败！"));
         EXPECT_EQ(box->m_caption, CString(L"Vekora"));
         EXPECT_TRUE(CUserDatabase::Instance()->InsertChatLine({L"V1001", L"during", L"2030-01-02 03:04:06", L""}));
-        CUserDatabase::Release();
+        EXPECT_TRUE(CUserDatabase::Release());
         writer.reset();
         box->EndDialog(IDOK);
     });
     answer.start(20);
-    CUserDatabase::Release();
+    EXPECT_TRUE(CUserDatabase::Release());
     answer.stop();
     EXPECT_EQ(shown, 1);
     Logon();
@@ -373,8 +374,8 @@ TEST_F(UserDatabaseTest, AfterCloseEverythingFailsAndLeavesThePointerAlone) {
 TEST_F(UserDatabaseTest, SingletonIsMadeOnFirstUseAndReleased) {
     CUserDatabase* first = CUserDatabase::Instance();
     EXPECT_EQ(CUserDatabase::Instance(), first);
-    CUserDatabase::Release();
-    CUserDatabase::Release();
+    EXPECT_TRUE(CUserDatabase::Release());
+    EXPECT_TRUE(CUserDatabase::Release());
     CUserDatabase fresh;
     EXPECT_EQ(fresh.Execute(L"SELECT 1"), -1);
     EXPECT_FALSE(fresh.PrepareCommand("SELECT 1"));
