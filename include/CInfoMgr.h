@@ -107,6 +107,10 @@ public:
     RecordText CatchScreenKey;  // info.ini [CatchSrceen] SrceenKey
     int CatchScreenState = 0;   // info.ini [CatchSrceen] state
     int RequestState = 0;       // 1: accept chat requests at once
+    // info.ini [Set]: Sound, request sounds; with AllSound too, a sound for
+    // every line of an open conversation. Kept here so that a line reads no file.
+    bool Sound = false;
+    bool AllSound = false;
     int AutoStartState = 0;
     int AutoLoginState = 0;
     std::uint32_t Function = 0;  // rights bits of the logon reply

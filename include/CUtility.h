@@ -5,8 +5,11 @@
 //
 // File names are Windows-style and relative to the program folder
 // ("12\info.ini", "Skin\Default\a.bmp") unless absolute. 8-bit text is GBK.
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +57,8 @@ public:
     void WriteToLog(const char* gbk);
     void WriteToLog(std::wstring_view text);
     // Plays a .wav file (a Windows-style path or a full one); returns at once.
+    // The file is found once per name and program folder: a sound may come
+    // with every line.
     void MyPlaySound(const char* file);
     // Writes the embedded file resource ":/FILE/<id>" to `path`. The module is
     // not needed: every library's resources are reachable from the process.
@@ -93,5 +98,10 @@ public:
 private:
     CUtility() = default;
 
+    std::filesystem::path SoundFile(const char* file);
+
     static std::unique_ptr<CUtility> instance_;
+    std::mutex soundFilesMutex_;
+    // By the program folder and the name asked for.
+    std::map<std::string, std::filesystem::path> soundFiles_;
 };

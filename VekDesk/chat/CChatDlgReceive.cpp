@@ -13,7 +13,6 @@
 #include "common/CUserDatabase.h"
 #include "common/WebDialogPayload.h"
 #include "CUtility.h"
-#include "main/OperatorInfoFile.h"
 #include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
 
@@ -58,10 +57,8 @@ bool CChatDlg::ReceiveChatMsg(const CFrameReader& frame) {
 
 void CChatDlg::NotifyNewMessage() {
     FlashWindow(TRUE);
-    const OperatorInfoFile settings(CInfoMgr::Instance()->GetUserId());
-    CUtility& utility = *CUtility::Instance();
-    if (settings.SoundOn() && utility.ReadIniInt("Set", "AllSound", settings.File().c_str()) != 0)
-        utility.MyPlaySound("vocality\\Alarm3.wav");
+    const CInfoMgr& store = *CInfoMgr::Instance();
+    if (store.Sound && store.AllSound) CUtility::Instance()->MyPlaySound("vocality\\Alarm3.wav");
 }
 
 void CChatDlg::ShowReceivedMsg(const strReceivedLine& line) {

@@ -615,7 +615,7 @@ void CMainWindowDlg::AddVisitorRowIfMissing(strWebInfo* visitor) {
 }
 
 void CMainWindowDlg::PlayRequestSound() {
-    if (OperatorInfoFile(OwnUserId()).SoundOn()) CUtility::Instance()->MyPlaySound("vocality\\Alarm3.wav");
+    if (CInfoMgr::Instance()->Sound) CUtility::Instance()->MyPlaySound("vocality\\Alarm3.wav");
 }
 
 void CMainWindowDlg::ShowNotice(const RecordText& content) { SetDlgItemText(form_.noticeLineId, content.c_str()); }

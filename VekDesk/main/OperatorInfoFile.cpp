@@ -38,6 +38,8 @@ void OperatorInfoFile::LoadInto(CInfoMgr& store) const {
     store.AwayState = std::clamp(ReadInt("CState", "State"), IdleAwayRule::STATE_BUSY, IdleAwayRule::STATE_AWAY);
     store.AwayTime = std::clamp(ReadInt("CState", "Time"), 1, kMaxAwayMinutes);
     store.SetSendKey(ReadInt("Set", "SendKey") == 1 ? 1 : 0);
+    store.Sound = ReadInt("Set", "Sound") != 0;
+    store.AllSound = ReadInt("Set", "AllSound") != 0;
     store.QuickReplyIndex = std::clamp(ReadInt("Reply", "Index"), 0, kLastQuickReply);
     store.QuickReply[0] = ReadText(L"Reply", L"Rp1");
     store.QuickReply[1] = ReadText(L"Reply", L"Rp2");
@@ -48,8 +50,6 @@ void OperatorInfoFile::LoadInto(CInfoMgr& store) const {
 }
 
 int OperatorInfoFile::ExitMode() const { return ReadInt("ExitMode", "state"); }
-
-bool OperatorInfoFile::SoundOn() const { return ReadInt("Set", "Sound") != 0; }
 
 int OperatorInfoFile::ReadInt(const char* section, const char* key) const {
     return CUtility::Instance()->ReadIniInt(section, key, file_.c_str());

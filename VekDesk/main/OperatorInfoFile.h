@@ -24,8 +24,6 @@ public:
     void LoadInto(CInfoMgr& store) const;
 
     int ExitMode() const;
-    // [Set] Sound: request and message sounds.
-    bool SoundOn() const;
     // Windows-style, relative to the program folder.
     const std::string& File() const { return file_; }
 

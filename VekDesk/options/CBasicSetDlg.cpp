@@ -131,10 +131,19 @@ bool CBasicSetDlg::OnPageCommand(int id) {
 }
 
 void CBasicSetDlg::WriteSounds(bool sound, bool allSounds) {
+    CInfoMgr& store = *CInfoMgr::Instance();
     bool written = true;
-    if (sound) written = WriteInt("Set", "Sound", IsChecked(IDC_SOUND) ? 1 : 0) && written;
-    if (allSounds) written = WriteInt("Set", "AllSound", IsChecked(IDC_ALL_SOUNDS) ? 1 : 0) && written;
+    if (sound) written = WriteSound("Sound", IDC_SOUND, store.Sound) && written;
+    if (allSounds) written = WriteSound("AllSound", IDC_ALL_SOUNDS, store.AllSound) && written;
     if (!written) ReportFailedWrite();
+}
+
+// The store, which the lines' sounds read, follows what info.ini took.
+bool CBasicSetDlg::WriteSound(const char* key, int checkBox, bool& setting) {
+    const bool on = IsChecked(checkBox);
+    if (!WriteInt("Set", key, on ? 1 : 0)) return false;
+    setting = on;
+    return true;
 }
 
 void CBasicSetDlg::EnableIdleFields(bool enabled) {

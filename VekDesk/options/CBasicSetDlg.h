@@ -2,7 +2,8 @@
 // The basic settings page of the options window (template 9061), tab
 // "基本设置": the idle switch, the typing preview (kept by the server), the
 // sounds, the screen-capture hot key and what the main window's close button
-// does. Kept in info.ini; the idle values and the hot key also in the store.
+// does. Kept in info.ini; the idle values, the sounds and the hot key also in
+// the store.
 #include "CDefaultButton.h"
 #include "CMyComboBox.h"
 #include "CMyEdit.h"
@@ -47,6 +48,9 @@ private:
     void EnableIdleFields(bool enabled);
     // Writes the sound keys a click changed; a failed write is reported.
     void WriteSounds(bool sound, bool allSounds);
+    // [Set] key = the check box's state, into the store's setting too; false
+    // when info.ini refused it.
+    bool WriteSound(const char* key, int checkBox, bool& setting);
     // The settings written to info.ini and the store; false when a write failed.
     bool StoreSettings(int minutes);
     void ReportFailedWrite();

@@ -208,7 +208,15 @@ void CUtility::WriteToLog(const char* gbk) { sys::LogFile::Write(CToW(gbk ? gbk 
 
 void CUtility::WriteToLog(std::wstring_view text) { sys::LogFile::Write(text); }
 
-void CUtility::MyPlaySound(const char* file) { sys::Sound::Play(Resolve(file)); }
+void CUtility::MyPlaySound(const char* file) { sys::Sound::Play(SoundFile(file ? file : "")); }
+
+fs::path CUtility::SoundFile(const char* file) {
+    const std::string key = sys::ProgramFolder::Root().native() + '\n' + file;
+    const std::lock_guard lock(soundFilesMutex_);
+    const auto [found, added] = soundFiles_.try_emplace(key);
+    if (added) found->second = Resolve(file);
+    return found->second;
+}
 
 bool CUtility::ExportFile(UINT resourceId, const char* path, HMODULE module) {
     QFile resource(QStringLiteral(":/FILE/%1").arg(resourceId));

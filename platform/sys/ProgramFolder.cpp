@@ -30,11 +30,15 @@ std::string RootText() {
 
 fs::path ProgramFolder::Root() { return fs::path(RootText()); }
 
+// Found once: every path under the program folder asks for it, and the
+// running executable does not move.
 fs::path ProgramFolder::ExecutableFolder() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return fs::current_path(ec);
-    return exe.parent_path();
+    static const fs::path folder = [] {
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        return ec || exe.empty() ? fs::current_path(ec) : exe.parent_path();
+    }();
+    return folder;
 }
 
 fs::path ProgramFolder::FindCaseInsensitive(const fs::path& path) {

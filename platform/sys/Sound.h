@@ -8,6 +8,8 @@ namespace sys {
 // once; from another thread the play is queued to the application's thread.
 // A missing file, a file that is not a RIFF WAVE or cannot be decoded, no
 // audio device or no application object: nothing is heard, nothing reported.
+// A file is read when it is first played; one that could not be played is
+// looked at again only some seconds later, not at every play.
 class Sound {
 public:
     static void Play(const std::filesystem::path& wavFile);

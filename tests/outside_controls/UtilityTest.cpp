@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CUtility.h"
+#include "SoundRecorder.h"
 #include "TestProgramFolder.h"
 
 namespace {
@@ -117,6 +118,27 @@ TEST(UtilityTest, ChecksWholeTextAgainstAPattern) {
     EXPECT_FALSE(Utility()->Checkout(L"1234", L"^\\d{5,11}$"));
     EXPECT_TRUE(Utility()->Checkout(L"a.b@c.com", L"^[\\w-]+(\\.[\\w-]+)*@[\\w-]+(\\.[\\w-]+)+$"));
     EXPECT_FALSE(Utility()->Checkout(L"x", L"(unclosed"));
+}
+
+// A sound may come with every line: its file is found under the program
+// folder when first played, not again at each play; another program folder
+// has its own.
+TEST(UtilityTest, ASoundFileIsFoundOncePerProgramFolder) {
+    SoundRecorder sounds;
+    const auto putSound = [](const char* name) {
+        const std::filesystem::path folder = TestProgramFolder::Path() / "vocality";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / name) << "RIFF";
+        return folder / name;
+    };
+    const std::filesystem::path first = putSound("Alarm3.wav");
+    Utility()->MyPlaySound("vocality\\alarm3.wav");
+    std::filesystem::rename(first, first.parent_path() / "ALARM3.WAV");
+    Utility()->MyPlaySound("vocality\\alarm3.wav");
+    TestProgramFolder::Begin();
+    const std::filesystem::path second = putSound("ALARM3.WAV");
+    Utility()->MyPlaySound("vocality\\alarm3.wav");
+    EXPECT_EQ(sounds.played, (std::vector<std::filesystem::path>{first, first, second}));
 }
 
 TEST(UtilityTest, FileHelpersWorkUnderTheProgramFolder) {

@@ -60,6 +60,21 @@ TEST(Sound, MissingOrBadFilesAreSilent) {
     SUCCEED();
 }
 
+// A sound may be asked for with every line: a file that could not be played
+// is not looked for again at the next play, where a file found starts loading.
+TEST(Sound, AFileThatCouldNotBePlayedIsNotLookedForAtEveryPlay) {
+    const auto late = TestProgramFolder::Path() / "late.wav";
+    Sound::Play(late);
+    WriteSilentWav(late);
+    Sound::Play(late);
+    EXPECT_FALSE(Sound::Loading());
+    const auto present = TestProgramFolder::Path() / "present.wav";
+    WriteSilentWav(present);
+    Sound::Play(present);
+    EXPECT_TRUE(Sound::Loading());
+    WaitWhileLoading();
+}
+
 TEST(Sound, PlaysAWaveWithoutComplaint) {
     auto wav = TestProgramFolder::Path() / "a.wav";
     WriteSilentWav(wav);

@@ -13,7 +13,9 @@
 #include "FakeCalculators.h"
 #include "LogFile.h"
 #include "MsgCodes.h"
+#include "SoundRecorder.h"
 #include "TestFiles.h"
+#include "TestProgramFolder.h"
 #include "WindowProbe.h"
 
 namespace {
@@ -339,6 +341,27 @@ TEST_F(ChatPageTest, ANewLineAsksForTheOperatorsAttention) {
     EXPECT_TRUE(attention.windows.empty());
     EXPECT_TRUE(Deliver(MSG_CHAT_USER, Int32(1004) + Int32(kOwnId) + Gbk(L"12:00:01\n开会")));
     EXPECT_EQ(attention.windows, std::vector<QWidget*>{host.GetWidget()});
+}
+
+// A line of the page's peer sounds only with both the sounds and all sounds
+// on, as the program holds them since the logon or the options window.
+TEST_F(ChatPageTest, ANewLineSoundsWithSoundsAndAllSoundsOn) {
+    struct Case {
+        bool sound;
+        bool allSound;
+        bool sounds;
+    };
+    const Case cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    ASSERT_TRUE(Open(AddColleague(1004, L"李工")));
+    for (const Case& c : cases) {
+        store().Sound = c.sound;
+        store().AllSound = c.allSound;
+        SoundRecorder sounds;
+        ASSERT_TRUE(Deliver(MSG_CHAT_USER, Int32(1004) + Int32(kOwnId) + Gbk(L"12:00:01\n开会")));
+        const std::vector<std::filesystem::path> expected{TestProgramFolder::Path() / "vocality" / "Alarm3.wav"};
+        EXPECT_EQ(sounds.played, c.sounds ? expected : std::vector<std::filesystem::path>())
+            << "sound " << c.sound << ", all sounds " << c.allSound;
+    }
 }
 
 // The calculator button starts the first calculator found; without one the

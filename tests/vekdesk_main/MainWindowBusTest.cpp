@@ -17,8 +17,11 @@
 #include "MainWindowFixture.h"
 #include "MessageLoop.h"
 #include "MsgCodes.h"
+#include "options/CBasicSetDlg.h"
 #include "options/CSetSystemDlg.h"
 #include "records/CChatManagerDlg.h"
+#include "SoundRecorder.h"
+#include "TestProgramFolder.h"
 #include "WindowProbe.h"
 
 namespace {
@@ -155,6 +158,33 @@ TEST_F(MainWindowBusTest, TitleAndOwnNameFollowTheStore) {
     store().GetMyInfo()->name = L"王经理";
     EXPECT_TRUE(window->OnReadWindowMsg(WM_MY_INFO_CHANGED, 0, 0));
     EXPECT_EQ(ItemText(VekDeskDlg::IDC_OWN_NAME), CString(L"王经理(1001)"));
+}
+
+// The request sound follows the settings the logon read and the options
+// window's sounds box, from the next line on; another program's change to
+// the file waits for the next logon.
+TEST_F(MainWindowBusTest, RequestSoundFollowsTheLogonAndTheOptionsWindow) {
+    OpenWindow();
+    ASSERT_TRUE(Deliver(MSG_LOGON, LogonPayload("S", {"1001\x04" + Gbk(L"小王") + "\x04" "1"})));
+    SoundRecorder sounds;
+    const auto soundsOfALine = [&] {
+        const std::size_t before = sounds.played.size();
+        EXPECT_TRUE(TalkingVisitor("V-1", L"甲"));
+        return sounds.played.size() - before;
+    };
+    EXPECT_EQ(soundsOfALine(), 1u);
+    window->SendWindowMsg(WM_OPEN_SYSTEM_SET, 2, 0);
+    ASSERT_EQ(Shown<CSetSystemDlg>().size(), 1u);
+    CBasicSetDlg* basicPage = Shown<CSetSystemDlg>()[0]->m_pBasicSetDlg;
+    auto& soundsBox = *static_cast<CButton*>(basicPage->GetDlgItem(CBasicSetDlg::IDC_SOUND));
+    ASSERT_EQ(soundsBox.GetCheck(), BST_CHECKED);
+    soundsBox.Click();
+    EXPECT_EQ(soundsOfALine(), 0u);
+    soundsBox.Click();
+    EXPECT_EQ(soundsOfALine(), 1u);
+    ASSERT_TRUE(CUtility::Instance()->WriteIniInt("Set", "Sound", 0, "1001\\info.ini"));
+    EXPECT_EQ(soundsOfALine(), 1u);
+    EXPECT_EQ(sounds.played.front(), TestProgramFolder::Path() / "vocality" / "Alarm3.wav");
 }
 
 // A visitor still in state 1 keeps the row; one who left loses it.

@@ -67,7 +67,26 @@ TEST_F(OperatorInfoFileTest, TemplateSettingsReachTheStoreInTheirOwnEncoding) {
     EXPECT_EQ(store.CatchScreenKey, L"Ctrl + Alt + B");
     EXPECT_EQ(store.CatchScreenState, 0);
     EXPECT_EQ(file.ExitMode(), 1);
-    EXPECT_TRUE(file.SoundOn());
+    EXPECT_TRUE(store.Sound);
+    EXPECT_FALSE(store.AllSound);
+}
+
+// Any value but 0 turns a sound on.
+TEST_F(OperatorInfoFileTest, SoundSettingsReachTheStore) {
+    struct Case {
+        const char* sound;
+        const char* allSound;
+        bool soundOn;
+        bool allSoundOn;
+    };
+    ASSERT_TRUE(file.Prepare());
+    for (const Case& c : {Case{"0", "1", false, true}, Case{"2", "0", true, false}, Case{"1", "-1", true, true}}) {
+        Write("Set", "Sound", c.sound);
+        Write("Set", "AllSound", c.allSound);
+        file.LoadInto(store);
+        EXPECT_EQ(store.Sound, c.soundOn) << "Sound=" << c.sound;
+        EXPECT_EQ(store.AllSound, c.allSoundOn) << "AllSound=" << c.allSound;
+    }
 }
 
 struct ClampCase {

@@ -44,6 +44,7 @@ TEST_F(BasicPageTest, LoadsFromInfoIni) {
     EXPECT_TRUE(Enabled(Page(), CBasicSetDlg::IDC_IDLE_MINUTES));
 }
 
+// The store, which the lines' sounds read, takes each click with the file.
 TEST_F(BasicPageTest, SoundBoxesAreWrittenAtEachClick) {
     SetIni("Set", "Sound", 0);
     SetIni("Set", "AllSound", 0);
@@ -52,10 +53,14 @@ TEST_F(BasicPageTest, SoundBoxesAreWrittenAtEachClick) {
     EXPECT_TRUE(Checked(Page(), CBasicSetDlg::IDC_SOUND));
     EXPECT_EQ(Ini("Set", "Sound"), 1);
     EXPECT_EQ(Ini("Set", "AllSound"), 1);
+    EXPECT_TRUE(store().Sound);
+    EXPECT_TRUE(store().AllSound);
     Command(Page(), CBasicSetDlg::IDC_SOUND);
     EXPECT_FALSE(Checked(Page(), CBasicSetDlg::IDC_ALL_SOUNDS));
     EXPECT_EQ(Ini("Set", "Sound"), 0);
     EXPECT_EQ(Ini("Set", "AllSound"), 0);
+    EXPECT_FALSE(store().Sound);
+    EXPECT_FALSE(store().AllSound);
 }
 
 TEST_F(BasicPageTest, HotKeyFieldTakesALetterAsTheCaptureKey) {
