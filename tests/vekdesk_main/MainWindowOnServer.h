@@ -1,6 +1,7 @@
 #pragma once
 // A main window logged on to the local server: its link is an operator the
-// server knows, and the test pumps the frames as TIMER_RECEIVE would.
+// server knows, and the test pumps the frames as TIMER_RECEIVE would. It
+// serves any fixture of the main window.
 #include <functional>
 
 #include "EventWait.h"
@@ -9,22 +10,25 @@
 #include "VekServerProcess.h"
 #include "WinApi.h"
 
-class MainWindowOnServerTest : public MainWindowTest {
+template <class Fixture>
+class MainWindowOnServer : public Fixture {
 protected:
     void SetUp() override {
-        MainWindowTest::SetUp();
+        Fixture::SetUp();
         ASSERT_TRUE(server.Start());
         ASSERT_TRUE(link.LogOn(server.TcpPort()));
-        OpenWindow(&link.Link());
+        this->OpenWindow(&link.Link());
     }
     // Pumps until the condition holds.
     bool PumpUntil(const std::function<bool()>& done) {
         return EventWait::Until([&] {
-            if (IsWindow(windowHandle)) window->SendMessage(WM_TIMER, VekDeskDlg::TIMER_RECEIVE);
+            if (IsWindow(this->windowHandle)) this->window->SendMessage(WM_TIMER, VekDeskDlg::TIMER_RECEIVE);
             return done();
         });
     }
 
     VekServerProcess server;
-    TestOperator link{kOwnId};
+    TestOperator link{MainWindowTest::kOwnId};
 };
+
+using MainWindowOnServerTest = MainWindowOnServer<MainWindowTest>;

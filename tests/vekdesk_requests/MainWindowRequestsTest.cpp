@@ -13,7 +13,7 @@
 #include "main/LocalMessageStore.h"
 #include "main/OperatorInfoFile.h"
 #include "main/VekDeskMessages.h"
-#include "MainWindowFixture.h"
+#include "MainWindowOnServer.h"
 #include "MsgCodes.h"
 #include "requests/CDivertDlg.h"
 #include "requests/CNotifyDlg.h"
@@ -57,14 +57,8 @@ protected:
 };
 
 // Logged on to the local server, so accepts and hand-overs go out.
-class LinkedRequestsTest : public RequestsTest {
+class LinkedRequestsTest : public MainWindowOnServer<RequestsTest> {
 protected:
-    void SetUp() override {
-        RequestsTest::SetUp();
-        ASSERT_TRUE(server.Start());
-        ASSERT_TRUE(link.LogOn(server.TcpPort()));
-        OpenWindow(&link.Link());
-    }
     std::vector<std::string> Sent(short code, std::size_t atLeast) {
         std::vector<std::string> payloads;
         EventWait::Until([&] {
@@ -112,8 +106,6 @@ protected:
         }
         return nullptr;
     }
-    VekServerProcess server;
-    TestOperator link{kOwnId};
 };
 
 struct RequestCase {
