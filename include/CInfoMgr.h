@@ -115,8 +115,9 @@ public:
     int AutoLoginState = 0;
     std::uint32_t Function = 0;  // rights bits of the logon reply
     int State3 = 0;              // load state: 0 at start, 2 after a lost link, 3 after the state list
-    // The own state the operator chose last. The own record shows offline
-    // while the link is down; a main window that takes over then keeps this one.
+    // The own state the operator chose last in this logon; a new logon
+    // starts online. The logon reply shows it, and a main window that takes
+    // over keeps it: the own record shows offline while the link is down.
     int ChosenState = 1;
     int RobotState = 0;
     int RobotTime = 0;  // seconds

@@ -55,6 +55,7 @@ const wchar_t* const kHeadPictures[] = {L"Skin\\Default\\head_out.bmp", L"Skin\\
                                         L"Skin\\Default\\head_busy.bmp", L"Skin\\Default\\head_away.bmp"};
 constexpr int kStateCount = static_cast<int>(std::size(kStateTexts));
 constexpr WPARAM kLinkLost = static_cast<WPARAM>(-1);
+constexpr int kOnline = 1;
 constexpr int kLoadStateLinkLost = 2;
 constexpr int kLoadStateListed = 3;
 
@@ -99,7 +100,9 @@ void CMainWindowDlg::SetMainpWnd(CWnd* host) { host_ = host; }
 
 void CMainWindowDlg::LoadUserTree() { operatorTree_.Load(*CInfoMgr::Instance()); }
 
+// A new logon starts online: nothing an earlier logon chose comes back with it.
 void CMainWindowDlg::AwaitLogonReply() {
+    KeepChosenState(kOnline);
     awaitingLogonReply_ = true;
     SetTimer(TIMER_LOGON_REPLY, LOGON_REPLY_MS);
 }
@@ -190,7 +193,7 @@ void CMainWindowDlg::LogonSucceed(std::string_view text) {
     LoadUserInfo();
     if (store.State3 == 0) StartRequestTimers();
     SaveUserList(reply);
-    SetState(chosenState_);
+    SetState(ChosenState());
     OpenLocalDatabase();
 }
 
@@ -292,8 +295,8 @@ void CMainWindowDlg::OnResumeLogon() {
     ShowOwnName(L"%s (%d)");
     SetDlgItemText(form_.titleId, store.GetTitle().c_str());
     // While the link is down the own record shows offline, not the state chosen last.
-    if (const strUserInfo* me = store.GetMyInfo()) KeepChosenState(me->state != 0 ? me->state : store.ChosenState);
-    SetState(chosenState_);
+    if (const strUserInfo* me = store.GetMyInfo(); me && me->state != 0) KeepChosenState(me->state);
+    SetState(ChosenState());
     CheckDlgButton(IDC_AUTO_ACCEPT, static_cast<UINT>(store.RequestState));
     if (store.GetPharseCount() == 0) SetTimer(TIMER_GET_PHRASE, form_.resumePhraseMs);
     for (const MainForm::RequestTimer& timer : form_.resumeTimers) SetTimer(timer.id, timer.elapse);
@@ -302,14 +305,14 @@ void CMainWindowDlg::OnResumeLogon() {
 void CMainWindowDlg::OnSetState(WPARAM state) {
     if (!IsKnownState(static_cast<int>(state))) return;
     KeepChosenState(static_cast<int>(state));
-    SetState(chosenState_);
+    SetState(ChosenState());
 }
 
-// The store keeps it too, for a form that takes over while the link is down.
-void CMainWindowDlg::KeepChosenState(int state) {
-    chosenState_ = state;
-    CInfoMgr::Instance()->ChosenState = state;
-}
+// The store keeps it for the logon, not the window: a form that takes over
+// (while the link is down, or before the logon reply) shows it too.
+void CMainWindowDlg::KeepChosenState(int state) { CInfoMgr::Instance()->ChosenState = state; }
+
+int CMainWindowDlg::ChosenState() const { return CInfoMgr::Instance()->ChosenState; }
 
 void CMainWindowDlg::SetState(int state) {
     strUserInfo* me = CInfoMgr::Instance()->GetMyInfo();
@@ -338,7 +341,7 @@ void CMainWindowDlg::OnListenAway() {
     const CInfoMgr& store = *CInfoMgr::Instance();
     const IdleAwayRule::Settings settings{store.Away, store.AwayTime, store.AwayState};
     if (const std::optional<int> next =
-            IdleAwayRule::NextState(settings, shownState_, chosenState_, sys::IdleTime::Idle())) {
+            IdleAwayRule::NextState(settings, shownState_, ChosenState(), sys::IdleTime::Idle())) {
         SetState(*next);
     }
 }
@@ -527,7 +530,7 @@ void CMainWindowDlg::HandleMsgUserStateList(const CFrameReader& frame) {
         if (IsKnownState(state)) store.UpdateUser(*frame.Int32At(at), state, L"");
     }
     store.State3 = kLoadStateListed;
-    SetState(chosenState_);
+    SetState(ChosenState());
     LoadUserTree();
 }
 

@@ -77,9 +77,10 @@ public:
     // Rebuilds the operator tree from the store.
     virtual void LoadUserTree();
     // The host opened the window after an accepted logon, whose reply waits
-    // in the link. Without that reply the window would hold no operators,
-    // settings or database: when it has not come within LOGON_REPLY_MS, the
-    // operator is told and the host gets WM_LOGON_AGAIN.
+    // in the link; the logon starts online, whatever an earlier one chose.
+    // Without that reply the window would hold no operators, settings or
+    // database: when it has not come within LOGON_REPLY_MS, the operator is
+    // told and the host gets WM_LOGON_AGAIN.
     void AwaitLogonReply();
     // The desktop notifications the window keeps open.
     const NotifyColumn& GetNotifications() const { return notifications_; }
@@ -186,6 +187,7 @@ private:
     void OnResumeLogon();
     void OnSetState(WPARAM state);
     void KeepChosenState(int state);
+    int ChosenState() const;
     void SetState(int state);
     void ShowHeadPicture(int state);
     // Presence.
@@ -269,7 +271,6 @@ private:
     bool awaitingLogonReply_ = false;
     bool ending_ = false;
     int shownState_ = 0;
-    int chosenState_ = 1;
     bool resumed_ = false;  // made again by a form switch, the link already logged on
     int leaveWordCount_ = 0;
     int bulletinCount_ = 0;

@@ -1,8 +1,10 @@
 // The host switches the main window between its two forms while logged on,
 // against the local server: the other form takes over the pump and the link,
-// resumes from the store, and the form is remembered for the next start.
+// resumes from the store (what belongs to the logon of now, nothing of an
+// earlier one), and the form is remembered for the next start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "conversations/CIntegratedDlg.h"
 #include "CUtility.h"
 #include "EventWait.h"
+#include "HostLogonTest.h"
 #include "main/VekDeskDlg.h"
 #include "main/VekDeskMessages.h"
 #include "MsgCodes.h"
@@ -31,6 +34,21 @@
 #include "WindowProbe.h"
 
 namespace {
+
+// How long the link takes to log on again after the server came back: its
+// tries while the server was away came 1 s, 2 s, 4 s ... apart.
+constexpr int kLinkBackMs = 20000;
+
+CClassicDlg* ClassicOf(const VekClientApp& app) { return dynamic_cast<CClassicDlg*>(app.MainWindow()); }
+VekDeskDlg* TabbedOf(const VekClientApp& app) { return dynamic_cast<VekDeskDlg*>(app.MainWindow()); }
+
+// As the operator does: the tabbed form asks first.
+void SwitchToClassicForm(const VekClientApp& app) {
+    ASSERT_NE(TabbedOf(app), nullptr);
+    CMsgDlg::AnswerNext(IDYES);
+    TabbedOf(app)->SendMessage(WM_COMMAND, VekDeskDlg::IDC_CHANGE);
+    ASSERT_TRUE(EventWait::Until([&] { return ClassicOf(app) != nullptr; }));
+}
 
 class HostFormSwitchTest : public testing::Test {
 protected:
@@ -58,8 +76,8 @@ protected:
         ASSERT_TRUE(app->Start());
     }
     CInfoMgr& store() const { return *CInfoMgr::Instance(); }
-    CClassicDlg* Classic() const { return dynamic_cast<CClassicDlg*>(app->MainWindow()); }
-    VekDeskDlg* Tabbed() const { return dynamic_cast<VekDeskDlg*>(app->MainWindow()); }
+    CClassicDlg* Classic() const { return ClassicOf(*app); }
+    VekDeskDlg* Tabbed() const { return TabbedOf(*app); }
     int RememberedClassic() const {
         const std::string file = VekClientApp::FormSettingFile(kOwnId);
         return CUtility::Instance()->ReadIniInt("MainWindow", "Classic", file.c_str(), -1);
@@ -69,11 +87,7 @@ protected:
         SwitchToClassicWithChatPages();
         Classic()->GetChatFrame()->SetPaneMaker(TestChatPane::MakerFor(panes));
     }
-    void SwitchToClassicWithChatPages() {
-        CMsgDlg::AnswerNext(IDYES);
-        Tabbed()->SendMessage(WM_COMMAND, VekDeskDlg::IDC_CHANGE);
-        ASSERT_TRUE(EventWait::Until([&] { return Classic() != nullptr; }));
-    }
+    void SwitchToClassicWithChatPages() { ASSERT_NO_FATAL_FAILURE(SwitchToClassicForm(*app)); }
     void SwitchToTabbed() {
         Classic()->SendMessage(WM_COMMAND, CClassicDlg::IDC_MAX);
         ASSERT_TRUE(EventWait::Until([&] { return Tabbed() != nullptr; }));
@@ -345,6 +359,49 @@ TEST_F(HostFormSwitchTest, AVisitorWhoseNameBeginsWithADigitStaysOpenWhenAccepte
     acceptVisitorOfALine("VK7", L"孙七");
     SwitchToClassicWithChatPages();
     acceptVisitorOfALine("VK8", L"周八");
+}
+
+// A logon whose reply went missing is given up for a new one at the login
+// window. The state the operator chose while it waited stays with it: the new
+// logon shows online, and so does a form that takes over while its link is
+// down, when the link comes back.
+class AbandonedLogonTest : public HostLogonTest {
+protected:
+    CInfoMgr& store() const { return *CInfoMgr::Instance(); }
+    bool StateTextIs(const wchar_t* text) const { return app->HostWindow().StateText() == CString(text); }
+    bool Online() {
+        const std::vector<int> online = server.Online();
+        return std::find(online.begin(), online.end(), kOwnId) != online.end();
+    }
+    // The states the server heard from the operator so far.
+    const std::vector<std::string>& StatesSent() {
+        for (const VekServerProcess::Frame& frame : server.Received(kOwnId)) {
+            if (frame.code == MSG_CHANGE_STATE) states.push_back(frame.payload);
+        }
+        return states;
+    }
+    std::vector<std::string> states;
+};
+
+TEST_F(AbandonedLogonTest, TheStateChosenWhileTheReplyWasMissingComesBackNeitherAtTheNextLogonNorAfterASwitch) {
+    ASSERT_NO_FATAL_FAILURE(StartWithoutTheLogonReply());
+    ASSERT_TRUE(EventWait::Until([&] { return thief->taken; }));
+    app->MainWindow()->SendMessage(WM_SET_STATE, 3);
+    CMsgDlg::AnswerNext(IDOK);
+    app->MainWindow()->SendMessage(WM_TIMER, CMainWindowDlg::TIMER_LOGON_REPLY);
+    ASSERT_TRUE(EventWait::Until([&] { return store().GetMyInfo() && StateTextIs(L"1001(在线)"); }, 30000));
+    ASSERT_TRUE(EventWait::Until([&] { return !StatesSent().empty(); }));
+    EXPECT_EQ(StatesSent(), std::vector<std::string>{"1"});
+    states.clear();
+
+    server.Kill();
+    ASSERT_TRUE(EventWait::Until([&] { return store().State3 == 2 && store().GetMyInfo()->state == 0; }));
+    ASSERT_NO_FATAL_FAILURE(SwitchToClassicForm(*app));
+    ASSERT_TRUE(server.Restart());
+    ASSERT_TRUE(EventWait::Until([&] { return Online() && !StatesSent().empty(); }, kLinkBackMs));
+    EXPECT_EQ(StatesSent(), std::vector<std::string>{"1"});
+    EXPECT_TRUE(StateTextIs(L"1001(在线)")) << app->HostWindow().StateText().str();
+    EXPECT_EQ(store().GetMyInfo()->state, 1);
 }
 
 }  // namespace

@@ -8,31 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "CFrameReader.h"
 #include "CInfoMgr.h"
-#include "CMsg.h"
-#include "CMsgProc.h"
 #include "common/CMsgDlg.h"
 #include "EventWait.h"
 #include "HostLogonTest.h"
 #include "LoginOperator.h"
 #include "main/VekDeskDlg.h"
-#include "MsgCodes.h"
 
 namespace {
-
-// Takes the first logon reply before the main window can, as a reply lost
-// on its way would be.
-class LogonReplyThief : public CMsg {
-public:
-    LogonReplyThief() { CMsgProc::Instance()->PushMsgThis(this); }
-    bool OnRead(const char* frame, const int& length) override {
-        if (taken || CFrameReader(frame, length).Code() != MSG_LOGON) return false;
-        taken = true;
-        return true;
-    }
-    bool taken = false;
-};
 
 using HostLoginRetryTest = HostLogonTest;
 
@@ -62,16 +45,11 @@ TEST_F(HostLoginRetryTest, AWrongPasswordComesBackToTheLoginWindowAndTheRightOne
 // a main window left without its logon reply goes, and the login window
 // brings a logon whose main window works.
 TEST_F(HostLoginRetryTest, AMainWindowThatMissedItsLogonReplyGoesBackToTheLoginWindow) {
-    options.password = "1234";
-    LogonReplyThief thief;
-    LoginOperator login({L"1234"});
-    app = std::make_unique<VekClientApp>(options);
-    ASSERT_TRUE(app->Start());
-    ASSERT_NE(app->MainWindow(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartWithoutTheLogonReply());
     const HWND first = app->MainWindow()->GetSafeHwnd();
     EXPECT_EQ(app->MainWindow()->GetActiveTimers().at(CMainWindowDlg::TIMER_LOGON_REPLY),
               CMainWindowDlg::LOGON_REPLY_MS);
-    ASSERT_TRUE(EventWait::Until([&] { return thief.taken; }));
+    ASSERT_TRUE(EventWait::Until([&] { return thief->taken; }));
 
     CMsgDlg::AnswerNext(IDOK);
     // Its time runs out now rather than after the wait.
@@ -80,7 +58,7 @@ TEST_F(HostLoginRetryTest, AMainWindowThatMissedItsLogonReplyGoesBackToTheLoginW
         return app->MainWindow() && app->HostWindow().StateText().str().find(L"1001(在线)") != std::wstring::npos;
     }, 30000)) << app->HostWindow().StateText().str();
     EXPECT_EQ(CWnd::FromHandlePermanent(first), nullptr) << "the first main window is gone";
-    EXPECT_EQ(login.ShownWindows().size(), 1u);
+    EXPECT_EQ(loginOperator->ShownWindows().size(), 1u);
     const auto boxes = CMsgDlg::TakeAnsweredBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, CString(L"未能收到服务器的登录应答，请重新登录。"));

@@ -15,7 +15,18 @@ void HostLogonTest::SetUp() {
     options.port = server.TcpPort();
 }
 
+void HostLogonTest::StartWithoutTheLogonReply() {
+    options.password = "1234";
+    thief = std::make_unique<LogonReplyThief>();
+    loginOperator = std::make_unique<LoginOperator>(std::vector<CString>{L"1234"});
+    app = std::make_unique<VekClientApp>(options);
+    ASSERT_TRUE(app->Start());
+    ASSERT_NE(app->MainWindow(), nullptr);
+}
+
 void HostLogonTest::TearDown() {
+    loginOperator.reset();
+    thief.reset();
     app.reset();
     CUserDatabase::Release();
     CInfoMgr::Release();

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "LoginOperator.h"
+#include "LogonReplyThief.h"
 #include "VekClientApp.h"
 #include "VekServerProcess.h"
 
@@ -18,9 +20,16 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Starts the host logging on from the command line with the account's
+    // password; that logon's reply never reaches the main window, and the
+    // login window the host opens then gets the password.
+    void StartWithoutTheLogonReply();
+
     VekServerProcess server;
     HostOptions options;
     std::unique_ptr<VekClientApp> app;
+    std::unique_ptr<LogonReplyThief> thief;
+    std::unique_ptr<LoginOperator> loginOperator;
 
 private:
     QStringList serverArguments_;

@@ -24,6 +24,14 @@ protected:
         }
         return codes;
     }
+    // The states the server heard from the operator so far.
+    const std::vector<std::string>& StatesSent() {
+        for (const VekServerProcess::Frame& frame : server.Received(kOwnId)) {
+            if (frame.code == MSG_CHANGE_STATE) states.push_back(frame.payload);
+        }
+        return states;
+    }
+    std::vector<std::string> states;
 };
 
 TEST_F(MainWindowLoopbackTest, LogsOnAsksStoresAndQuits) {
@@ -95,6 +103,22 @@ TEST_F(MainWindowLoopbackTest, HandedOverConversationArrivesWithItsTranscript) {
     // reach the page right after the line.
     ASSERT_TRUE(PumpUntil([&] { return panes.Took(store().FindWeb("V9"), transcript); }));
     EXPECT_EQ(store().FindWeb("V9")->siteId, 9);
+}
+
+// The operator chose away while the logon's reply was on its way, then
+// switched the form: the form that takes over shows that state at the reply,
+// and sends it.
+TEST_F(MainWindowLoopbackTest, AFormThatTakesOverBeforeTheLogonReplyShowsTheStateChosenMeanwhile) {
+    window->AwaitLogonReply();
+    window->SendMessage(WM_SET_STATE, 3);
+    CWnd* first = window;
+    OpenWindow(&link.Link());
+    window->SendMessage(WM_RESUME_LOGON);
+    first->DestroyWindow();
+    ASSERT_TRUE(PumpUntil([&] { return store().GetMyInfo() != nullptr && !StatesSent().empty(); }));
+    EXPECT_EQ(StatesSent(), std::vector<std::string>{"3"});
+    EXPECT_EQ(store().GetMyInfo()->state, 3);
+    EXPECT_EQ(host.stateTexts.back().str(), L"1001(离开)");
 }
 
 }  // namespace
