@@ -20,21 +20,32 @@ bool LocalMessageStore::OpenForOperator(int userId) {
     const std::wstring path = DatabasePath(userId);
     // A logon after a lost link keeps the file open, with the rows it keeps
     // while another program holds it.
-    if (database.HoldsFile(path)) return true;
+    if (!database.HoldsFile(path) && !OpenFile(userId, path)) return false;
+    PrepareFile();
+    return true;
+}
+
+bool LocalMessageStore::OpenFile(int userId, const std::wstring& path) {
+    CUserDatabase& database = *CUserDatabase::Instance();
     database.Close();
     const bool missing = !std::filesystem::exists(std::filesystem::path(path));
     if (missing && !CUserDatabase::CreateDatabase(userId)) return false;
     if (!database.Open((L"Provider=Microsoft.JET.OLEDB.4.0;Data source=\"" + path + L"\"").c_str())) return false;
-    // Another program reading the file (a backup, a database browser) never
-    // keeps a chat line from being stored.
-    database.ShareWithReaders();
-    // A file that lost tables (damaged, or written by another program) gets
-    // them back; one another program keeps from being read waits for the
-    // next logon.
-    if (database.CreateTables()) RobotKnowledge::PrepareLookups();
     // What the operator said to whom is nobody else's to read.
     sys::PrivateFolder::Secure(std::filesystem::path(path).parent_path());
     return true;
+}
+
+// Another program holding the file can keep either step from being done;
+// both leave a file that has them as it is, so every logon, the one after a
+// lost link included, does what an earlier one could not.
+void LocalMessageStore::PrepareFile() {
+    CUserDatabase& database = *CUserDatabase::Instance();
+    // Another program reading the file (a backup, a database browser) never
+    // keeps a chat line from being stored.
+    database.ShareWithReaders();
+    // A file that lost tables (damaged, or written by another program) gets them back.
+    if (database.CreateTables()) RobotKnowledge::PrepareLookups();
 }
 
 std::wstring LocalMessageStore::DatabasePath(int userId) {

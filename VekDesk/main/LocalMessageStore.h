@@ -16,8 +16,8 @@ public:
     static constexpr std::size_t kStoredBulletinFields = 3;
 
     // Opens "<user id>\userdata.dat" in place of the open database (the same
-    // file stays open), creating it with its tables when missing. False when
-    // it can be neither created nor opened.
+    // file stays open), creating it when missing, and gives it the journal
+    // and the tables it lacks. False when it can be neither created nor opened.
     static bool OpenForOperator(int userId);
     // The database file of the operator, as a full path.
     static std::wstring DatabasePath(int userId);
@@ -39,6 +39,8 @@ public:
     static bool HasLeaveWord(const std::vector<std::wstring>& fields);
 
 private:
+    static bool OpenFile(int userId, const std::wstring& path);
+    static void PrepareFile();
     // Binds the five fields to a prepared statement that matches them all.
     static void BindLeaveWord(const std::vector<std::wstring>& fields);
     static bool HasBulletin(const std::wstring& senderId, const std::wstring& time, const std::wstring& content);

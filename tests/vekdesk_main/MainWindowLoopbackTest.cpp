@@ -1,5 +1,10 @@
+#include <algorithm>
+
+#include "common/CMsgDlg.h"
 #include "common/CUserDatabase.h"
 #include "EventWait.h"
+#include "ForeignQuery.h"
+#include "ForeignWriter.h"
 #include "main/LocalMessageStore.h"
 #include "main/VekDeskMessages.h"
 #include "MainWindowOnServer.h"
@@ -31,6 +36,26 @@ protected:
         }
         return states;
     }
+    bool OwnOnline() {
+        const std::vector<int> online = server.Online();
+        return std::find(online.begin(), online.end(), kOwnId) != online.end();
+    }
+    // The server goes away and comes back on the same port; the link logs on
+    // again by itself, as the host's does, and the window takes that logon's reply.
+    void LoseTheLinkAndLogOnAgain() {
+        link.Link().SetNotifyWindow(windowHandle);
+        link.Link().EnableReconnect([](CData::ReconnectEvent) {});
+        server.Kill();
+        ASSERT_TRUE(PumpUntil([&] { return store().State3 == 2; }));
+        ASSERT_TRUE(server.Restart());
+        ASSERT_TRUE(PumpUntil([&] { return OwnOnline() && store().GetMyInfo()->state == 1; }, kBackOffMs));
+    }
+    void TearDown() override {
+        link.Link().EnableReconnect(nullptr);
+        MainWindowOnServerTest::TearDown();
+    }
+    // Long enough for the tries made while the server was away (1 s, 2 s, 4 s ...).
+    static constexpr int kBackOffMs = 20000;
     std::vector<std::string> states;
 };
 
@@ -119,6 +144,33 @@ TEST_F(MainWindowLoopbackTest, AFormThatTakesOverBeforeTheLogonReplyShowsTheStat
     EXPECT_EQ(StatesSent(), std::vector<std::string>{"3"});
     EXPECT_EQ(store().GetMyInfo()->state, 3);
     EXPECT_EQ(host.stateTexts.back().str(), L"1001(离开)");
+}
+
+// Another program writes the operator's file while the first logon opens it,
+// so the file can be given neither the write-ahead journal nor the tables it
+// lacks. The logon that brings a lost link back gives it both.
+TEST_F(MainWindowLoopbackTest, TheLogonAfterALostLinkPreparesTheFileALockKeptFromTheFirst) {
+    const std::filesystem::path file = LocalMessageStore::DatabasePath(kOwnId);
+    const auto tables = [&] {
+        return ForeignQuery::FirstColumn(
+            file, "SELECT name FROM sqlite_schema WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY name");
+    };
+    ASSERT_EQ(CUserDatabase::CreateDatabase(kOwnId), 1);
+    ForeignWriter writer(file);
+    ASSERT_TRUE(writer.Holds());
+    // Whatever the database tells the operator of the lock meanwhile.
+    CMsgDlg::AnswerEvery(IDOK);
+    ASSERT_TRUE(PumpUntil([&] { return store().GetMyInfo() != nullptr; }));
+    CMsgDlg::AnswerEvery(std::nullopt);
+    CMsgDlg::TakeAnsweredBoxes();
+    ASSERT_NE(ForeignQuery::FirstColumn(file, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    ASSERT_TRUE(tables().empty());
+    writer.End();
+
+    ASSERT_NO_FATAL_FAILURE(LoseTheLinkAndLogOnAgain());
+    EXPECT_EQ(ForeignQuery::FirstColumn(file, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    EXPECT_EQ(tables(), (std::vector<std::string>{"Answer", "Bulletin", "Chat", "Group", "LeaveWord", "Phrase",
+                                                  "Problem"}));
 }
 
 }  // namespace

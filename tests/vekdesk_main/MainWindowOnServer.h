@@ -20,11 +20,11 @@ protected:
         this->OpenWindow(&link.Link());
     }
     // Pumps until the condition holds.
-    bool PumpUntil(const std::function<bool()>& done) {
+    bool PumpUntil(const std::function<bool()>& done, int maxMs = 10000) {
         return EventWait::Until([&] {
             if (IsWindow(this->windowHandle)) this->window->SendMessage(WM_TIMER, VekDeskDlg::TIMER_RECEIVE);
             return done();
-        });
+        }, maxMs);
     }
 
     VekServerProcess server;
