@@ -3,6 +3,7 @@
 #include "CBrush.h"
 #include "common/PageBridge.h"
 #include "CPaintDC.h"
+#include "PageCaller.h"
 
 namespace {
 
@@ -24,6 +25,11 @@ const bool registeredCDataDlg = DialogTemplates::Register(DialogTemplate{
 CDataDlg::CDataDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
 void CDataDlg::Navigate(const CString& url) { m_browser.Navigate2(url); }
+
+bool CDataDlg::IsPageCalling() const {
+    const HWND caller = PageCaller::Current();
+    return caller && caller == m_browser.GetSafeHwnd();
+}
 
 void CDataDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, IDC_REFRESH, m_refreshButton);

@@ -28,6 +28,8 @@ public:
     explicit CDataDlg(CWnd* parent = nullptr);
 
     void Navigate(const CString& url);
+    // Whether the bridge call being carried out is this pane's page's.
+    bool IsPageCalling() const;
 
     CHtmlCtrl m_browser;
     CButton m_refreshButton;

@@ -226,9 +226,11 @@ void VekDeskDlg::OnTabCommand(UINT tabId) {
 }
 
 // A page loads again each time its tab comes to the front. The tab already
-// in front keeps its page: a page that asks for its own tab as it loads
-// would otherwise load for ever. An id that names no tab changes nothing, so
-// the window never ends up with no pane at all.
+// in front keeps its page, and so does a pane whose own page asks for its tab
+// while another is in front (its supervision showed the conversations):
+// loading would end the page that asked, and a page that asks as it loads
+// would load for ever. An id that names no tab changes nothing, so the
+// window never ends up with no pane at all.
 void VekDeskDlg::ShowDlg(UINT tabId) {
     const TabPaneRow* row = RowOf(tabId);
     if (!row) return;
@@ -239,7 +241,9 @@ void VekDeskDlg::ShowDlg(UINT tabId) {
         if (static_cast<UINT>(entry.tabId) != tabId) continue;
         const bool inFront = (entry.pane->GetStyle() & WS_VISIBLE) != 0;
         entry.pane->ShowWindow(SW_SHOW);
-        if (!inFront && !entry.address.IsEmpty()) static_cast<CDataDlg*>(entry.pane)->Navigate(entry.address);
+        if (inFront || entry.address.IsEmpty()) continue;
+        auto* browserPane = static_cast<CDataDlg*>(entry.pane);
+        if (!browserPane->IsPageCalling()) browserPane->Navigate(entry.address);
     }
     currentTab_ = tabId;
     std::copy(std::begin(row->colours), std::end(row->colours), tabColours_.begin());

@@ -1,10 +1,14 @@
 #include "DispatchChannelObject.h"
 
+#include <QWidget>
 #include <string>
 #include <vector>
 
 #include "CComVariant.h"
 #include "ComInterfaces.h"
+#include "CWnd.h"
+#include "MessageLoop.h"
+#include "PageCaller.h"
 #include "ScriptValues.h"
 
 // The arguments travel as one block of VARIANTs that clear themselves.
@@ -34,5 +38,11 @@ int DispatchChannelObject::call(const QString& name, const QVariantList& argumen
     params.rgvarg = block.data();
     params.cArgs = count;
     CComVariant result;
+    const PageCaller caller(CallingBrowser());
     return object_->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
+}
+
+HWND DispatchChannelObject::CallingBrowser() const {
+    const CWnd* browser = MessageLoop::OwnerOf(qobject_cast<const QWidget*>(parent()));
+    return browser ? browser->GetSafeHwnd() : nullptr;
 }

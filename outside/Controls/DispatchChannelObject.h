@@ -7,12 +7,15 @@
 #include <QObject>
 #include <QVariantList>
 
+#include "WinDefs.h"
+
 struct IDispatch;
 
 class DispatchChannelObject : public QObject {
     Q_OBJECT
 public:
-    // Holds a reference to `object` until it goes.
+    // Holds a reference to `object` until it goes. `parent` is the view whose
+    // pages call it.
     DispatchChannelObject(IDispatch* object, QObject* parent);
     ~DispatchChannelObject() override;
     DispatchChannelObject(const DispatchChannelObject&) = delete;
@@ -30,5 +33,8 @@ signals:
     void scriptFunctionReleased(int id);
 
 private:
+    // The browser control of the view whose page calls.
+    HWND CallingBrowser() const;
+
     IDispatch* object_;
 };

@@ -19,6 +19,7 @@
 #include "EventWait.h"
 #include "TestProgramFolder.h"
 #include "VekServerProcess.h"
+#include "VisibilityCounter.h"
 #include "WindowProbe.h"
 
 namespace {
@@ -28,21 +29,6 @@ std::uint16_t UnusedPort() {
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
 }
-
-// Counts how often a widget is hidden and shown.
-class VisibilityCounter : public QObject {
-public:
-    explicit VisibilityCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int hidden = 0;
-    int shown = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Hide) ++hidden;
-        if (event->type() == QEvent::Show) ++shown;
-        return false;
-    }
-};
 
 // A page's message box runs its own event loop until it is answered, so the
 // test answers it from a timer inside that loop: once the pane has noticed
