@@ -24,7 +24,8 @@ constexpr size_t kQueryBytes = 2048;
 constexpr size_t kExecuteCharacters = 4096;
 constexpr size_t kPrepareBytes = 1024;
 constexpr const wchar_t* kSource = L"CUserDatabase";
-// Kept rows are tried again this often while another program holds the file.
+// Kept rows are tried again this often while the file refuses them; a try
+// waits for no lock, so the window never stops for it.
 constexpr unsigned kKeptRowsRetryMs = 1000;
 // What an ending waits, in all, for another program to let go of the file.
 constexpr int kClosingWaitMs = 3000;
@@ -122,16 +123,20 @@ bool CUserDatabase::Open(const wchar_t* connectionString) {
     }
 }
 
+// Each count is logged before what may take long: an end may be killed
+// while it waits for the lock, or at the box nobody answers.
 bool CUserDatabase::Close() {
     if (m_closing || !IsOpen()) return true;
     m_closing = true;
-    StoreKeptWithin(kClosingWaitMs);
+    if (!m_keptRows.empty()) LogKept(L"Rows kept when the database closes: ");
+    std::size_t stored = StoreKeptWithin(kClosingWaitMs);
     if (!m_keptRows.empty()) {
-        // Logged first: an ending nobody answers may be killed at the box.
-        LogKept(L"Rows not stored, the file stayed locked by another program: ");
+        LogKept(L"Rows not stored, the file refused them: ");
         ShowSkinMessageBox(nullptr, CTextInfo::Text(CTextInfo::MT0055), kMessageCaption, MB_ICONEXCLAMATION, 0);
-        StoreKeptWithin(Connection::kLockWaitMs);
+        stored += StoreKeptWithin(Connection::kLockWaitMs);
     }
+    if (stored > 0)
+        CUtility::Instance()->WriteToLog(L"Kept rows stored when the database closed: " + std::to_wstring(stored));
     const bool storedAll = m_keptRows.empty();
     DropKept();
     m_pConnection->Close();
@@ -240,7 +245,7 @@ long CUserDatabase::Execute(const wchar_t* format, ...) {
         return static_cast<long>(affected);
     } catch (const _com_error& error) {
         LogFailure(buffer, error);
-        if (error.Error() == adErrResourceLocked) TellUnstored();
+        if (IsRefusalOfTheFile(error.Error())) TellUnstored();
         return -1;
     }
 }
@@ -279,24 +284,24 @@ bool CUserDatabase::AddTextParameter(const char* name, const std::wstring& value
 
 long CUserDatabase::ExecuteCommand() {
     long affected = -1;
-    bool locked = false;
+    bool refused = false;
     try {
         _variant_t count;
         m_pCommand->Execute(&count, nullptr, adCmdText);
         affected = static_cast<long>(count);
     } catch (const _com_error& error) {
         LogFailure(CommandText(), error);
-        locked = error.Error() == adErrResourceLocked;
+        refused = IsRefusalOfTheFile(error.Error());
     }
     EmptyCommand();
-    if (locked) TellUnstored();
+    if (refused) TellUnstored();
     return affected;
 }
 
 long CUserDatabase::ExecuteQuery(_RecordsetPtr& recordset) {
     long affected = -1;
     const bool select = StartsWithSelect(CommandText());
-    bool lockedWrite = false;
+    bool refusedWrite = false;
     try {
         _variant_t count;
         if (select) {
@@ -308,10 +313,10 @@ long CUserDatabase::ExecuteQuery(_RecordsetPtr& recordset) {
         affected = static_cast<long>(count);
     } catch (const _com_error& error) {
         LogFailure(CommandText(), error);
-        lockedWrite = !select && error.Error() == adErrResourceLocked;
+        refusedWrite = !select && IsRefusalOfTheFile(error.Error());
     }
     EmptyCommand();
-    if (lockedWrite) TellUnstored();
+    if (refusedWrite) TellUnstored();
     return affected;
 }
 
@@ -339,63 +344,94 @@ bool CUserDatabase::InsertChatLine(ChatLine line) {
 }
 
 // Behind rows that still wait, so that the table keeps the order they came
-// in, and without waiting on the lock again.
+// in, and without waiting on the lock again. The row is kept before the
+// operator is told: rows that come while the box is up go behind it.
 bool CUserDatabase::StoreOrKeep(Row row) {
     if (m_keptRows.empty()) {
         const Outcome outcome = Run(row);
-        if (outcome != Outcome::Locked) return outcome == Outcome::Stored;
+        if (outcome != Outcome::Refused) return outcome == Outcome::Stored;
     }
     m_keptRows.push_back(std::move(row));
     m_keptRowsTimer.Start(kKeptRowsRetryMs);
+    TellOfRefusal();
     return true;
 }
 
-// The first lock of a spell is logged, not each try that finds it still there.
-CUserDatabase::Outcome CUserDatabase::Run(const Row& row) const {
+// The first refusal of a spell is logged, and each change of its reason;
+// not each try that finds it still there.
+CUserDatabase::Outcome CUserDatabase::Run(const Row& row) {
     try {
         m_pConnection->Apply(row.statement, row.values);
         return Outcome::Stored;
     } catch (const _com_error& error) {
-        const bool locked = error.Error() == adErrResourceLocked;
-        if (!locked || m_keptRows.empty()) LogFailure(row.statement, error);
-        return locked ? Outcome::Locked : Outcome::Failed;
+        const bool refused = IsRefusalOfTheFile(error.Error());
+        if (!refused || error.Error() != m_refusal) LogFailure(row.statement, error);
+        if (!refused) return Outcome::Failed;
+        m_refusal = error.Error();
+        return Outcome::Refused;
     }
 }
 
-// A row refused for another reason is dropped, as a row never kept would be.
-void CUserDatabase::StoreKeptWithin(int waitMs) {
+// A row that fails for a fault of its own is dropped, as a row never kept
+// would be.
+std::size_t CUserDatabase::StoreKeptWithin(int waitMs) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    std::size_t stored = 0;
     while (!m_keptRows.empty()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         m_pConnection->SetLockWait(static_cast<int>(std::max<long long>(left, 0)));
         const Outcome outcome = Run(m_keptRows.front());
-        if (outcome == Outcome::Locked) break;
+        if (outcome == Outcome::Refused) break;
+        if (outcome == Outcome::Stored) ++stored;
         m_keptRows.pop_front();
     }
     m_pConnection->SetLockWait(Connection::kLockWaitMs);
-    if (m_keptRows.empty()) m_keptRowsTimer.Stop();
+    if (m_keptRows.empty()) EndSpell();
+    return stored;
 }
 
 void CUserDatabase::StoreKeptOnTimer() {
-    if (IsOpen() && !m_closing) StoreKeptWithin(Connection::kLockWaitMs);
+    if (!IsOpen() || m_closing) return;
+    StoreKeptWithin(0);
+    TellOfRefusal();
 }
 
 void CUserDatabase::DropKept() {
-    m_keptRowsTimer.Stop();
-    if (m_keptRows.empty()) return;
-    LogKept(L"Rows dropped when the database closed: ");
+    if (!m_keptRows.empty()) LogKept(L"Rows dropped when the database closed: ");
     m_keptRows.clear();
+    EndSpell();
+}
+
+void CUserDatabase::EndSpell() {
+    m_keptRowsTimer.Stop();
+    m_refusal = 0;
+    m_toldOfRefusal = false;
 }
 
 void CUserDatabase::LogKept(const std::wstring& what) const {
     CUtility::Instance()->WriteToLog(what + std::to_wstring(m_keptRows.size()));
 }
 
+// A lock goes by itself; the end tells of what it still keeps out.
+void CUserDatabase::TellOfRefusal() {
+    if (m_closing || m_toldOfRefusal || m_keptRows.empty() || m_refusal == adErrResourceLocked) return;
+    m_toldOfRefusal = true;
+    ShowUnstoredBox();
+}
+
 void CUserDatabase::TellUnstored() {
     if (m_toldUnstored) return;
     m_toldUnstored = true;
+    ShowUnstoredBox();
+}
+
+void CUserDatabase::ShowUnstoredBox() {
+    static bool shown = false;
+    if (shown) return;
+    shown = true;
     ShowSkinMessageBox(nullptr, CTextInfo::Text(CTextInfo::MT0055), kMessageCaption, MB_ICONEXCLAMATION, 0);
+    shown = false;
 }
 
 bool CUserDatabase::FormatAnsiStatement(std::wstring& statement, size_t capacity, const char* format, va_list args) {

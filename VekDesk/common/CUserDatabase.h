@@ -6,6 +6,7 @@
 #include "ThreadTimer.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -18,9 +19,10 @@ public:
     CUserDatabase& operator=(const CUserDatabase&) = delete;
 
     static CUserDatabase* Instance();
-    // Every way the program ends calls this: the rows kept while another
-    // program held the file are stored, waiting a few seconds in all for its
-    // lock; those it still cannot store are logged and told (MT0055) once.
+    // Every way the program ends calls this: the rows kept while the file
+    // refused them are stored, waiting a few seconds in all for another
+    // program's lock; those it still cannot store are logged and told
+    // (MT0055) once. How many it keeps is logged before it waits.
     // Does nothing when there is nothing, nor in a call made while the
     // operator is being told. False when kept rows were dropped, so that the
     // program's end can say it lost them.
@@ -66,9 +68,9 @@ public:
     long ExecuteCommand();
     long ExecuteQuery(_RecordsetPtr& recordset);
     // Runs the prepared INSERT of a row the server sent, as ExecuteCommand,
-    // except that while another program holds the file the row is kept and
-    // stored later, as chat lines are. 1 stored or kept, 0 when the same row
-    // is kept already, -1 on failure.
+    // except that while the file refuses it the row is kept and stored
+    // later, as chat lines are. 1 stored or kept, 0 when the same row is
+    // kept already, -1 on failure.
     long ExecuteServerRow();
 
     // A line of the chat log: the peer's key, the words, the time it came
@@ -79,12 +81,15 @@ public:
         std::wstring time;
         std::wstring name;
     };
-    // Stores the line in table Chat. While another program holds the file
-    // locked for longer than a moment, the line is kept and stored, in the
-    // order the rows came, within a second or so of the lock going, or when
-    // the database closes. A line that comes while rows are kept goes behind
-    // them without waiting for the lock. False when it was neither stored
-    // nor kept.
+    // Stores the line in table Chat. While the file refuses it (another
+    // program holds it locked for longer than a moment, the disk is full,
+    // the file cannot be written...), the line is kept and stored, in the
+    // order the rows came, within a second or so of the file taking it
+    // again, or when the database closes. A line that comes while rows are
+    // kept goes behind them without waiting for the lock. A refusal the
+    // operator can mend (anything but a lock) is told once a spell: until
+    // every kept row is stored. False when the line was neither stored nor
+    // kept (a fault of the statement).
     bool InsertChatLine(ChatLine line);
 
     // A column's value in its text form; "" for NULL.
@@ -114,28 +119,40 @@ private:
         std::vector<_variant_t> values;
         bool operator==(const Row&) const = default;
     };
-    enum class Outcome { Stored, Locked, Failed };
+    // Refused: by the file or its disk (m_refusal says why).
+    enum class Outcome { Stored, Refused, Failed };
     // Runs straight on the connection, so that a statement being prepared
     // meanwhile stays as it is.
-    Outcome Run(const Row& row) const;
-    // Stores the row, or keeps it while another program holds the file;
-    // false when it was neither stored nor kept.
+    Outcome Run(const Row& row);
+    // Stores the row, or keeps it while the file refuses it; false when it
+    // was neither stored nor kept.
     bool StoreOrKeep(Row row);
     // Stores the kept rows in order, waiting for a lock up to `waitMs` in
-    // all; stops at the first row the file is still locked against.
-    void StoreKeptWithin(int waitMs);
+    // all; stops at the first row the file still refuses. How many it stored.
+    std::size_t StoreKeptWithin(int waitMs);
     void StoreKeptOnTimer();
     void DropKept();
+    // No row is kept any more.
+    void EndSpell();
     // The line and how many rows are kept now.
     void LogKept(const std::wstring& what) const;
-    // A write the file stayed locked against is lost: the operator hears of
-    // it, once from one opening to the next.
+    // The kept rows are refused for a reason the operator can mend: he
+    // hears of it once until they are all stored.
+    void TellOfRefusal();
+    // A write the file refused is lost: the operator hears of it, once from
+    // one opening to the next.
     void TellUnstored();
+    // The box of both; never a second while one is up. Touches no instance:
+    // while the box is up the program may end and release the database.
+    static void ShowUnstoredBox();
 
     _ConnectionPtr m_pConnection;
     _CommandPtr m_pCommand;
     std::deque<Row> m_keptRows;
     ThreadTimer m_keptRowsTimer;
+    // Why the file refuses the kept rows (an ADO error code); 0 while none are kept.
+    std::uint32_t m_refusal = 0;
+    bool m_toldOfRefusal = false;
     bool m_toldUnstored = false;
     bool m_closing = false;
 

@@ -19,7 +19,7 @@ bool LocalMessageStore::OpenForOperator(int userId) {
     CUserDatabase& database = *CUserDatabase::Instance();
     const std::wstring path = DatabasePath(userId);
     // A logon after a lost link keeps the file open, with the rows it keeps
-    // while another program holds it.
+    // while the file refuses them.
     if (!database.HoldsFile(path) && !OpenFile(userId, path)) return false;
     PrepareFile();
     return true;
@@ -52,8 +52,8 @@ std::wstring LocalMessageStore::DatabasePath(int userId) {
     return sys::Utf8::ToWide(CUtility::Instance()->GetFullPath("%d\\userdata.dat", userId));
 }
 
-// Kept while another program holds the file, as a chat line is; one the
-// database refuses is dropped and logged.
+// Kept while the file refuses it, as a chat line is; one that fails for a
+// fault of its own is dropped and logged.
 void LocalMessageStore::AddLeaveWord(const std::vector<std::wstring>& fields) {
     if (fields.size() != kLeaveWordFields || HasLeaveWord(fields)) return;
     if (!CUserDatabase::Instance()->PrepareCommand(

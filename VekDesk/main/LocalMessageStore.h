@@ -22,8 +22,9 @@ public:
     // The database file of the operator, as a full path.
     static std::wstring DatabasePath(int userId);
 
-    // The rows the server sends are kept while another program holds the
-    // file, and stored once it lets go (CUserDatabase::ExecuteServerRow).
+    // The rows the server sends are kept while the file refuses them (held
+    // by another program, a full disk...), and stored once it takes them
+    // again (CUserDatabase::ExecuteServerRow).
     // Fields: date, name, e-mail, telephone, content. Failures are logged and dropped.
     static void AddLeaveWord(const std::vector<std::wstring>& fields);
     // Every row that holds exactly these fields goes; false when the

@@ -39,4 +39,25 @@ enum AdoErrorCode : unsigned {
     adErrProviderNotFound = 0x800A0E7Au,
     // Another program holds a lock on the file for longer than a statement waits.
     adErrResourceLocked = 0x800A0E92u,
+    // The file or its disk refused: it (or its journal) cannot be opened,
+    // read or written, may not be written, or the disk is full.
+    adErrOpeningFile = 0x800A0BBAu,
+    adErrReadFile = 0x800A0BBBu,
+    adErrWriteFile = 0x800A0BBCu,
+    adErrPermissionDenied = 0x800A0E88u,
+    adErrOutOfSpace = 0x800A0E96u,
 };
+
+// The file or its disk refused the statement, not the statement itself: it
+// may succeed once the file can be written again.
+constexpr bool IsRefusalOfTheFile(unsigned code) {
+    switch (code) {
+        case adErrResourceLocked:
+        case adErrOpeningFile:
+        case adErrReadFile:
+        case adErrWriteFile:
+        case adErrPermissionDenied:
+        case adErrOutOfSpace: return true;
+        default: return false;
+    }
+}

@@ -19,16 +19,29 @@ bool OnlyBlanksAndSemicolons(const char* tail) {
     return true;
 }
 
-std::uint32_t HresultOf(int code) {
-    if (code == SQLITE_ERROR) return adErrCommandText;
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return adErrResourceLocked;
-    return adErrGeneric;
+// `extended` tells a read from a write among the file's I/O errors.
+std::uint32_t HresultOf(int code, int extended) {
+    switch (code) {
+        case SQLITE_ERROR: return adErrCommandText;
+        // A WAL locking protocol error is a race with another connection's lock.
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_PROTOCOL: return adErrResourceLocked;
+        case SQLITE_FULL: return adErrOutOfSpace;
+        // A read-only file, or one moved or removed since it was opened.
+        case SQLITE_READONLY:
+        case SQLITE_PERM: return adErrPermissionDenied;
+        case SQLITE_CANTOPEN: return adErrOpeningFile;
+        case SQLITE_IOERR:
+            return extended == SQLITE_IOERR_READ || extended == SQLITE_IOERR_SHORT_READ ? adErrReadFile : adErrWriteFile;
+        default: return adErrGeneric;
+    }
 }
 
 }  // namespace
 
 void SqliteStatement::ThrowError(sqlite3* db, int code) {
-    const std::uint32_t hresult = HresultOf(code);
+    const std::uint32_t hresult = HresultOf(code, db ? sqlite3_extended_errcode(db) : code);
     throw _com_error(hresult, WideText::FromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)), L"SQLite");
 }
 

@@ -1,5 +1,6 @@
 #include "AdoDatabase.h"
 #include "ConnectionString.h"
+#include "FileRefusal.h"
 #include "ForeignReader.h"
 #include "TestProgramFolder.h"
 #include "WideText.h"
@@ -129,6 +130,59 @@ TEST(Connection, WriteAheadLogLetsWritesThroughWhileAnotherProgramReads) {
     ASSERT_TRUE(reader.Holds());
     EXPECT_EQ(db.Run(L"INSERT INTO t(a) VALUES(1)"), 1);
     EXPECT_EQ(static_cast<long>(db.Scalar(L"SELECT count(*) FROM t")), 1);
+}
+
+struct RefusalCase {
+    FileRefusal::Kind kind;
+    unsigned error;
+};
+
+void PrintTo(const RefusalCase& refusal, std::ostream* out) { PrintTo(refusal.kind, out); }
+
+class RefusedFileTest : public testing::TestWithParam<RefusalCase> {};
+
+// A write the file or its disk refuses fails with the error that says why,
+// one that a later try may get past, and it does once the file takes writes.
+TEST_P(RefusedFileTest, AWriteFailsWithTheReasonUntilTheFileTakesItAgain) {
+    AdoDatabase db;
+    db.Run(L"CREATE TABLE t(a LONGCHAR)");
+    // Longer than a page: it needs a new one.
+    const std::vector<_variant_t> row = {_variant_t(std::wstring(5000, L'x'))};
+    FileRefusal refusal(GetParam().kind, db.file, [&](const std::wstring& sql) { db.Run(sql); });
+    if (!refusal.Held()) GTEST_SKIP() << "this machine cannot make a file refuse writes that way";
+    try {
+        db.connection->Apply(L"INSERT INTO t(a) VALUES(?)", row);
+        ADD_FAILURE() << "written while refused";
+    } catch (const _com_error& error) {
+        EXPECT_EQ(error.Error(), GetParam().error) << WideText::ToUtf8(error.Description());
+        EXPECT_TRUE(IsRefusalOfTheFile(error.Error()));
+    }
+    refusal.Lift();
+    EXPECT_EQ(db.connection->Apply(L"INSERT INTO t(a) VALUES(?)", row), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RefusedFileTest,
+                         testing::Values(RefusalCase{FileRefusal::Kind::Locked, adErrResourceLocked},
+                                         RefusalCase{FileRefusal::Kind::DiskFull, adErrOutOfSpace},
+                                         RefusalCase{FileRefusal::Kind::Moved, adErrPermissionDenied},
+                                         RefusalCase{FileRefusal::Kind::JournalRefused, adErrOpeningFile},
+                                         RefusalCase{FileRefusal::Kind::Unwritable, adErrWriteFile}),
+                         [](const testing::TestParamInfo<RefusalCase>& info) {
+                             return testing::PrintToString(info.param);
+                         });
+
+// What no later try gets past is no refusal of the file.
+TEST(Connection, AFaultOfTheStatementIsNoRefusalOfTheFile) {
+    AdoDatabase db;
+    db.Run(L"CREATE TABLE t(a INTEGER NOT NULL)");
+    for (const wchar_t* statement : {L"INSERT INTO nowhere(a) VALUES(1)", L"INSERT INTO t(a) VALUES(NULL)"}) {
+        try {
+            db.Run(statement);
+            ADD_FAILURE() << WideText::ToUtf8(statement);
+        } catch (const _com_error& error) {
+            EXPECT_FALSE(IsRefusalOfTheFile(error.Error())) << WideText::ToUtf8(error.Description());
+        }
+    }
 }
 
 TEST(Connection, KnowsTheStringItWasOpenedWith) {

@@ -2,6 +2,8 @@
 #include "common/CUserDatabase.h"
 #include "CUtility.h"
 #include "EventWait.h"
+#include "FileRefusal.h"
+#include "ForeignConnection.h"
 #include "ForeignReader.h"
 #include "ForeignWriter.h"
 #include "main/LocalMessageStore.h"
@@ -37,6 +39,18 @@ std::string LogText() {
 
 std::string DatabasePath() { return CUtility::Instance()->GetFullPath("%d\\userdata.dat", kUserId); }
 
+// What the log says of the rows kept when the database closed, in order,
+// without the lines' times.
+std::vector<std::string> ClosingLog() {
+    std::vector<std::string> said;
+    std::istringstream log(LogText());
+    constexpr std::size_t kStamp = sizeof("2030-01-02 03:04:05 ") - 1;
+    for (std::string line; std::getline(log, line);)
+        if (line.find("database clos") != std::string::npos || line.find("Rows not stored") != std::string::npos)
+            said.push_back(line.substr(kStamp));
+    return said;
+}
+
 std::size_t Occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -45,38 +59,29 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 
 // Another program in the middle of writing a file in its rollback journal:
 // its exclusive lock keeps every other connection from reading it too.
-class ForeignCommit {
+class ForeignCommit : public ForeignConnection {
 public:
-    explicit ForeignCommit(const std::string& file) {
-        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-            sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK)
-            return;
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-    ~ForeignCommit() { End(); }
-    ForeignCommit(const ForeignCommit&) = delete;
-    ForeignCommit& operator=(const ForeignCommit&) = delete;
-    bool Holds() const { return db_ != nullptr; }
-    void End() {
-        if (!db_) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
+    explicit ForeignCommit(const std::filesystem::path& file)
+        : ForeignConnection(file, SQLITE_OPEN_READWRITE, 0, "BEGIN EXCLUSIVE", "ROLLBACK") {}
 };
 
-// The message box shown now, if any.
-CMsgDlg* ShownBox() {
+// The message boxes shown now.
+std::vector<CMsgDlg*> ShownBoxes() {
+    std::vector<CMsgDlg*> boxes;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* box = dynamic_cast<CMsgDlg*>(MessageLoop::WindowOf(widget));
-        if (box && box->IsWindowVisible()) return box;
+        if (box && box->IsWindowVisible()) boxes.push_back(box);
     }
-    return nullptr;
+    return boxes;
 }
+
+CMsgDlg* ShownBox() {
+    const std::vector<CMsgDlg*> boxes = ShownBoxes();
+    return boxes.empty() ? nullptr : boxes.front();
+}
+
+// A text longer than a page of the file: a row that holds it needs a new page.
+const std::wstring kPageLong(3000, L'长');
 
 long RowsOf(const char* table) {
     _RecordsetPtr rows;
@@ -197,14 +202,16 @@ TEST_F(UserDatabaseTest, AnEndingWaitsAFewSecondsForTheLockToGo) {
         EXPECT_TRUE(db()->InsertChatLine({L"V1001", L"kept", L"2030-01-02 03:04:05", L""}));
         EXPECT_TRUE(CUserDatabase::Release());
     }
+    EXPECT_EQ(ClosingLog(), (std::vector<std::string>{"Rows kept when the database closes: 1",
+                                                      "Kept rows stored when the database closed: 1"}));
     Logon();
     EXPECT_EQ(ChatRows(), (std::vector<std::pair<std::wstring, std::wstring>>{{L"kept", L"2030-01-02 03:04:05"}}));
     EXPECT_TRUE(Boxes().empty());
 }
 
-// A file that stays locked: the ending logs how many rows it could not
-// store, tells the operator once and says it dropped them; a second ending
-// does nothing. A write of anything else the lock keeps out is told once an
+// A file that stays locked: the ending logs how many rows it keeps before it
+// waits, and how many it could not store before it tells the operator once;
+// it says it dropped them; a second ending does nothing. A write of anything else the lock keeps out is told once an
 // opening.
 TEST_F(UserDatabaseTest, WhatALockKeepsOutForGoodIsToldOnce) {
     CMsgDlg::AnswerEvery(IDOK);
@@ -219,9 +226,9 @@ TEST_F(UserDatabaseTest, WhatALockKeepsOutForGoodIsToldOnce) {
     EXPECT_EQ(told[0].text, CString(L"保存失败！"));
     EXPECT_EQ(told[0].caption, CString(L"Vekora"));
     EXPECT_EQ(told[0].flags, static_cast<UINT>(MB_ICONEXCLAMATION));
-    EXPECT_NE(LogText().find("Rows not stored, the file stayed locked by another program: 2"), std::string::npos)
-        << LogText();
-    EXPECT_NE(LogText().find("Rows dropped when the database closed: 2"), std::string::npos) << LogText();
+    EXPECT_EQ(ClosingLog(), (std::vector<std::string>{"Rows kept when the database closes: 2",
+                                                      "Rows not stored, the file refused them: 2",
+                                                      "Rows dropped when the database closed: 2"}));
     EXPECT_TRUE(CUserDatabase::Release());
     EXPECT_TRUE(Boxes().empty());
 
@@ -262,6 +269,126 @@ TEST_F(UserDatabaseTest, RowsThatComeWhileAnEndingTellsTheOperatorAreStored) {
     Logon();
     EXPECT_EQ(ChatRows(), (std::vector<std::pair<std::wstring, std::wstring>>{{L"before", L"2030-01-02 03:04:05"},
                                                                              {L"during", L"2030-01-02 03:04:06"}}));
+}
+
+using ChatRowList = std::vector<std::pair<std::wstring, std::wstring>>;
+
+// The operator's file refusing writes in each way a file or its disk can.
+class RefusedFileTest : public UserDatabaseTest, public testing::WithParamInterface<FileRefusal::Kind> {
+protected:
+    static std::unique_ptr<FileRefusal> Refuse(FileRefusal::Kind kind) {
+        return std::make_unique<FileRefusal>(kind, DatabasePath(), [](const std::wstring& statement) {
+            CUserDatabase::Instance()->Execute(L"%ls", statement.c_str());
+        });
+    }
+    // A lock goes by itself; the operator hears of the rest.
+    std::vector<CString> ToldOnce() const {
+        if (GetParam() == FileRefusal::Kind::Locked) return {};
+        return {L"保存失败！"};
+    }
+};
+
+// Lines the file refuses are kept with the times they came and told once a
+// spell (a box, not one a line); once the file takes writes again they are
+// stored by themselves, once and in order, and a later spell is told again.
+// A write of the operator's own that the file refuses is lost, and told
+// once an opening.
+TEST_P(RefusedFileTest, LinesAreKeptToldOnceASpellAndStoredInOrderOnceTheFileTakesThem) {
+    CMsgDlg::AnswerEvery(IDOK);
+    std::unique_ptr<FileRefusal> refusal = Refuse(GetParam());
+    if (!refusal->Held()) GTEST_SKIP() << "this machine cannot make a file refuse writes that way";
+    const ChatRowList lines = {{L"第一句", L"2030-01-02 03:04:05"},
+                               {L"第二句", L"2030-01-02 03:04:05"},
+                               {L"第三句", L"2030-01-02 03:04:07"}};
+    for (const auto& [words, time] : lines) EXPECT_TRUE(db()->InsertChatLine({L"V1001", words, time, kPageLong}));
+    EXPECT_EQ(Boxes(), ToldOnce());
+    for (int write = 0; write < 2; ++write) {
+        ASSERT_TRUE(db()->PrepareCommand("INSERT INTO Phrase(Ptype,Pname,Pcontent) VALUES('a','b',?)"));
+        ASSERT_TRUE(db()->AddTextParameter("Pcontent", kPageLong));
+        EXPECT_EQ(db()->ExecuteCommand(), -1);
+    }
+    EXPECT_EQ(Boxes(), std::vector<CString>{L"保存失败！"});
+    refusal->Lift();
+    ASSERT_TRUE(EventWait::Until([&] { return ChatRows().size() >= lines.size(); }));
+    EXPECT_EQ(ChatRows(), lines);
+
+    refusal = Refuse(GetParam());
+    ASSERT_TRUE(refusal->Held());
+    const std::pair<std::wstring, std::wstring> later = {L"后来的一句", L"2030-01-02 03:05:00"};
+    EXPECT_TRUE(db()->InsertChatLine({L"V1001", later.first, later.second, kPageLong}));
+    EXPECT_EQ(Boxes(), ToldOnce());
+    refusal->Lift();
+    ASSERT_TRUE(EventWait::Until([&] { return ChatRows().size() > lines.size(); }));
+    ChatRowList all = lines;
+    all.push_back(later);
+    EXPECT_EQ(ChatRows(), all);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RefusedFileTest,
+                         testing::Values(FileRefusal::Kind::Locked, FileRefusal::Kind::DiskFull,
+                                         FileRefusal::Kind::Moved, FileRefusal::Kind::JournalRefused,
+                                         FileRefusal::Kind::Unwritable),
+                         [](const testing::TestParamInfo<FileRefusal::Kind>& info) {
+                             return testing::PrintToString(info.param);
+                         });
+
+// The operator is told of a full disk while lines keep coming: they go
+// behind the first without a second box, and once the disk takes them (the
+// box still up) they are stored once and in order; a line after that is
+// stored at once.
+TEST_F(UserDatabaseTest, LinesThatComeWhileTheOperatorIsToldAreStoredOnceAndInOrder) {
+    FileRefusal full(FileRefusal::Kind::DiskFull, DatabasePath(),
+                     [this](const std::wstring& statement) { db()->Execute(L"%ls", statement.c_str()); });
+    const ChatRowList lines = {{L"一", L"2030-01-02 03:04:05"},
+                               {L"二", L"2030-01-02 03:04:06"},
+                               {L"三", L"2030-01-02 03:04:07"},
+                               {L"四", L"2030-01-02 03:04:08"}};
+    ChatRowList storedWhileUp;
+    QTimer operatorAtTheBox;
+    QObject::connect(&operatorAtTheBox, &QTimer::timeout, [&] {
+        CMsgDlg* box = ShownBox();
+        if (!box) return;
+        operatorAtTheBox.stop();
+        EXPECT_EQ(box->m_text, CString(L"保存失败！"));
+        // A second box would be answered at once, and counted.
+        CMsgDlg::AnswerEvery(IDOK);
+        for (std::size_t line = 1; line < 3; ++line)
+            EXPECT_TRUE(db()->InsertChatLine({L"V1001", lines[line].first, lines[line].second, kPageLong}));
+        full.Lift();
+        EXPECT_TRUE(EventWait::Until([&] { return ChatRows().size() >= 3; }));
+        EXPECT_TRUE(db()->InsertChatLine({L"V1001", lines[3].first, lines[3].second, kPageLong}));
+        storedWhileUp = ChatRows();
+        box->EndDialog(IDOK);
+    });
+    operatorAtTheBox.start(20);
+    EXPECT_TRUE(db()->InsertChatLine({L"V1001", lines[0].first, lines[0].second, kPageLong}));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(storedWhileUp, lines);
+    EXPECT_EQ(ChatRows(), lines);
+}
+
+// The program ends while the operator is told of a full disk: the end
+// drops what the disk still refuses and says so, and the box goes with it.
+TEST_F(UserDatabaseTest, AnEndWhileTheOperatorIsToldOfAFullDiskDropsWhatItRefuses) {
+    FileRefusal full(FileRefusal::Kind::DiskFull, DatabasePath(),
+                     [this](const std::wstring& statement) { db()->Execute(L"%ls", statement.c_str()); });
+    std::optional<bool> storedAll;
+    QTimer endAtTheBox;
+    QObject::connect(&endAtTheBox, &QTimer::timeout, [&] {
+        CMsgDlg* box = ShownBox();
+        if (!box || storedAll) return;
+        CMsgDlg::AnswerNext(IDOK);
+        storedAll = CUserDatabase::Release();
+        box->EndDialog(IDOK);
+    });
+    endAtTheBox.start(20);
+    EXPECT_TRUE(db()->InsertChatLine({L"V1001", L"一", L"2030-01-02 03:04:05", kPageLong}));
+    endAtTheBox.stop();
+    EXPECT_EQ(storedAll, std::optional<bool>(false));
+    EXPECT_EQ(ClosingLog(), (std::vector<std::string>{"Rows kept when the database closes: 1",
+                                                      "Rows not stored, the file refused them: 1",
+                                                      "Rows dropped when the database closed: 1"}));
 }
 
 // Another program keeps the file from being read: whether a table is there
@@ -450,6 +577,28 @@ TEST_F(OperatorFileTest, RowsTheServerSentAreKeptAcrossALogonAndStoredOnce) {
     ASSERT_TRUE(EventWait::Until([] { return RowsOf("LeaveWord") > 0; }));
     EXPECT_TRUE(LocalMessageStore::HasLeaveWord(fields));
     EXPECT_EQ(RowsOf("LeaveWord"), 1);
+    EXPECT_TRUE(CMsgDlg::TakeAnsweredBoxes().empty());
+}
+
+// Leave-words and bulletins the server sends while the disk is full are
+// kept as chat lines are, in the order they came, told once with them, and
+// stored once the disk takes them.
+TEST_F(OperatorFileTest, RowsTheServerSendsWhileTheDiskIsFullAreKeptAndStoredAfter) {
+    ASSERT_TRUE(LocalMessageStore::OpenForOperator(kUserId));
+    FileRefusal full(FileRefusal::Kind::DiskFull, DatabasePath(),
+                     [](const std::wstring& statement) { db().Execute(L"%ls", statement.c_str()); });
+    const std::vector<std::wstring> fields = {L"2030-01-02 03:04:05", L"张三", L"a@b.c", L"123", kPageLong};
+    LocalMessageStore::AddLeaveWord(fields);
+    EXPECT_TRUE(LocalMessageStore::AddStoredBulletin(L"1002", L"2030-01-02 03:04:06", kPageLong));
+    EXPECT_TRUE(db().InsertChatLine({L"V1001", L"在吗", L"2030-01-02 03:04:07", kPageLong}));
+    EXPECT_EQ(RowsOf("LeaveWord"), 0);
+    EXPECT_EQ(RowsOf("Bulletin"), 0);
+    EXPECT_EQ(CMsgDlg::TakeAnsweredBoxes().size(), 1u);
+    full.Lift();
+    ASSERT_TRUE(EventWait::Until([] { return RowsOf("Chat") == 1; }));
+    EXPECT_TRUE(LocalMessageStore::HasLeaveWord(fields));
+    EXPECT_EQ(RowsOf("LeaveWord"), 1);
+    EXPECT_EQ(RowsOf("Bulletin"), 1);
     EXPECT_TRUE(CMsgDlg::TakeAnsweredBoxes().empty());
 }
 

@@ -1,9 +1,10 @@
 // The tabbed main window logged on to the local server, with real chat
 // pages, while another program holds the operator's database: the window
 // keeps working. A chat request that comes behind visitor lines the file
-// kept out is accepted at once (the time it waited is recorded as the
-// property request_wait_ms), and the lines are stored by themselves, in
-// order and once, after the lock goes.
+// kept out is accepted at once: nothing waits for the lock, which the other
+// program keeps until the accept went out (the time the request took is
+// recorded as the property request_wait_ms). The lines are stored by
+// themselves, in order and once, after the lock goes.
 #include <chrono>
 
 #include "chat/CChatDlg.h"
@@ -12,6 +13,7 @@
 #include "ForeignReader.h"
 #include "ForeignWriter.h"
 #include "FrameBytes.h"
+#include "LockWaits.h"
 #include "main/LocalMessageStore.h"
 #include "MainWindowOnServer.h"
 #include "MsgCodes.h"
@@ -45,13 +47,13 @@ protected:
         return server.Inject(kOwnId, MSG_CHAT_WEB,
                              VisitorHead(3, key) + "1" + Gbk(line.c_str()) + "\x02" + Gbk(L"访客") + "\x02\x02\x02");
     }
-    // The visitor's lines are all on the page.
-    bool ShowsAll(const char* key) {
+    // The visitor's line is on the page.
+    bool Shows(const char* key, const std::wstring& line) {
         auto* page = dynamic_cast<CChatDlg*>(Integrated()->GetTabStrip().GetPane(store().FindWeb(key)));
         return PumpUntil([&] {
             CString text;
             if (page) page->GetDlgItem(CChatDlg::IDC_DISPLAY)->GetWindowText(text);
-            return text.Find(kLines.back().c_str()) != -1;
+            return text.Find(line.c_str()) != -1;
         });
     }
     static std::vector<std::wstring> StoredLines() {
@@ -70,15 +72,23 @@ protected:
                        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
     }
     static std::filesystem::path Database() { return LocalMessageStore::DatabasePath(kOwnId); }
+
+    // Made before the window opens the database, so that it counts its waits.
+    LockWaits lockWaits;
 };
 
 TEST_F(LockedDatabaseTest, ARequestBehindLinesAWriterKeptOutIsAcceptedAtOnce) {
     ASSERT_TRUE(Accepts("VK1"));
     ForeignWriter writer(Database());
     ASSERT_TRUE(writer.Holds());
-    for (const std::wstring& line : kLines) ASSERT_TRUE(Says("VK1", line));
-    ASSERT_TRUE(ShowsAll("VK1"));
+    // The first line waits a moment for the lock before it is kept.
+    ASSERT_TRUE(Says("VK1", kLines.front()));
+    ASSERT_TRUE(Shows("VK1", kLines.front()));
+    lockWaits.Reset();
+    for (std::size_t line = 1; line < kLines.size(); ++line) ASSERT_TRUE(Says("VK1", kLines[line]));
     ExpectNextRequestAccepted();
+    ASSERT_TRUE(Shows("VK1", kLines.back()));
+    EXPECT_EQ(lockWaits.Count(), 0);
     EXPECT_TRUE(StoredLines().empty());
     writer.End();
     ASSERT_TRUE(PumpUntil([] { return StoredLines().size() >= kLines.size(); }));
@@ -89,10 +99,12 @@ TEST_F(LockedDatabaseTest, ReaderKeepsNeitherLinesNorRequestsWaiting) {
     ASSERT_TRUE(Accepts("VK1"));
     ForeignReader reader(Database());
     ASSERT_TRUE(reader.Holds());
+    lockWaits.Reset();
     for (const std::wstring& line : kLines) ASSERT_TRUE(Says("VK1", line));
-    ASSERT_TRUE(ShowsAll("VK1"));
-    EXPECT_EQ(StoredLines(), kLines);
     ExpectNextRequestAccepted();
+    ASSERT_TRUE(Shows("VK1", kLines.back()));
+    EXPECT_EQ(lockWaits.Count(), 0);
+    EXPECT_EQ(StoredLines(), kLines);
     EXPECT_TRUE(reader.Holds());
 }
 
