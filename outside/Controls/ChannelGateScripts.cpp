@@ -38,9 +38,15 @@ constexpr char kRelay[] = R"(
     var data = typeof message.data === "string" ? message.data : JSON.stringify(message.data);
     window.dispatchEvent(new CustomEvent("vekchannel:receive", { detail: data }));
   };
+  // Tells the page side, whichever of the two runs first.
+  function tellCarried() { window.dispatchEvent(new CustomEvent("vekchannel:carried")); }
+  window.addEventListener("vekchannel:hello", tellCarried);
+  tellCarried();
 })(%1, %2);
 )";
 
+// The transport shows only once the relay said it carries this document, so
+// a browser without a channel shows none.
 constexpr char kPageTransport[] = R"(
 (function (allowed) {
   "use strict";
@@ -51,10 +57,15 @@ constexpr char kPageTransport[] = R"(
       window.dispatchEvent(new CustomEvent("vekchannel:send", { detail: String(message) }));
     }
   };
-  window.addEventListener("vekchannel:receive", function (event) {
-    if (typeof transport.onmessage === "function") transport.onmessage({ data: event.detail });
-  });
-  window.qt = { webChannelTransport: transport };
+  function install() {
+    window.removeEventListener("vekchannel:carried", install);
+    window.addEventListener("vekchannel:receive", function (event) {
+      if (typeof transport.onmessage === "function") transport.onmessage({ data: event.detail });
+    });
+    window.qt = { webChannelTransport: transport };
+  }
+  window.addEventListener("vekchannel:carried", install);
+  window.dispatchEvent(new CustomEvent("vekchannel:hello"));
 })(%1);
 )";
 

@@ -2,13 +2,13 @@
 
 #include <QUuid>
 #include <QWebChannel>
+#include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 
 #include "ChannelGateScripts.h"
 #include "CUtility.h"
 
-GatedWebPage::GatedWebPage(QObject* parent)
-    : QWebEnginePage(parent), refusalMark_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+GatedWebPage::GatedWebPage(QObject* parent) : QWebEnginePage(parent) {}
 
 void GatedWebPage::Expose(const QString& name, QObject* object, const ServerPageOrigins& origins) {
     if (!channel_) {
@@ -20,21 +20,28 @@ void GatedWebPage::Expose(const QString& name, QObject* object, const ServerPage
 }
 
 void GatedWebPage::InstallGate(const ServerPageOrigins& origins) {
-    // The gate's scripts are the page's only ones.
-    QWebEngineScriptCollection& collection = scripts();
-    collection.clear();
+    // The gate's scripts are the profile's only ones.
+    QWebEngineScriptCollection& collection = *profile()->scripts();
     const QStringList allowed = origins.Addresses();
-    collection.insert(ChannelGateScripts::Relay(allowed, refusalMark_));
+    const QWebEngineScript relay = ChannelGateScripts::Relay(allowed, RefusalMark());
+    if (collection.contains(relay)) return;
+    collection.clear();
+    collection.insert(relay);
     collection.insert(ChannelGateScripts::PageTransport(allowed));
+}
+
+const QString& GatedWebPage::RefusalMark() {
+    static const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return mark;
 }
 
 void GatedWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
                                             const QString& source) {
-    if (!message.startsWith(refusalMark_ + QLatin1Char(' '))) {
+    if (!message.startsWith(RefusalMark() + QLatin1Char(' '))) {
         QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
         return;
     }
-    const QString origin = message.mid(refusalMark_.size() + 1);
+    const QString origin = message.mid(RefusalMark().size() + 1);
     CUtility::Instance()->WriteToLog(
         (QStringLiteral("Page bridge: a document of %1 called the bridge; it reaches only the server's pages")
              .arg(origin))

@@ -4,6 +4,13 @@
 // channel stays attached for the page's life, and each document decides by
 // its own origin when it is created (ChannelGateScripts). Nothing changes
 // while a navigation runs.
+//
+// The gate's scripts belong to the profile, not to the page. Qt WebEngine
+// 6.4 hands a page's own scripts to each of its frames, the renderer keeps
+// one copy per process, and a frame that moves to another site's process
+// (an iframe of another site) takes that copy with it: every later document
+// of the page in that process would run no script at all. The profile's
+// scripts are kept per process, apart from any frame.
 #include <QString>
 #include <QWebEnginePage>
 
@@ -16,7 +23,8 @@ public:
     explicit GatedWebPage(QObject* parent);
 
     // Registers `object` as `name` for documents of `origins`, from the next
-    // document on.
+    // document on. The origins are the profile's: its pages all decide by the
+    // origins given last.
     void Expose(const QString& name, QObject* object, const ServerPageOrigins& origins);
 
 protected:
@@ -25,8 +33,8 @@ protected:
 
 private:
     void InstallGate(const ServerPageOrigins& origins);
+    // Begins the relay's refusals; no page script can know it.
+    static const QString& RefusalMark();
 
     QWebChannel* channel_ = nullptr;
-    // Begins the relay's refusals; no page script can know it.
-    const QString refusalMark_;
 };

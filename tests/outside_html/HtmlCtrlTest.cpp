@@ -149,6 +149,19 @@ TEST_F(HtmlCtrlTest, PagesOfOneSiteShareARendererProcess) {
     EXPECT_NE(rendererOf(otherSite), rendererOf(browser_));
 }
 
+// The gate's scripts run in every page of the profile: a browser that shows
+// nothing gives the server's pages no transport, beside one that shows Comm.
+TEST_F(HtmlCtrlTest, ABrowserThatShowsNothingGivesTheServerPagesNoTransport) {
+    WriteClientIni();
+    CHtmlCtrl bridged;
+    ASSERT_TRUE(bridged.Create(CHtmlCtrl::kClassName, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 320, 240), &parent_, 0));
+    bridged.ExposeObject("Comm", &counter_);
+    ASSERT_TRUE(LoadAndWait(bridged, PageAt("127.0.0.1")));
+    ASSERT_TRUE(LoadAndWait(PageAt("127.0.0.1")));
+    ASSERT_EQ(parent_.codes, std::vector<UINT>(2, HTMLN_DOCUMENTCOMPLETE));
+    EXPECT_FALSE(TransportVisible());
+}
+
 TEST_F(HtmlCtrlTest, ShowsNothingWithoutServerPagesInTheClientIni) {
     browser_.ExposeObject("Comm", &counter_);
     ASSERT_TRUE(LoadAndWait(PageAt("127.0.0.1")));

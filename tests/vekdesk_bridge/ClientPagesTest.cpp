@@ -5,7 +5,8 @@
 // an entry, a chat page's information page starts supervision and hand-over,
 // the classic form's pages reach it as well; a pop-up showing a page of
 // another origin reaches nothing, and every kind of browser follows a server
-// page to another site, whose page reaches nothing.
+// page to another site, whose page reaches nothing, and keeps the bridge for
+// the server pages after one that held a frame of another site.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -35,6 +36,7 @@
 #include "MessageLoop.h"
 #include "MsgCodes.h"
 #include "PagePopups.h"
+#include "PageWays.h"
 #include "records/CChatManagerDlg.h"
 #include "requests/CDivertDlg.h"
 #include "TestProgramFolder.h"
@@ -186,6 +188,67 @@ protected:
         EXPECT_NE(PopupOnce(kEditor), nullptr);
     }
 
+    // A kind of browser the logged-on tabbed form makes, with the server
+    // page it shows.
+    struct BrowserKind {
+        const char* name;
+        // Brings the browser up showing its page.
+        std::function<CHtmlCtrl*()> browser;
+        const char* path;
+        // Leaves the page's tab and comes back to it; empty for a browser without tabs.
+        std::function<void()> backToTab;
+    };
+    // Every kind, `chat` being a visitor's chat page.
+    std::vector<BrowserKind> EveryKindOfBrowser(CChatDlg* chat) {
+        auto* desk = static_cast<VekDeskDlg*>(window_);
+        const auto clickSideTab = [chat](int id) { chat->GetDlgItem(id)->SendMessage(BM_CLICK); };
+        return {
+            {"knowledge pane", [this] { return &Area()->GetKnowledgePage()->m_browser; }, "/kb/search.html", {}},
+            {"visitor pane", [this] { return &Area()->GetVisitorPage()->m_browser; }, "/visitor/list.html", {}},
+            {"chat information page", [chat] { return &InfoPageOf(chat); }, "/visitor/info.html",
+             [this, chat, clickSideTab] {
+                 clickSideTab(CChatDlg::IDC_SIDE_TAB_2);
+                 UsePage(InfoPageOf(chat), "/visitor/track.html");
+                 clickSideTab(CChatDlg::IDC_SIDE_TAB_1);
+             }},
+            {"revise pop-up",
+             [this, chat]() -> CHtmlCtrl* {
+                 if (!UsePage(InfoPageOf(chat), "/visitor/info.html")) return nullptr;
+                 Click("revise");
+                 CHtmlDlg* revise = PopupOnce(kRevise);
+                 return revise ? &revise->m_browser : nullptr;
+             },
+             "/visitor/change.html", {}},
+            {"record manager view",
+             [chat]() -> CHtmlCtrl* {
+                 chat->SendMessage(WM_COMMAND, CChatDlg::IDC_HISTORY);
+                 if (!EventWait::Until([&] { return !Shown<CChatManagerDlg>().empty(); })) return nullptr;
+                 CChatManagerDlg* manager = Shown<CChatManagerDlg>()[0];
+                 manager->SendMessage(WM_COMMAND, MAKEWPARAM(CChatManagerDlg::IDC_VIEW_UPLOADS, BN_CLICKED));
+                 return dynamic_cast<CHtmlCtrl*>(manager->GetDlgItem(CChatManagerDlg::IDC_PAGE_VIEW));
+             },
+             "/kb/terms.html", {}},
+            {"tab pane",
+             [desk] {
+                 desk->SendMessage(WM_COMMAND, 9003);
+                 return &dynamic_cast<CDataDlg*>(desk->GetTabPanes()[1].pane)->m_browser;
+             },
+             "/crm.html",
+             [desk] {
+                 desk->SendMessage(WM_COMMAND, 9001);
+                 desk->SendMessage(WM_COMMAND, 9003);
+             }},
+        };
+    }
+    // Brings `kind` up and drives it from now on, once it shows its page;
+    // null when it does not.
+    CHtmlCtrl* BringUp(const BrowserKind& kind) {
+        CHtmlCtrl* browser = kind.browser();
+        return browser && UsePage(*browser, kind.path) ? browser : nullptr;
+    }
+    // What the knowledge pop-up of the conversation area shows.
+    std::wstring KnowledgeShown() const { return Area()->GetKnowledgePopup()->GetInfo()->GetContent().str(); }
+
     CMainWindowDlg* window_ = nullptr;
     HWND windowHandle_ = nullptr;
     strWebInfo* visitor_ = nullptr;
@@ -318,68 +381,85 @@ TEST_F(ClientPagesTest, APopupShowingAPageOfAnotherOriginReachesNothing) {
     otherServer.Kill();
 }
 
+// The tabbed form logged on, with a visitor's chat page, beside another site.
+class AnotherSitePagesTest : public ClientPagesTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ClientPagesTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(OpenForm<VekDeskDlg>());
+        desk_ = static_cast<VekDeskDlg*>(window_);
+        ASSERT_TRUE(site_.Start());
+        chat_ = VisitorTalks();
+        ASSERT_NE(chat_, nullptr);
+    }
+    // Nothing the other site's pages called reached the main window: no
+    // supervision went to the server, no knowledge view opened.
+    void NothingOfTheOtherSiteCarriedOut() {
+        for (const VekServerProcess::Frame& frame : page_.Server().Received(kOwnId))
+            EXPECT_NE(frame.code, MSG_SUPERVISE_USER);
+        EXPECT_TRUE(PagePopups::Shown(kView).empty());
+    }
+
+    VekDeskDlg* desk_ = nullptr;
+    ForeignSite site_;
+    CChatDlg* chat_ = nullptr;
+};
+
 // A server page in each kind of browser goes to another site, as a link to
 // a visitor's footprint or an article does: the client shows that site's page,
 // and the page's raw calls (supervise, the knowledge view, the statistics
 // tab) do nothing. Back on the server's page, the bridge works.
-TEST_F(ClientPagesTest, EveryBrowserFollowsAServerPageToAnotherSiteWhosePageReachesNothing) {
-    ASSERT_NO_FATAL_FAILURE(OpenForm<VekDeskDlg>());
-    auto* desk = static_cast<VekDeskDlg*>(window_);
-    ForeignSite site;
-    ASSERT_TRUE(site.Start());
-    CChatDlg* chat = VisitorTalks();
-    ASSERT_NE(chat, nullptr);
-    CChatManagerDlg* manager = nullptr;
-    struct Case {
-        const char* name;
-        std::function<CHtmlCtrl*()> browser;
-        const char* path;
-    };
-    const Case cases[] = {
-        {"knowledge pane", [&] { return &Area()->GetKnowledgePage()->m_browser; }, "/kb/search.html"},
-        {"visitor pane", [&] { return &Area()->GetVisitorPage()->m_browser; }, "/visitor/list.html"},
-        {"chat information page", [&] { return &InfoPageOf(chat); }, "/visitor/info.html"},
-        {"revise pop-up",
-         [&]() -> CHtmlCtrl* {
-             if (!UsePage(InfoPageOf(chat), "/visitor/info.html")) return nullptr;
-             Click("revise");
-             CHtmlDlg* revise = PopupOnce(kRevise);
-             return revise ? &revise->m_browser : nullptr;
-         },
-         "/visitor/change.html"},
-        {"record manager view",
-         [&]() -> CHtmlCtrl* {
-             chat->SendMessage(WM_COMMAND, CChatDlg::IDC_HISTORY);
-             if (!EventWait::Until([&] { return !Shown<CChatManagerDlg>().empty(); })) return nullptr;
-             manager = Shown<CChatManagerDlg>()[0];
-             manager->SendMessage(WM_COMMAND, MAKEWPARAM(CChatManagerDlg::IDC_VIEW_UPLOADS, BN_CLICKED));
-             return dynamic_cast<CHtmlCtrl*>(manager->GetDlgItem(CChatManagerDlg::IDC_PAGE_VIEW));
-         },
-         "/kb/terms.html"},
-        {"tab pane",
-         [&] {
-             desk->SendMessage(WM_COMMAND, 9003);
-             return &dynamic_cast<CDataDlg*>(desk->GetTabPanes()[1].pane)->m_browser;
-         },
-         "/crm.html"},
-    };
-    for (const Case& c : cases) {
+TEST_F(AnotherSitePagesTest, EveryBrowserFollowsAServerPageToAnotherSiteWhosePageReachesNothing) {
+    for (const BrowserKind& c : EveryKindOfBrowser(chat_)) {
         SCOPED_TRACE(c.name);
-        CHtmlCtrl* browser = c.browser();
+        CHtmlCtrl* browser = BringUp(c);
         ASSERT_NE(browser, nullptr);
-        ASSERT_TRUE(UsePage(*browser, c.path));
         const QString serverPage = page_.Evaluate("location.href").toString();
-        page_.Evaluate("location.href = '" + site.Address("/foreign.html") + "'; true");
+        page_.Evaluate("location.href = '" + site_.Address("/foreign.html") + "'; true");
         ASSERT_TRUE(page_.WaitFor("location.pathname === '/foreign.html' && " + ForeignSite::SentForAWhile()));
 
         page_.Evaluate("location.href = '" + serverPage + "'; true");
         ASSERT_TRUE(UsePage(*browser, c.path));
         EXPECT_EQ(page_.Call("CallVisitor('v', 'u', 'm', 'c', 'w')"), S_OK);
     }
-    for (const VekServerProcess::Frame& frame : page_.Server().Received(kOwnId))
-        EXPECT_NE(frame.code, MSG_SUPERVISE_USER);
-    EXPECT_TRUE(PagePopups::Shown(kView).empty());
-    EXPECT_EQ(desk->GetCurrentTab(), 9003u);
+    NothingOfTheOtherSiteCarriedOut();
+    EXPECT_EQ(desk_->GetCurrentTab(), 9003u);
+}
+
+// A server page holds a frame of another site, as one showing a map or a
+// video does, in each kind of browser. The server pages that follow in that
+// browser, by a link, by their location or by coming back to their tab, reach
+// the main window; the frames reach nothing.
+TEST_F(AnotherSitePagesTest, EveryBrowserKeepsTheBridgeAfterAServerPageThatHeldAFrameOfAnotherSite) {
+    int step = 0;
+    for (const BrowserKind& kind : EveryKindOfBrowser(chat_)) {
+        SCOPED_TRACE(kind.name);
+        ASSERT_NE(BringUp(kind), nullptr);
+        const QString serverPage = page_.Evaluate("location.href").toString();
+        const UINT tab = desk_->GetCurrentTab();
+        std::vector<PageWays::Way> ways = PageWays::OwnWays();
+        if (kind.backToTab) ways.push_back({"by its tab", ""});
+        for (const PageWays::Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            page_.Evaluate(site_.HoldInAFrame());
+            ASSERT_TRUE(page_.WaitFor(ForeignSite::FrameSentForAWhile()));
+            if (way.script.isEmpty()) {
+                kind.backToTab();
+            } else {
+                page_.Evaluate(PageWays::Going(way, serverPage));
+            }
+            // The page that held the frame counted its rounds.
+            ASSERT_TRUE(page_.WaitFor(QString("window.frameSent === undefined && location.pathname === '%1' &&"
+                                              " document.readyState === 'complete'")
+                                          .arg(kind.path)));
+            const std::wstring content = L"第" + std::to_wstring(++step) + L"步";
+            EXPECT_EQ(page_.Call(QString::fromStdWString(L"ShowKBDetail('知识', '<P>" + content + L"</P>', 40, 60)")),
+                      S_OK);
+            EXPECT_EQ(KnowledgeShown(), content + L"\r\n");
+        }
+        EXPECT_EQ(desk_->GetCurrentTab(), tab);
+    }
+    NothingOfTheOtherSiteCarriedOut();
 }
 
 }  // namespace client_pages

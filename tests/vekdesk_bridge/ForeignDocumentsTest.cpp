@@ -3,7 +3,9 @@
 // its first script on, while it goes to a server page that commits, to a
 // download, to a 204, to an answer that never comes, or stops: none of its
 // calls is carried out, the refusal is logged, and the server page that
-// commits after it works. A server page that goes to another site shows it.
+// commits after it works. A server page that goes to another site shows it,
+// and the server pages after one that held a frame of another site still
+// reach Comm.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -16,6 +18,7 @@
 #include "EventWait.h"
 #include "ForeignSite.h"
 #include "LogFile.h"
+#include "PageWays.h"
 
 namespace {
 
@@ -152,14 +155,38 @@ TEST_F(ForeignDocumentsTest, NothingAServerPageSendsDownTheChannelEndsTheClient)
 TEST_F(ForeignDocumentsTest, AFrameOfAnotherSiteInAServerPageReachesNothing) {
     ASSERT_TRUE(page_.Load("127.0.0.1"));
     ASSERT_TRUE(page_.WaitFor("Object.keys(window.results).length === 3"));
-    page_.Evaluate("window.frameSent = 0;"
-                   "addEventListener('message', function (event) { window.frameSent = event.data.rawSent; });"
-                   "var frame = document.createElement('iframe');"
-                   "frame.src = '" + site_.Address("/foreign.html?box") + "';"
-                   "document.body.appendChild(frame); true");
-    ASSERT_TRUE(page_.WaitFor("window.frameSent >= 200"));
+    page_.Evaluate(site_.HoldInAFrame("?box"));
+    ASSERT_TRUE(page_.WaitFor(ForeignSite::FrameSentForAWhile()));
     EXPECT_FALSE(AnyRawCallCarriedOut());
     EXPECT_EQ(page_.Call("CallVisitor('v', 'u', 'm', 'c', 'w')"), S_OK);
+}
+
+// The frame of another site is shown by a renderer of that site, and the
+// server's page around it keeps the server's. Every server page that follows
+// in the browser, however it comes, still reaches Comm; the frames nothing.
+TEST_F(ForeignDocumentsTest, ServerPagesAfterOneThatHeldAFrameOfAnotherSiteReachComm) {
+    std::vector<PageWays::Way> ways = PageWays::OwnWays();
+    // As a pane shown again goes to its page.
+    ways.push_back({"by the client", ""});
+    ASSERT_TRUE(page_.Load("127.0.0.1"));
+    int step = 0;
+    for (const PageWays::Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        page_.Evaluate(site_.HoldInAFrame("?box"));
+        ASSERT_TRUE(page_.WaitFor(ForeignSite::FrameSentForAWhile()));
+        const QString next = ServerAddress(QString("/bridge.html?step=%1").arg(++step));
+        if (way.script.isEmpty()) {
+            ASSERT_TRUE(page_.Go(next));
+        } else {
+            page_.Evaluate(PageWays::Going(way, next));
+        }
+        ASSERT_TRUE(page_.WaitFor(QString("location.search === '?step=%1' && !!window.results").arg(step)));
+        EXPECT_TRUE(page_.WaitFor("Object.keys(window.results).length === 3"));
+        EXPECT_EQ(page_.Evaluate("JSON.stringify(window.results)").toString().toStdString(),
+                  R"({"ChangeTab":0,"CallVisitor":0,"Chat2KBLoaded":0})");
+    }
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), std::wstring(L"Fire_ChangeTab(3,1,2)")), step + 1);
+    EXPECT_FALSE(AnyRawCallCarriedOut());
 }
 
 TEST_F(ForeignDocumentsTest, AServerPageThatGoesToAnotherSiteShowsIt) {

@@ -36,6 +36,9 @@ setInterval(sendRawCalls, 1);
 </script></head><body><h1>外站</h1></body></html>
 )";
 
+// Rounds sent for a while: a page that is not shown runs its timers once a second.
+QString Rounds() { return "(document.visibilityState === 'hidden' ? 3 : 200)"; }
+
 }  // namespace
 
 ForeignSite::~ForeignSite() { server_.Kill(); }
@@ -48,11 +51,21 @@ bool ForeignSite::Start() {
 }
 
 QString ForeignSite::Address(const QString& path) const {
-    return QString("http://127.0.0.1:%1%2").arg(server_.HttpPort()).arg(path);
+    return QString("http://localhost:%1%2").arg(server_.HttpPort()).arg(path);
+}
+
+QString ForeignSite::HoldInAFrame(const QString& query) const {
+    return "window.frameSent = 0;"
+           "addEventListener('message', function (event) { window.frameSent = event.data.rawSent; });"
+           "var frame = document.createElement('iframe');"
+           "frame.src = '" + Address("/foreign.html" + query) + "';"
+           "document.body.appendChild(frame); true";
 }
 
 QString ForeignSite::SentForAWhile(int roundsBefore) {
-    return QString("window.rawSent >= %1 + (document.visibilityState === 'hidden' ? 3 : 200)").arg(roundsBefore);
+    return QString("window.rawSent >= %1 + ").arg(roundsBefore) + Rounds();
 }
+
+QString ForeignSite::FrameSentForAWhile() { return "window.frameSent >= " + Rounds(); }
 
 QString ForeignSite::RawCallsScript() { return QString::fromUtf8(kRawCalls); }

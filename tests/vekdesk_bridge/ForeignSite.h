@@ -1,11 +1,14 @@
 #pragma once
 // Another web site than the server's: a second local server serving a page of
-// its own, /foreign.html. From its first script on, every millisecond and as
-// it goes, that page sends the bridge raw Qt WebChannel calls, without the
-// channel's handshake: through whatever transport it finds, and through the
-// page events of the client's own scripts, as a page that read them would.
-// window.rawSent counts its rounds; inside a frame it posts the count to the
-// page around it. With "?box" in its address the calls include MessageBoxEx.
+// its own, /foreign.html, addressed by another host name than the server's
+// pages (localhost, not 127.0.0.1), so that the browser engine takes it for
+// another site and shows it in a renderer process of its own, a frame of it
+// too. From its first script on, every millisecond and as it goes, that page
+// sends the bridge raw Qt WebChannel calls, without the channel's handshake:
+// through whatever transport it finds, and through the page events of the
+// client's own scripts, as a page that read them would. window.rawSent counts
+// its rounds; inside a frame it posts the count to the page around it. With
+// "?box" in its address the calls include MessageBoxEx.
 #include <QString>
 
 #include "VekServerProcess.h"
@@ -22,11 +25,17 @@ public:
     // rounds, or a few where the page is not shown (its timers then run once a
     // second).
     static QString SentForAWhile(int roundsBefore = 0);
+    // True in a page holding the foreign page in a frame (HoldInAFrame) once
+    // the frame has been sending for a while.
+    static QString FrameSentForAWhile();
 
     ~ForeignSite();
     bool Start();
-    // http://127.0.0.1:<port><path>
+    // http://localhost:<port><path>
     QString Address(const QString& path) const;
+    // A script that puts /foreign.html<query> in a frame of the page it runs
+    // in; window.frameSent there counts the frame's rounds.
+    QString HoldInAFrame(const QString& query = "") const;
     // A script that defines sendRawCalls(), one round of the calls.
     static QString RawCallsScript();
 
