@@ -52,6 +52,9 @@ protected:
         ASSERT_NE(window_, nullptr);
         windowHandle_ = window_->GetSafeHwnd();
         Area()->SetPaneMaker(TestChatPane::MakerFor(panes_));
+        // The logon reply has been handled, so its bus message comes before
+        // any a test looks for.
+        ASSERT_TRUE(EventWait::Until([] { return CInfoMgr::Instance()->GetMyInfo() != nullptr; }));
         // The page's own calls at load have been answered.
         ASSERT_TRUE(page_.Load("127.0.0.1"));
         ASSERT_TRUE(page_.WaitFor("Object.keys(window.results).length === 3"));
