@@ -82,7 +82,8 @@ bool StartsWithSelect(const std::wstring& text) { return ::wcsncasecmp(text.c_st
 
 }  // namespace
 
-CUserDatabase::CUserDatabase() : m_keptRowsTimer([this] { StoreKeptOnTimer(); }) {}
+CUserDatabase::CUserDatabase()
+    : m_keptRowsTimer([this] { StoreKeptOnTimer(); }), m_tellTimer([this] { TellOfRefusal(); }) {}
 
 CUserDatabase::~CUserDatabase() {
     Close();
@@ -344,8 +345,7 @@ bool CUserDatabase::InsertChatLine(ChatLine line) {
 }
 
 // Behind rows that still wait, so that the table keeps the order they came
-// in, and without waiting on the lock again. The row is kept before the
-// operator is told: rows that come while the box is up go behind it.
+// in, and without waiting on the lock again.
 bool CUserDatabase::StoreOrKeep(Row row) {
     if (m_keptRows.empty()) {
         const Outcome outcome = Run(row);
@@ -353,7 +353,7 @@ bool CUserDatabase::StoreOrKeep(Row row) {
     }
     m_keptRows.push_back(std::move(row));
     m_keptRowsTimer.Start(kKeptRowsRetryMs);
-    TellOfRefusal();
+    TellOfRefusalSoon();
     return true;
 }
 
@@ -394,7 +394,7 @@ std::size_t CUserDatabase::StoreKeptWithin(int waitMs) {
 void CUserDatabase::StoreKeptOnTimer() {
     if (!IsOpen() || m_closing) return;
     StoreKeptWithin(0);
-    TellOfRefusal();
+    TellOfRefusalSoon();
 }
 
 void CUserDatabase::DropKept() {
@@ -413,9 +413,18 @@ void CUserDatabase::LogKept(const std::wstring& what) const {
     CUtility::Instance()->WriteToLog(what + std::to_wstring(m_keptRows.size()));
 }
 
+void CUserDatabase::TellOfRefusalSoon() {
+    if (RefusalUntold()) m_tellTimer.Start(0);
+}
+
 // A lock goes by itself; the end tells of what it still keeps out.
+bool CUserDatabase::RefusalUntold() const {
+    return !m_closing && !m_toldOfRefusal && !m_keptRows.empty() && m_refusal != adErrResourceLocked;
+}
+
 void CUserDatabase::TellOfRefusal() {
-    if (m_closing || m_toldOfRefusal || m_keptRows.empty() || m_refusal == adErrResourceLocked) return;
+    m_tellTimer.Stop();
+    if (!RefusalUntold()) return;
     m_toldOfRefusal = true;
     ShowUnstoredBox();
 }

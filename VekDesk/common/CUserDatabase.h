@@ -137,7 +137,11 @@ private:
     // The line and how many rows are kept now.
     void LogKept(const std::wstring& what) const;
     // The kept rows are refused for a reason the operator can mend: he
-    // hears of it once until they are all stored.
+    // hears of it once until they are all stored. Told from a timer of its
+    // own, not from the frame or tick that kept the row: while the box is
+    // up, frames keep coming and kept rows keep being tried.
+    void TellOfRefusalSoon();
+    bool RefusalUntold() const;
     void TellOfRefusal();
     // A write the file refused is lost: the operator hears of it, once from
     // one opening to the next.
@@ -150,6 +154,7 @@ private:
     _CommandPtr m_pCommand;
     std::deque<Row> m_keptRows;
     ThreadTimer m_keptRowsTimer;
+    ThreadTimer m_tellTimer;
     // Why the file refuses the kept rows (an ADO error code); 0 while none are kept.
     std::uint32_t m_refusal = 0;
     bool m_toldOfRefusal = false;

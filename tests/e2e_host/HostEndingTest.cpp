@@ -5,12 +5,8 @@
 // manager's close under [ExitMode] 1) it stores them, once and in order,
 // before it exits. Under any other [ExitMode] the window manager's close only
 // hides the window: the client stays logged on and takes the lines that come.
-#include <gtest/gtest.h>
-
 #include <QTimer>
-#include <algorithm>
 #include <csignal>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,30 +16,16 @@
 #include "ForeignWriter.h"
 #include "main/DeskLayout.h"
 #include "MsgCodes.h"
-#include "OtherXClient.h"
+#include "RunningClientTest.h"
 #include "ServerAccounts.h"
-#include "ServerFrames.h"
 #include "StoredChatLines.h"
-#include "TestProgramFolder.h"
-#include "VekClientApp.h"
-#include "VekClientProcess.h"
-#include "VekServerProcess.h"
-#include "XvfbMain.h"
 
 namespace {
 
-constexpr const char* kVisitorKey = "V61";
-const wchar_t* const kVisitorName = L"1_访客";
-// A frame no window takes: once the client shows it, it has handled every
-// frame the server sent before it.
-constexpr std::int16_t kMarkerCode = 0x7E61;
 // How long the other program keeps the file once the client was told to end.
 constexpr int kLetGoMs = 500;
-constexpr int kWaitMs = VekClientProcess::kProcessMs;
 
-enum class Form { Tabbed, Classic };
-
-class HostEndingTest : public testing::Test {
+class HostEndingTest : public RunningClientTest {
 public:
     void LogOnElsewhere() { ASSERT_TRUE(server.Inject(kOwnId, MSG_LOGON_ELSEWHERE, "")); }
     void Terminate() { Signal(SIGTERM); }
@@ -67,50 +49,6 @@ public:
         x.Chord({OtherXClient::kUp});
         x.Chord({OtherXClient::kReturn});
     }
-
-protected:
-    void SetUp() override {
-        SKIP_WITHOUT_XVFB();
-        ASSERT_TRUE(server.Start());
-    }
-    void StartClient(Form form) {
-        if (form == Form::Classic) {
-            const std::string setting = VekClientApp::FormSettingFile(kOwnId);
-            CUtility::Instance()->WriteIniInt("MainWindow", "Classic", 1, setting.c_str());
-        }
-        const QStringList arguments{"--port", QString::number(server.TcpPort()), "--user", QString::number(kOwnId),
-                                    "--answer-boxes"};
-        // On X11 the browser engine's leaks come from code without frame pointers: the fast unwinder cannot
-        // follow them to the library the suppressions name, and the slow one makes the program crawl.
-        client.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":detect_leaks=0");
-        ASSERT_TRUE(client.Start(arguments, "1234"));
-        ASSERT_TRUE(client.WaitForLine("state text: Vek 1001(在线)")) << client.Output();
-        // By then the logon reply has opened the database and made its tables.
-        ASSERT_TRUE(HandledAllSentBefore("logged on"));
-    }
-    bool HandledAllSentBefore(const std::string& mark) {
-        return server.Inject(kOwnId, kMarkerCode, mark) && client.WaitForLine("frame 0x7E61 " + mark, kWaitMs);
-    }
-    static std::filesystem::path Database() {
-        return TestProgramFolder::Path() / std::to_string(kOwnId) / "userdata.dat";
-    }
-    void VisitorSays(const wchar_t* line) {
-        ASSERT_TRUE(server.Inject(kOwnId, MSG_CHAT_WEB, VisitorLine(kVisitorKey, kVisitorName, line)));
-    }
-    void Signal(int signal) { ASSERT_EQ(::kill(static_cast<pid_t>(client.Pid()), signal), 0); }
-    std::uint32_t MainWindow() {
-        std::uint32_t window = 0;
-        EventWait::Until([&] { return (window = x.FindWindow(client.Pid(), "Vek")) != 0; }, kWaitMs);
-        return window;
-    }
-    bool ListedOnline() {
-        const std::vector<int> online = server.Online();
-        return std::find(online.begin(), online.end(), kOwnId) != online.end();
-    }
-
-    VekServerProcess server;
-    VekClientProcess client;
-    OtherXClient x;
 };
 
 struct EndCase {
@@ -120,7 +58,6 @@ struct EndCase {
 };
 
 void PrintTo(const EndCase& end, std::ostream* out) { *out << end.name; }
-void PrintTo(Form form, std::ostream* out) { *out << (form == Form::Tabbed ? "Tabbed" : "Classic"); }
 
 class HostEndingKeptLinesTest : public HostEndingTest, public testing::WithParamInterface<EndCase> {};
 

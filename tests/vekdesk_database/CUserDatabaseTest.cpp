@@ -286,6 +286,16 @@ protected:
         if (GetParam() == FileRefusal::Kind::Locked) return {};
         return {L"保存失败！"};
     }
+    // The boxes shown until as many as ToldOnce came; more would be seen by
+    // the next look.
+    std::vector<CString> ToldSoon() const {
+        std::vector<CString> told;
+        EventWait::Until([&] {
+            for (const CString& box : Boxes()) told.push_back(box);
+            return told.size() >= ToldOnce().size();
+        });
+        return told;
+    }
 };
 
 // Lines the file refuses are kept with the times they came and told once a
@@ -301,7 +311,7 @@ TEST_P(RefusedFileTest, LinesAreKeptToldOnceASpellAndStoredInOrderOnceTheFileTak
                                {L"第二句", L"2030-01-02 03:04:05"},
                                {L"第三句", L"2030-01-02 03:04:07"}};
     for (const auto& [words, time] : lines) EXPECT_TRUE(db()->InsertChatLine({L"V1001", words, time, kPageLong}));
-    EXPECT_EQ(Boxes(), ToldOnce());
+    EXPECT_EQ(ToldSoon(), ToldOnce());
     for (int write = 0; write < 2; ++write) {
         ASSERT_TRUE(db()->PrepareCommand("INSERT INTO Phrase(Ptype,Pname,Pcontent) VALUES('a','b',?)"));
         ASSERT_TRUE(db()->AddTextParameter("Pcontent", kPageLong));
@@ -316,7 +326,7 @@ TEST_P(RefusedFileTest, LinesAreKeptToldOnceASpellAndStoredInOrderOnceTheFileTak
     ASSERT_TRUE(refusal->Held());
     const std::pair<std::wstring, std::wstring> later = {L"后来的一句", L"2030-01-02 03:05:00"};
     EXPECT_TRUE(db()->InsertChatLine({L"V1001", later.first, later.second, kPageLong}));
-    EXPECT_EQ(Boxes(), ToldOnce());
+    EXPECT_EQ(ToldSoon(), ToldOnce());
     refusal->Lift();
     ASSERT_TRUE(EventWait::Until([&] { return ChatRows().size() > lines.size(); }));
     ChatRowList all = lines;
@@ -345,6 +355,7 @@ TEST_F(UserDatabaseTest, LinesThatComeWhileTheOperatorIsToldAreStoredOnceAndInOr
                                {L"三", L"2030-01-02 03:04:07"},
                                {L"四", L"2030-01-02 03:04:08"}};
     ChatRowList storedWhileUp;
+    bool answered = false;
     QTimer operatorAtTheBox;
     QObject::connect(&operatorAtTheBox, &QTimer::timeout, [&] {
         CMsgDlg* box = ShownBox();
@@ -360,9 +371,11 @@ TEST_F(UserDatabaseTest, LinesThatComeWhileTheOperatorIsToldAreStoredOnceAndInOr
         EXPECT_TRUE(db()->InsertChatLine({L"V1001", lines[3].first, lines[3].second, kPageLong}));
         storedWhileUp = ChatRows();
         box->EndDialog(IDOK);
+        answered = true;
     });
     operatorAtTheBox.start(20);
     EXPECT_TRUE(db()->InsertChatLine({L"V1001", lines[0].first, lines[0].second, kPageLong}));
+    ASSERT_TRUE(EventWait::Until([&] { return answered; }));
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(storedWhileUp, lines);
     EXPECT_EQ(ChatRows(), lines);
@@ -384,7 +397,7 @@ TEST_F(UserDatabaseTest, AnEndWhileTheOperatorIsToldOfAFullDiskDropsWhatItRefuse
     });
     endAtTheBox.start(20);
     EXPECT_TRUE(db()->InsertChatLine({L"V1001", L"一", L"2030-01-02 03:04:05", kPageLong}));
-    endAtTheBox.stop();
+    ASSERT_TRUE(EventWait::Until([&] { return storedAll.has_value() && !ShownBox(); }));
     EXPECT_EQ(storedAll, std::optional<bool>(false));
     EXPECT_EQ(ClosingLog(), (std::vector<std::string>{"Rows kept when the database closes: 1",
                                                       "Rows not stored, the file refused them: 1",
@@ -593,13 +606,14 @@ TEST_F(OperatorFileTest, RowsTheServerSendsWhileTheDiskIsFullAreKeptAndStoredAft
     EXPECT_TRUE(db().InsertChatLine({L"V1001", L"在吗", L"2030-01-02 03:04:07", kPageLong}));
     EXPECT_EQ(RowsOf("LeaveWord"), 0);
     EXPECT_EQ(RowsOf("Bulletin"), 0);
-    EXPECT_EQ(CMsgDlg::TakeAnsweredBoxes().size(), 1u);
+    std::size_t told = 0;
+    EXPECT_TRUE(EventWait::Until([&] { return (told += CMsgDlg::TakeAnsweredBoxes().size()) > 0; }));
     full.Lift();
     ASSERT_TRUE(EventWait::Until([] { return RowsOf("Chat") == 1; }));
     EXPECT_TRUE(LocalMessageStore::HasLeaveWord(fields));
     EXPECT_EQ(RowsOf("LeaveWord"), 1);
     EXPECT_EQ(RowsOf("Bulletin"), 1);
-    EXPECT_TRUE(CMsgDlg::TakeAnsweredBoxes().empty());
+    EXPECT_EQ(told + CMsgDlg::TakeAnsweredBoxes().size(), 1u);
 }
 
 }  // namespace
