@@ -104,6 +104,7 @@ LRESULT CClassicFrameDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             OnPeerMessage(reinterpret_cast<strPeerInfo*>(wParam), reinterpret_cast<const strPeerFrame*>(lParam));
             return 0;
         case WM_OPEN_CHAT: OpenPane(reinterpret_cast<strPeerInfo*>(wParam)); return 0;
+        case WM_LEAVE_CONVERSATIONS: LeaveAll(); return 0;
         case WM_SET_FRAME_TEXT:
             if (wParam) SetCaptionText(reinterpret_cast<const wchar_t*>(wParam));
             return 0;
@@ -138,6 +139,11 @@ BOOL CClassicFrameDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CClassicFrameDlg::CloseAll() {
     m_tabStrip.RemoveAll();
+    ShowWindow(SW_HIDE);
+}
+
+void CClassicFrameDlg::LeaveAll() {
+    m_tabStrip.LeaveAll();
     ShowWindow(SW_HIDE);
 }
 

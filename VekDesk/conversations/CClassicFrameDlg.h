@@ -6,9 +6,10 @@
 // them all; the window itself lives as long as the classic main window.
 //
 // The classic main window makes it with new, creates it with
-// CreateOnDesktop, hands it WM_PEER_MESSAGE and WM_OPEN_CHAT, and ends it
-// with DestroyWindow: the frame deletes itself once its window is destroyed,
-// so nothing else deletes it.
+// CreateOnDesktop, hands it WM_PEER_MESSAGE and WM_OPEN_CHAT (and, after a
+// logon elsewhere, WM_LEAVE_CONVERSATIONS, on which the chat windows go
+// without ending anything), and ends it with DestroyWindow: the frame deletes
+// itself once its window is destroyed, so nothing else deletes it.
 #include "CDefaultButton.h"
 #include "CDialog.h"
 #include "conversations/ChatPaneMaker.h"
@@ -71,6 +72,7 @@ private:
     void OpenPane(strPeerInfo* peer);
     void AskForDetails(const strPeerInfo* peer);
     void CloseAll();
+    void LeaveAll();
     void SetCaptionText(const CString& text);
     void SetCaptionFor(const strPeerInfo* peer);
 

@@ -163,6 +163,7 @@ LRESULT CIntegratedDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             OnPeerMessage(reinterpret_cast<strPeerInfo*>(wParam), reinterpret_cast<const strPeerFrame*>(lParam));
             return 0;
         case WM_OPEN_CHAT: OnOpenChat(reinterpret_cast<strPeerInfo*>(wParam)); return 0;
+        case WM_LEAVE_CONVERSATIONS: m_tabStrip.LeaveAll(); return 0;
         case WM_SPLITTER_MOVED: {
             const auto* move = reinterpret_cast<const NMDIVIDERMOVE*>(lParam);
             if (move) OnDividerMoved(static_cast<int>(wParam), move->delta);

@@ -4,7 +4,8 @@
 // page over the strip of chat windows on the right. Three dividers move the
 // borders. The main window hands it the frames of the conversations
 // (WM_PEER_MESSAGE) and the requests to open one (WM_OPEN_CHAT); the area
-// makes a peer's chat window when it has none.
+// makes a peer's chat window when it has none. After a logon elsewhere the
+// chat windows go without ending anything (WM_LEAVE_CONVERSATIONS).
 #include <memory>
 #include <optional>
 

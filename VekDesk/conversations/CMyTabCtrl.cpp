@@ -197,9 +197,9 @@ void CMyTabCtrl::Remove(int index) {
     Invalidate();
 }
 
-void CMyTabCtrl::DestroyPanes() {
+void CMyTabCtrl::DestroyPanes(bool endConversations) {
     for (const auto& item : m_items) {
-        if (ChatPane* chat = ChatOf(*item)) chat->CloseChatNow();
+        if (ChatPane* chat = ChatOf(*item); chat && endConversations) chat->CloseChatNow();
         if (CWnd* pane = PaneOf(*item)) {
             pane->ShowWindow(SW_HIDE);
             pane->DestroyWindow();
@@ -207,8 +207,12 @@ void CMyTabCtrl::DestroyPanes() {
     }
 }
 
-void CMyTabCtrl::RemoveAll() {
-    DestroyPanes();
+void CMyTabCtrl::RemoveAll() { RemovePanes(true); }
+
+void CMyTabCtrl::LeaveAll() { RemovePanes(false); }
+
+void CMyTabCtrl::RemovePanes(bool endConversations) {
+    DestroyPanes(endConversations);
     m_items.clear();
     if (m_hWnd) DeleteAllItems();
     m_firstVisible = 0;
@@ -216,7 +220,7 @@ void CMyTabCtrl::RemoveAll() {
 
 void CMyTabCtrl::OnDestroy() {
     // The chat windows are children: they end their conversations before they go.
-    DestroyPanes();
+    DestroyPanes(true);
     CTabCtrl::OnDestroy();
 }
 

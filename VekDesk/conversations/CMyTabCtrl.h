@@ -35,6 +35,9 @@ public:
     void UpdateCaption(const strPeerInfo* peer);
     // Ends every conversation without questions and drops every tab.
     void RemoveAll();
+    // Drops every tab and destroys its chat window without ending the
+    // conversation, so that nobody is told: it goes on elsewhere.
+    void LeaveAll();
     void SetTabImages(const CString& button, const CString& barBackground, const CString& icons, const CString& close);
 
     const strChatTabInfo* GetTabInfo(int index) const;
@@ -67,7 +70,8 @@ private:
     void Show(int index);
     void Remove(int index);
     void ReKey(strPeerInfo* newPeer, const strPeerInfo* oldPeer);
-    void DestroyPanes();
+    void RemovePanes(bool endConversations);
+    void DestroyPanes(bool endConversations);
     void LayoutPanes();
     void PlaceSpin();
     // The first tab that may lead the row so that the last one still fits.

@@ -932,9 +932,10 @@ void CMainWindowDlg::Quit() {
     EndClient();
 }
 
-// The conversations went on elsewhere: they are not ended from here.
+// The conversations went on elsewhere: their chat windows go without ending them.
 void CMainWindowDlg::OnForcedLogout(UINT flags) {
     ShowBox(CTextInfo::Instance()->Get(CTextInfo::MT0002), flags);
+    if (CWnd* conversations = Conversations()) conversations->SendMessage(WM_LEAVE_CONVERSATIONS);
     EndClient();
 }
 

@@ -55,6 +55,9 @@ constexpr WPARAM SIDE_PANEL_RELEASED = 1;
 constexpr UINT WM_TAB_CHANGED = 0x551;         // from a tab strip; lParam: the peer record now shown
 constexpr UINT WM_PEER_UPDATED = 0x552;        // wParam: peer record whose caption changed
 constexpr UINT WM_TAB_CLOSED = 0x553;          // from a tab strip: its last tab is gone
+// To a container: its chat windows go without ending their conversations,
+// which went on elsewhere; nobody is told.
+constexpr UINT WM_LEAVE_CONVERSATIONS = 0x554;
 
 // What WM_PEER_MESSAGE carries: a frame handed on from its code field (frame
 // byte 3, so the code is at bytes 0-1 and payload byte k at k + 2), with the

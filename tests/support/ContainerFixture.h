@@ -8,6 +8,7 @@
 #include <string>
 
 #include "conversations/CMyTabCtrl.h"
+#include "HandleTable.h"
 #include "main/VekDeskMessages.h"
 #include "StoreRecords.h"
 #include "TestChatPane.h"
@@ -38,6 +39,19 @@ protected:
         ASSERT_EQ(journal.frames.size(), 1u);
         EXPECT_EQ(journal.frames[0].peer, peer);
         EXPECT_EQ(journal.frames[0].bytes, bytes);
+    }
+
+    // After a logon elsewhere the conversations go on there: the windows of a
+    // colleague and a visitor go, and neither is ended from here.
+    void ExpectLeavingDestroysEveryPaneUnended() {
+        Open(&colleague);
+        Open(&visitor);
+        const HWND panes[] = {PaneOf(&colleague)->m_hWnd, PaneOf(&visitor)->m_hWnd};
+        container().SendMessage(WM_LEAVE_CONVERSATIONS);
+        EXPECT_EQ(journal.deleted, 2);
+        for (const HWND pane : panes) EXPECT_FALSE(HandleTable::IsLive(pane));
+        EXPECT_EQ(strip().GetItemCount(), 0);
+        EXPECT_EQ(journal.closeNowCalls + journal.closeChatCalls, 0);
     }
 
     static CRect Within(CWnd& parent, CWnd* window) {

@@ -262,6 +262,12 @@ TEST_F(ClassicFrameTest, CaptionTextsAndTheTitleButtons) {
     EXPECT_TRUE(frame().IsWindowVisible());
 }
 
+// The empty frame hides as well.
+TEST_F(ClassicFrameTest, LeavingTheConversationsDestroysEveryPageWithoutEndingItAndHides) {
+    ExpectLeavingDestroysEveryPaneUnended();
+    EXPECT_FALSE(frame().IsWindowVisible());
+}
+
 TEST_F(ClassicFrameTest, EnterAndEscapeLeaveTheFrameOpen) {
     Open(&colleague);
     frame().SendMessage(WM_COMMAND, IDOK);

@@ -110,6 +110,10 @@ TEST_F(IntegratedAreaTest, APhraseGoesIntoTheShownChatWindowsInput) {
     EXPECT_EQ(PaneOf(&visitor)->InputText(), CString());
 }
 
+TEST_F(IntegratedAreaTest, LeavingTheConversationsDestroysEveryPaneWithoutEndingIt) {
+    ExpectLeavingDestroysEveryPaneUnended();
+}
+
 TEST_F(IntegratedAreaTest, EnterAndEscapeLeaveTheAreaOpen) {
     const HWND handle = area().m_hWnd;
     area().SendMessage(WM_COMMAND, IDOK);

@@ -1,17 +1,20 @@
 // The ways the main window ends the client. Each one stores the chat lines
 // the database kept while another program held the file, once and in order,
 // and closes the host once; the window manager's close is the close button's.
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "common/CUserDatabase.h"
+#include "conversations/ChatPaneMaker.h"
 #include "CUtility.h"
 #include "EventWait.h"
 #include "ForeignWriter.h"
 #include "main/LocalMessageStore.h"
 #include "main/VekDeskMessages.h"
 #include "MainWindowFixture.h"
+#include "MainWindowOnServer.h"
 #include "MsgCodes.h"
 #include "StoredChatLines.h"
 
@@ -108,5 +111,61 @@ INSTANTIATE_TEST_SUITE_P(Ways, MainWindowHideTest,
                          testing::Values(EndCase{"CloseButton", &MainWindowEndTest::PressCloseButton, 0},
                                          EndCase{"WindowManagersClose", &MainWindowEndTest::CloseFromTheWindowManager, 0}),
                          [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// A logon elsewhere leaves the conversations to the other place: their chat
+// windows go, and none of them tells a peer anything on the way (a
+// multi-person conversation's would say that the operator left it).
+class LogonElsewhereTest : public MainWindowOnServerTest {
+protected:
+    void SetUp() override {
+        MainWindowOnServerTest::SetUp();
+        ASSERT_TRUE(PumpUntil([&] { return store().GetMyInfo() != nullptr && store().FindUser(1002) != nullptr; }));
+        Integrated()->SetPaneMaker(ChatPaneMaker::MakeChatDlg);
+    }
+    strWebInfo* AddVisitor() {
+        auto* visitor = new strWebInfo();
+        std::strcpy(visitor->visitorId, "0123456789abcdef0123456789abcdef");
+        visitor->state = 1;
+        visitor->displayName = L"1_访客";
+        store().InsertWeb(visitor);
+        return visitor;
+    }
+    strGroupInfo* AddGroup() {
+        strGroupInfo* group = store().InsertGroup();
+        group->memberIds = {kOwnId, 1002};
+        return group;
+    }
+    // The codes the link sent from the last call on; a marker sent last
+    // shows that everything before it has reached the server.
+    std::vector<short> SentSinceLastAsked() {
+        std::vector<short> codes;
+        const std::string marker(32, 'z');
+        if (!link.Send(MSG_WEB_INFO, marker)) return {-1};
+        EventWait::Until([&] {
+            for (const VekServerProcess::Frame& frame : server.Received(kOwnId)) codes.push_back(frame.code);
+            return !codes.empty() && codes.back() == MSG_WEB_INFO;
+        });
+        if (!codes.empty()) codes.pop_back();
+        return codes;
+    }
+};
+
+TEST_F(LogonElsewhereTest, TheChatWindowsGoAndNoPeerIsTold) {
+    CMyTabCtrl& strip = Integrated()->GetTabStrip();
+    for (strPeerInfo* peer : std::vector<strPeerInfo*>{store().FindUser(1002), AddVisitor(), AddGroup()}) {
+        Integrated()->SendMessage(WM_OPEN_CHAT, reinterpret_cast<WPARAM>(peer));
+    }
+    ASSERT_EQ(strip.GetItemCount(), 3);
+    std::vector<HWND> pages;
+    for (int tab = 0; tab < strip.GetItemCount(); ++tab) pages.push_back(strip.GetTabInfo(tab)->pane);
+    SentSinceLastAsked();
+
+    CMsgDlg::AnswerNext(IDOK);
+    ASSERT_TRUE(Deliver(MSG_LOGON_ELSEWHERE, ""));
+    ASSERT_TRUE(EventWait::Until([&] { return host.closeCount == 1; }));
+    EXPECT_EQ(strip.GetItemCount(), 0);
+    for (const HWND page : pages) EXPECT_FALSE(::IsWindow(page));
+    EXPECT_EQ(SentSinceLastAsked(), std::vector<short>{});
+}
 
 }  // namespace
