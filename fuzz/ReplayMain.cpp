@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,12 +13,23 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
-// Ours, not libFuzzer's: a target that set up windows closes them here, while
-// the process can still run their teardown, so the leak check at exit sees
-// only what the inputs leaked.
-extern "C" __attribute__((weak)) void VekFuzzTearDown();
+// Present only in a build with a sanitizer.
+extern "C" __attribute__((weak)) void __lsan_do_leak_check();
 
 namespace {
+
+// The leak check at exit comes when libFuzzer's does. Its sanitizer runtime
+// is part of the program: it checks after the exit handlers of what the run
+// made (the window handle table among them) and before the shared libraries'
+// globals (the message pump, the store) go, so a window that only the handle
+// table still knows is a leak, and one that a library's global still holds is
+// not. g++'s runtime, a shared library, checks only after those globals are
+// gone; closing every window first to pass that check also closed the windows
+// the inputs had abandoned, and hid their leak. Registered before the target
+// makes anything, so that what it makes goes first.
+void CheckLeaksAtExitAsTheFuzzerDoes() {
+    if (__lsan_do_leak_check) std::atexit([] { __lsan_do_leak_check(); });
+}
 
 std::vector<std::filesystem::path> InputsOf(int argc, char** argv) {
     std::vector<std::filesystem::path> inputs;
@@ -42,6 +54,7 @@ std::vector<std::uint8_t> Bytes(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    CheckLeaksAtExitAsTheFuzzerDoes();
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     const std::vector<std::filesystem::path> inputs = InputsOf(argc, argv);
     for (const std::filesystem::path& input : inputs) {
@@ -50,7 +63,6 @@ int main(int argc, char** argv) {
         const std::vector<std::uint8_t> bytes = Bytes(input);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
-    if (VekFuzzTearDown) VekFuzzTearDown();
     std::printf("%zu inputs replayed\n", inputs.size());
     // An empty corpus replays nothing: a test that checks nothing fails.
     return inputs.empty() ? 1 : 0;

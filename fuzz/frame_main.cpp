@@ -12,13 +12,11 @@
 #include <vector>
 
 #include "CInfoMgr.h"
-#include "CMsgProc.h"
 #include "FuzzFrame.h"
 #include "FuzzHostWindow.h"
 #include "FuzzProgramFolder.h"
 #include "chat/CChatDlg.h"
 #include "common/CMsgDlg.h"
-#include "common/CUserDatabase.h"
 #include "conversations/CIntegratedDlg.h"
 #include "main/LocalMessageStore.h"
 #include "main/VekDeskDlg.h"
@@ -121,17 +119,6 @@ void Deliver(Desk& desk, const FuzzFrame& frame) {
 }
 
 }  // namespace
-
-// What the client does when it quits.
-extern "C" void VekFuzzTearDown() {
-    Desk& desk = TheDesk();
-    if (CWnd::FromHandlePermanent(desk.window->GetSafeHwnd()) == desk.window) desk.window->DestroyWindow();
-    desk.host.DestroyWindow();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    CMsgProc::Release();
-    CUserDatabase::Release();
-    CInfoMgr::Release();
-}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
