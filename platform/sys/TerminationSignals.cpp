@@ -18,6 +18,9 @@ constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
 
 volatile std::sig_atomic_t g_writeEnd = -1;
 std::array<struct sigaction, kSignals.size()> g_former{};
+// A signal the starting program set to be ignored (nohup, a background job's
+// SIGINT) keeps being ignored: it was not meant for this program.
+std::array<bool, kSignals.size()> g_taken{};
 
 // Only what is safe inside a signal handler: one write, errno kept. A full
 // pipe already holds a request to end.
@@ -42,7 +45,11 @@ TerminationSignals::TerminationSignals(Handler handler) : handler_(std::move(han
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &action, &g_former[i]);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        ::sigaction(kSignals[i], nullptr, &g_former[i]);
+        g_taken[i] = g_former[i].sa_handler != SIG_IGN;
+        if (g_taken[i]) ::sigaction(kSignals[i], &action, nullptr);
+    }
     notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { OnReadable(); });
     installed_ = true;
@@ -60,7 +67,9 @@ void TerminationSignals::OnReadable() {
 
 void TerminationSignals::Restore() {
     if (installed_) {
-        for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &g_former[i], nullptr);
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            if (g_taken[i]) ::sigaction(kSignals[i], &g_former[i], nullptr);
+        }
         g_writeEnd = -1;
     }
     notifier_.reset();

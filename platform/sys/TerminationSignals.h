@@ -10,8 +10,9 @@ namespace sys {
 // manager, kill), SIGINT (Ctrl+C) and SIGHUP (the terminal went away). The
 // handler only writes the signal's number into a pipe; the function given here
 // is called with it on the thread that made the object, from its event loop,
-// where the program can end in order. One such object at a time; it puts the
-// signals' former handling back when it goes.
+// where the program can end in order. A signal that is ignored when the
+// object is made (nohup, a background job's SIGINT) stays ignored. One such
+// object at a time; it puts the signals' former handling back when it goes.
 class TerminationSignals {
 public:
     using Handler = std::function<void(int signal)>;

@@ -118,4 +118,17 @@ TEST_P(HostHideTest, TheWindowManagersCloseWithoutExitMode1HidesAndTheClientGoes
 INSTANTIATE_TEST_SUITE_P(Forms, HostHideTest, testing::Values(Form::Tabbed, Form::Classic),
                          [](const testing::TestParamInfo<Form>& info) { return testing::PrintToString(info.param); });
 
+// Started under nohup, the client is not meant to end when its terminal goes:
+// a hang-up leaves it logged on and working; a request to end still ends it.
+TEST_F(HostEndingTest, AClientStartedWithHangUpsIgnoredStaysOnAfterOne) {
+    client.IgnoreAtStart(SIGHUP);
+    ASSERT_NO_FATAL_FAILURE(StartClient(Form::Tabbed));
+    HangUp();
+    EXPECT_TRUE(HandledAllSentBefore("after the hang-up")) << client.Output();
+    EXPECT_TRUE(client.Running());
+    EXPECT_TRUE(ListedOnline());
+    Terminate();
+    EXPECT_EQ(client.WaitForExit(), 0) << client.Output();
+}
+
 }  // namespace

@@ -58,7 +58,11 @@ void RunningClientTest::VisitorSays(const wchar_t* line) {
     ASSERT_TRUE(server.Inject(kOwnId, MSG_CHAT_WEB, VisitorLine(kVisitorKey, kVisitorName, line)));
 }
 
-void RunningClientTest::Signal(int signal) { ASSERT_EQ(::kill(static_cast<pid_t>(client.Pid()), signal), 0); }
+// A client that has ended has no id: kill(0) would reach the test's own process group.
+void RunningClientTest::Signal(int signal) {
+    ASSERT_GT(client.Pid(), 0) << "the client has ended";
+    ASSERT_EQ(::kill(static_cast<pid_t>(client.Pid()), signal), 0);
+}
 
 std::uint32_t RunningClientTest::MainWindow() {
     std::uint32_t window = 0;

@@ -1,5 +1,6 @@
 #include "VekClientProcess.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "EventWait.h"
@@ -13,6 +14,7 @@ VekClientProcess::~VekClientProcess() {
 bool VekClientProcess::Start(const QStringList& arguments, const std::string& password, const QString& program) {
     environment_.insert("VEK_PASSWORD", QString::fromStdString(password));
     process_.setProcessEnvironment(environment_);
+    if (const int ignored = ignoredAtStart_) process_.setChildProcessModifier([ignored] { ::signal(ignored, SIG_IGN); });
     QObject::connect(&process_, &QProcess::readyReadStandardOutput,
                      [this] { output_ += process_.readAllStandardOutput().toStdString(); });
     QObject::connect(&process_, &QProcess::readyReadStandardError, [this] {

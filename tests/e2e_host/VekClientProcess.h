@@ -20,6 +20,8 @@ public:
     bool Start(const QStringList& arguments, const std::string& password, const QString& program = {});
     // A variable of the program's environment, for the next Start.
     void SetEnvironment(const QString& name, const QString& value) { environment_.insert(name, value); }
+    // The next Start runs the program with `signal` ignored, as nohup does for SIGHUP.
+    void IgnoreAtStart(int signal) { ignoredAtStart_ = signal; }
     // A whole program with its browser engine starts slowly on a busy machine;
     // the waits below end as soon as what they wait for happens.
     static constexpr int kProcessMs = 60000;
@@ -36,6 +38,7 @@ public:
 private:
     QProcess process_;
     QProcessEnvironment environment_ = QProcessEnvironment::systemEnvironment();
+    int ignoredAtStart_ = 0;
     std::string output_;
     std::string errors_;
 };
