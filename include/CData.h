@@ -59,6 +59,14 @@ public:
     // bytes. False when the server cannot be reached within a few seconds.
     bool Connect(const std::string& host, std::uint16_t port);
     void Disconnect();
+    // Leaves the server in order: what was sent goes out, then the link's
+    // sending half closes, which tells the server that the operator is gone,
+    // and what the server still sends until it closes its end is received
+    // and queued as usual. Returns once the server closed it, after
+    // `withinMs`, or when Disconnect or Leave is called again meanwhile from
+    // the event loop, which runs while it waits. The link is then down,
+    // without a lost link's report, and never comes back by itself.
+    void Leave(int withinMs);
     // True while frames can be sent: connected, and logged on again after a
     // reconnection.
     bool IsConnected() const;

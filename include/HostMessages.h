@@ -26,3 +26,9 @@ constexpr UINT WM_CLOSE_REFUSED = 0x540;
 // The main window did not get its logon reply and has told the operator; the
 // host closes it and logs on again through the login window. wParam 0, lParam 0.
 constexpr UINT WM_LOGON_AGAIN = 0x541;
+// The client ends: the host leaves the server, so that the server takes the
+// operator as gone and sends him nothing more, and returns once the server
+// closed the link (what it sent until then waits in the link for the pump),
+// or after a few seconds. Sent again while the host waits, it waits no more.
+// wParam 0, lParam 0.
+constexpr UINT WM_LEAVE_SERVER = 0x544;

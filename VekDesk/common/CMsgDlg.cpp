@@ -56,8 +56,16 @@ bool HasLineFeed(const CString& text) { return text.str().find(L'\n') != std::ws
 std::deque<int> CMsgDlg::answers_;
 std::optional<int> CMsgDlg::standingAnswer_;
 std::vector<CMsgDlg::ShownBox> CMsgDlg::answered_;
+std::vector<CMsgDlg*> CMsgDlg::shown_;
 
 CMsgDlg::CMsgDlg(CWnd* parent) : CDialog(IDD, parent) {}
+
+CMsgDlg::~CMsgDlg() { std::erase(shown_, this); }
+
+void CMsgDlg::EndEvery(int result) {
+    standingAnswer_ = result;
+    for (CMsgDlg* box : std::vector<CMsgDlg*>(shown_)) box->EndDialog(result);
+}
 
 void CMsgDlg::AnswerNext(int result) { answers_.push_back(result); }
 
@@ -105,6 +113,7 @@ BOOL CMsgDlg::OnInitDialog() {
     PlaceCloseButton(width);
     ShowIcon();
     if (m_timeOut > 0) SetTimer(TIMER_TIME_OUT, static_cast<UINT>(m_timeOut));
+    shown_.push_back(this);
     return TRUE;
 }
 

@@ -21,6 +21,11 @@ public:
     static constexpr int RESULT_TIMED_OUT = IDIGNORE;
 
     explicit CMsgDlg(CWnd* parent = nullptr);
+    ~CMsgDlg() override;
+
+    // The client ends and waits for nobody: every box shown now ends with
+    // `result`, and every later one returns it at once without showing.
+    static void EndEvery(int result);
 
     UINT m_flags = MB_OK;
     HWND m_owner = nullptr;
@@ -72,4 +77,5 @@ private:
     static std::deque<int> answers_;
     static std::optional<int> standingAnswer_;
     static std::vector<ShownBox> answered_;
+    static std::vector<CMsgDlg*> shown_;
 };

@@ -926,24 +926,26 @@ void CMainWindowDlg::OnButClose() {
     Quit();
 }
 
+// The end's waits (the forced logout's box, the server's letting go, the
+// database's box) let other ways of ending in meanwhile: the first way ends
+// the client, a quit that comes later only ends the waiting.
 void CMainWindowDlg::Quit() {
-    if (ending_) return;
+    if (ending_) return ClientEnd::Hasten(host_);
+    ending_ = true;
     SendWindowMsg(WM_END_ALL_DIALOG, 0, 0);
     EndClient();
 }
 
 // The conversations went on elsewhere: their chat windows go without ending them.
 void CMainWindowDlg::OnForcedLogout(UINT flags) {
+    if (ending_) return;
+    ending_ = true;
     ShowBox(CTextInfo::Instance()->Get(CTextInfo::MT0002), flags);
     if (CWnd* conversations = Conversations()) conversations->SendMessage(WM_LEAVE_CONVERSATIONS);
     EndClient();
 }
 
-// A box on the way (the forced logout's, the database's) lets another way of
-// ending in meanwhile; the first one ends the client.
 void CMainWindowDlg::EndClient() {
-    if (ending_) return;
-    ending_ = true;
     KillTimer(TIMER_RECEIVE);
     ClientEnd::Finish(host_);
 }

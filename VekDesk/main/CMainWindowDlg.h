@@ -86,8 +86,11 @@ public:
     const NotifyColumn& GetNotifications() const { return notifications_; }
     // The operator quits (the close button under [ExitMode] 1, the host's
     // menu, a signal to end): every chat window ends its visitor's
-    // conversation, then the client ends.
+    // conversation, then the client ends. Once the client ends, whichever
+    // way, a quit only makes the end wait for nobody.
     void Quit();
+    // From the first step of the end on.
+    bool Ending() const { return ending_; }
 
     bool OnRead(const char* frame, const int& length) override;
     bool OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -263,7 +266,7 @@ private:
     static void RaisePopup(HWND popup);
     void CloseRevisePopup();
     void OnForcedLogout(UINT flags);
-    // The one end of the client, whichever way it comes; it runs once.
+    // The one end of the client, whichever way it comes.
     void EndClient();
     void SendEmptyRequest(short code);
 

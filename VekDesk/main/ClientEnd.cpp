@@ -1,11 +1,25 @@
 #include "main/ClientEnd.h"
 
 #include "CMsgProc.h"
+#include "common/CMsgDlg.h"
 #include "common/CUserDatabase.h"
+#include "CUtility.h"
 #include "CWnd.h"
+#include "HostMessages.h"
+
+bool ClientEnd::rowsLost_ = false;
 
 void ClientEnd::Finish(CWnd* host) {
-    CUserDatabase::Release();
+    if (host) host->SendMessage(WM_LEAVE_SERVER);
+    // Lines that came until the server let go are shown and stored as any.
+    CMsgProc::Instance()->LoopReceiver();
+    rowsLost_ = !CUserDatabase::Release();
     CMsgProc::Release();
     if (host) host->SendMessage(WM_CLOSE);
+}
+
+void ClientEnd::Hasten(CWnd* host) {
+    CUtility::Instance()->WriteToLog("Asked again to end: the end waits for nobody any more");
+    CMsgDlg::EndEvery(IDCANCEL);
+    if (host) host->SendMessage(WM_LEAVE_SERVER);
 }

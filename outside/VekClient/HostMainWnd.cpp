@@ -53,6 +53,9 @@ LRESULT HostMainWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (logonAgain_) logonAgain_();
             return 0;
         case WM_CLOSE_REFUSED: HostTrace::Line("the main window refused to close"); return 0;
+        case WM_LEAVE_SERVER:
+            if (leaveServer_) leaveServer_();
+            return 0;
         // The main window has already let go of everything; windows left open
         // are destroyed as the program unwinds, so none may refuse the close.
         case WM_CLOSE: QCoreApplication::exit(0); return 0;

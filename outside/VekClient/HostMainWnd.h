@@ -41,6 +41,8 @@ public:
     void SetLogonAgain(std::function<void()> logonAgain) { logonAgain_ = std::move(logonAgain); }
     // Ends the program in order: the menu's quit.
     void SetQuit(std::function<void()> quit) { quit_ = std::move(quit); }
+    // Leaves the server when the client ends (WM_LEAVE_SERVER).
+    void SetLeaveServer(std::function<void()> leave) { leaveServer_ = std::move(leave); }
     // The state text last reported (what the tray icon shows).
     const CString& StateText() const { return stateText_; }
     int State() const { return state_; }
@@ -70,6 +72,7 @@ private:
     FormSwitch formSwitch_;
     std::function<void()> logonAgain_;
     std::function<void()> quit_;
+    std::function<void()> leaveServer_;
     TrayIcon tray_;
     CBitmap statePicture_;
     CBitmap noPicture_;

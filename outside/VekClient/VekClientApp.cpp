@@ -34,6 +34,8 @@ void RegisterPageBridge() {
 
 const char* const kFormSection = "MainWindow";
 const char* const kClassicKey = "Classic";
+// A server that has not let go of a leaving client within this is left anyway.
+constexpr int kLeaveServerMs = 2000;
 
 }  // namespace
 
@@ -42,6 +44,7 @@ VekClientApp::VekClientApp(HostOptions options) : options_(std::move(options)) {
     if (options_.answerBoxes) CMsgDlg::AnswerEvery(IDOK);
     CMsgProc::Instance()->SetDataObject(&link_);
     hostWnd_.SetQuit([this] { Quit(); });
+    hostWnd_.SetLeaveServer([this] { link_.Leave(kLeaveServerMs); });
 }
 
 VekClientApp::~VekClientApp() {
@@ -59,7 +62,7 @@ int VekClientApp::Run() {
     const int result = QCoreApplication::exec();
     link_.SetNotifyWindow(nullptr);
     link_.Disconnect();
-    return result;
+    return ClientEnd::RowsLost() ? EXIT_ROWS_LOST : result;
 }
 
 bool VekClientApp::Start() {
@@ -81,8 +84,14 @@ std::string VekClientApp::FormSettingFile(int userId) { return std::to_string(us
 void VekClientApp::Quit() {
     HostTrace::Line("quitting");
     if (CMainWindowDlg* form = MainWindow()) return form->Quit();
+    if (quitting_) return ClientEnd::Hasten(&hostWnd_);
     quitting_ = true;
     ClientEnd::Finish(&hostWnd_);
+}
+
+bool VekClientApp::Ending() const {
+    const CMainWindowDlg* form = MainWindow();
+    return quitting_ || (form && form->Ending());
 }
 
 bool VekClientApp::LogOn() { return options_.password.empty() ? LogOnWithDialogs(false) : LogOnFromCommandLine(); }
@@ -168,6 +177,7 @@ void VekClientApp::CloseMainWindow() {
 // at the login window, whatever way the first logon went; closing that
 // window ends the program.
 void VekClientApp::LogOnAgain() {
+    if (Ending()) return;
     HostTrace::Line("logging on again");
     CloseMainWindow();
     link_.Disconnect();
@@ -202,6 +212,8 @@ CMainWindowDlg* VekClientApp::CreateForm(bool classic, UINT firstTab) {
 // form shows the asked tab as its first: shown at once instead, the tab
 // would give way to the first tab, which the window shows on a posted command.
 void VekClientApp::SwitchForm(bool classic, UINT tab) {
+    // The form that ends the client is not taken away from under its end.
+    if (Ending()) return;
     const HWND old = mainWnd_;
     CMainWindowDlg* form = MainWindow();
     const bool alreadyThere = form && (dynamic_cast<CClassicDlg*>(form) != nullptr) == classic;

@@ -21,8 +21,11 @@ public:
 
     // The program's exit code: 0 after the main window closed the program, 1
     // when no logon succeeded: the operator closed the login window, or the
-    // logon of the command line failed (after a box that says why).
+    // logon of the command line failed (after a box that says why);
+    // EXIT_ROWS_LOST when the end could not store chat lines or other rows
+    // the local database kept (the log says how many).
     int Run();
+    static constexpr int EXIT_ROWS_LOST = 3;
     // Logs on and opens the main window, which then pumps the link; false
     // when no logon succeeded.
     bool Start();
@@ -35,7 +38,9 @@ public:
     // Ends the program in order, as the menu's quit and the signals to end
     // (SIGTERM, SIGINT, SIGHUP) do: through the main window while there is
     // one, so that its chat windows end their conversations and the local
-    // database stores what it kept.
+    // database stores what it kept. Once the program ends, a further quit
+    // only makes the end wait for nobody: a second signal ends a program
+    // whose end waits on the operator.
     void Quit();
 
 private:
@@ -46,6 +51,8 @@ private:
     INT_PTR RunLoginDialog(bool afterFailedLogon);
     INT_PTR RunLoadingDialog();
     bool OpenMainWindow();
+    // From the first step of the end on, whether the host or the main window began it.
+    bool Ending() const;
     void CloseMainWindow();
     void LogOnAgain();
     // `firstTab`: the tabbed form's tab shown first; 0 for its own first tab.

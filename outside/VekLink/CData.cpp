@@ -57,6 +57,8 @@ bool CData::Connect(const std::string& host, std::uint16_t port) { return impl_-
 
 void CData::Disconnect() { impl_->Disconnect(); }
 
+void CData::Leave(int withinMs) { impl_->Leave(withinMs); }
+
 bool CData::IsConnected() const { return impl_->IsConnected(); }
 
 bool CData::Send(short code, const char* payload, short length) {

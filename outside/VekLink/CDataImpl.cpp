@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <cstdlib>
 #include <cstring>
+#include <sys/socket.h>
 #include <vector>
 
 #include "WinApi.h"
@@ -58,6 +59,36 @@ bool CDataImpl::Connect(const std::string& host, std::uint16_t port) {
 
 void CDataImpl::Disconnect() { EndLink(LinkEnd::Closed); }
 
+// Asked again while it waits, it waits no more.
+void CDataImpl::Leave(int withinMs) {
+    onReconnect = nullptr;
+    if (leaving_) return EndLink(LinkEnd::Closed);
+    leaving_ = true;
+    const QDeadlineTimer deadline(withinMs);
+    if (SocketConnected()) CloseSendingHalf(deadline);
+    if (SocketConnected()) WaitForServerToClose(deadline);
+    EndLink(LinkEnd::Closed);
+    leaving_ = false;
+}
+
+// Whatever was sent goes out before the sending half closes.
+void CDataImpl::CloseSendingHalf(const QDeadlineTimer& deadline) {
+    while (socket_ && socket_->bytesToWrite() > 0 &&
+           socket_->waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
+    }
+    if (socket_) ::shutdown(static_cast<int>(socket_->socketDescriptor()), SHUT_WR);
+}
+
+// The frames that arrive meanwhile are queued. The end of the link, the
+// server's or this side's (Disconnect, Leave again), ends the wait.
+void CDataImpl::WaitForServerToClose(const QDeadlineTimer& deadline) {
+    QEventLoop wait;
+    QTimer::singleShot(static_cast<int>(deadline.remainingTime()), &wait, &QEventLoop::quit);
+    leaveWait_ = &wait;
+    wait.exec();
+    leaveWait_ = nullptr;
+}
+
 // Only a lost link is tried again.
 void CDataImpl::EndLink(LinkEnd end) {
     retryTimer_.stop();
@@ -65,10 +96,11 @@ void CDataImpl::EndLink(LinkEnd end) {
     linkUp_ = false;
     awaitingLogonReply_ = false;
     ReleaseSocket();
+    if (leaveWait_) leaveWait_->quit();
     if (onReconnect && ReconnectSchedule::Retries(end)) ScheduleReconnect();
 }
 
-bool CDataImpl::IsConnected() const { return SocketConnected() && !awaitingLogonReply_; }
+bool CDataImpl::IsConnected() const { return SocketConnected() && !awaitingLogonReply_ && !leaving_; }
 
 bool CDataImpl::SocketConnected() const {
     return linkUp_ && socket_ && socket_->state() == QAbstractSocket::ConnectedState;
@@ -120,8 +152,9 @@ void CDataImpl::Queue(std::string frame) { received_.push_back({std::move(frame)
 // taken for a lost link.
 void CDataImpl::WatchSocket() {
     QObject::connect(socket_, &QTcpSocket::readyRead, socket_, [this] { ReadArrived(); });
-    QObject::connect(socket_, &QTcpSocket::disconnected, socket_, [this] { LoseLink("closed by the server"); });
-    QObject::connect(socket_, &QTcpSocket::errorOccurred, socket_, [this] { LoseLink(qPrintable(socket_->errorString())); });
+    QObject::connect(socket_, &QTcpSocket::disconnected, socket_, [this] { OnSocketEnded("closed by the server"); });
+    QObject::connect(socket_, &QTcpSocket::errorOccurred, socket_,
+                     [this] { OnSocketEnded(qPrintable(socket_->errorString())); });
 }
 
 void CDataImpl::ApplyProxy() {
@@ -177,8 +210,16 @@ void CDataImpl::TakeLogonReply(std::string frame) {
     Report(CData::ReconnectEvent::Refused);
 }
 
+// While the client leaves, the end of the link is what it waits for, and
+// what came before the end is kept.
+void CDataImpl::OnSocketEnded(const char* reason) {
+    if (leaving_ && linkUp_) ReadArrived();
+    LoseLink(reason);
+}
+
 void CDataImpl::LoseLink(const char* reason) {
     if (!linkUp_) return;
+    if (leaving_) return EndLink(LinkEnd::Closed);
     qWarning("VekLink: link lost: %s", reason);
     EndLink(loggedOnElsewhere_ ? LinkEnd::LoggedOnElsewhere : LinkEnd::Lost);
     if (notifyWindow) ::PostMessage(notifyWindow, WM_LINK_STATE, static_cast<WPARAM>(-1), 0);

@@ -2,6 +2,8 @@
 // The working part of CData: the socket, the framing, the receive queue and
 // the reconnection after a lost link. Everything runs on the thread that owns
 // the CData, on its Qt event loop.
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
 #include <cstdint>
@@ -41,6 +43,7 @@ public:
 
     bool Connect(const std::string& host, std::uint16_t port);
     void Disconnect();
+    void Leave(int withinMs);
     bool IsConnected() const;
     bool Send(std::int16_t code, std::string_view payload);
 
@@ -62,7 +65,10 @@ private:
     void TakeFrame(std::string frame);
     void TakeLogonReply(std::string frame);
     void EndLink(LinkEnd end);
+    void OnSocketEnded(const char* reason);
     void LoseLink(const char* reason);
+    void CloseSendingHalf(const QDeadlineTimer& deadline);
+    void WaitForServerToClose(const QDeadlineTimer& deadline);
     void ScheduleReconnect();
     void TryReconnect();
     void OnReconnected();
@@ -77,6 +83,9 @@ private:
     bool awaitingLogonReply_ = false;
     // The server said the operator logged on elsewhere; it closes the link next.
     bool loggedOnElsewhere_ = false;
+    // From Leave until the link is down; Leave waits in the loop meanwhile.
+    bool leaving_ = false;
+    QEventLoop* leaveWait_ = nullptr;
     FrameDecoder decoder_;
     struct Received {
         std::string frame;

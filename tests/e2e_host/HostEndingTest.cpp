@@ -7,6 +7,7 @@
 // hides the window: the client stays logged on and takes the lines that come.
 #include <QTimer>
 #include <csignal>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "RunningClientTest.h"
 #include "ServerAccounts.h"
 #include "StoredChatLines.h"
+#include "TestFiles.h"
+#include "VekClientApp.h"
 
 namespace {
 
@@ -130,5 +133,78 @@ TEST_F(HostEndingTest, AClientStartedWithHangUpsIgnoredStaysOnAfterOne) {
     Terminate();
     EXPECT_EQ(client.WaitForExit(), 0) << client.Output();
 }
+
+// An end that drops lines says so in its exit status (every end above
+// stored its lines and exited 0).
+TEST_F(HostEndingTest, AnEndThatDropsLinesExitsWithItsOwnStatus) {
+    ASSERT_NO_FATAL_FAILURE(StartClient(Form::Tabbed));
+    ForeignWriter other(Database());
+    ASSERT_TRUE(other.Holds());
+    VisitorSays(L"第一句");
+    ASSERT_TRUE(HandledAllSentBefore("line kept")) << client.Output();
+    Terminate();
+    EXPECT_EQ(client.WaitForExit(), VekClientApp::EXIT_ROWS_LOST) << client.Output();
+}
+
+// Nobody at the screen, and the file locked: the client leaves the server
+// before its box waits on the operator, so the server takes him as gone and
+// passes him nothing more. Every line it passed him until then is kept with
+// the others; a second request to end ends the wait, and the lines are
+// stored if the file takes them by then, else dropped, and counted.
+struct UnansweredCase {
+    const char* name;
+    bool fileLetGoWhileTheBoxWaits;
+};
+
+void PrintTo(const UnansweredCase& end, std::ostream* out) { *out << end.name; }
+
+class HostUnansweredEndTest : public HostEndingTest, public testing::WithParamInterface<UnansweredCase> {
+protected:
+    // Lines the visitor sends as the end begins, until the server has nobody
+    // to pass them to; the ones it passed.
+    std::vector<std::string> LinesPassedAsTheClientLeaves() {
+        std::vector<std::string> passed;
+        EventWait::Until([&] {
+            const std::wstring line = L"路上" + std::to_wstring(passed.size());
+            if (!VisitorLinePassed(line)) return true;
+            passed.push_back(QString::fromStdWString(line).toStdString());
+            return false;
+        }, kWaitMs);
+        return passed;
+    }
+};
+
+TEST_P(HostUnansweredEndTest, LeavesTheServerFirstAndLosesNoLineUntilASecondSignalEndsIt) {
+    ASSERT_NO_FATAL_FAILURE(StartClient(Form::Tabbed, Boxes::Shown));
+    std::optional<ForeignWriter> other(std::in_place, Database());
+    ASSERT_TRUE(other->Holds());
+    std::vector<std::string> lines{"第一句", "第二句", "第三句"};
+    for (const std::string& line : lines) VisitorSays(QString::fromStdString(line).toStdWString().c_str());
+    ASSERT_TRUE(HandledAllSentBefore("lines kept")) << client.Output();
+
+    Terminate();
+    for (const std::string& line : LinesPassedAsTheClientLeaves()) lines.push_back(line);
+    EXPECT_FALSE(ListedOnline());
+    ASSERT_TRUE(EventWait::Until([&] { return x.FindWindow(client.Pid(), "Vekora") != 0; }, kWaitMs))
+        << client.Output();
+    EXPECT_TRUE(client.Running());
+    if (GetParam().fileLetGoWhileTheBoxWaits) other.reset();
+    Terminate();
+
+    if (GetParam().fileLetGoWhileTheBoxWaits) {
+        EXPECT_EQ(client.WaitForExit(), 0) << client.Output();
+        EXPECT_EQ(StoredChatLines::In(Database()), lines);
+    } else {
+        EXPECT_EQ(client.WaitForExit(), VekClientApp::EXIT_ROWS_LOST) << client.Output();
+        EXPECT_TRUE(StoredChatLines::In(Database()).empty());
+        const std::string dropped = "Rows dropped when the database closed: " + std::to_string(lines.size());
+        EXPECT_NE(TestFiles::Contents(Log()).find(dropped), std::string::npos) << TestFiles::Contents(Log());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostUnansweredEndTest,
+                         testing::Values(UnansweredCase{"LockedForGood", false},
+                                         UnansweredCase{"LetGoWhileTheBoxWaits", true}),
+                         [](const testing::TestParamInfo<UnansweredCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

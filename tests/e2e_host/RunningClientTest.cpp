@@ -54,8 +54,10 @@ std::filesystem::path RunningClientTest::Database() {
 
 std::filesystem::path RunningClientTest::Log() { return TestProgramFolder::Path() / "log.txt"; }
 
-void RunningClientTest::VisitorSays(const wchar_t* line) {
-    ASSERT_TRUE(server.Inject(kOwnId, MSG_CHAT_WEB, VisitorLine(kVisitorKey, kVisitorName, line)));
+void RunningClientTest::VisitorSays(const wchar_t* line) { ASSERT_TRUE(VisitorLinePassed(line)); }
+
+bool RunningClientTest::VisitorLinePassed(const std::wstring& line) {
+    return server.Inject(kOwnId, MSG_CHAT_WEB, VisitorLine(kVisitorKey, kVisitorName, line.c_str()));
 }
 
 // A client that has ended has no id: kill(0) would reach the test's own process group.

@@ -34,6 +34,8 @@ protected:
     static std::filesystem::path Log();
     // A line of the visitor's (V61, "1_访客").
     void VisitorSays(const wchar_t* line);
+    // The same; false when the server had no operator to pass it to.
+    bool VisitorLinePassed(const std::wstring& line);
     void Signal(int signal);
     std::uint32_t MainWindow();
     bool ListedOnline();

@@ -1,7 +1,9 @@
 // The link against a server of the test's own that misbehaves on the wire.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTimer>
 #include <QTcpSocket>
 #include <string>
 
@@ -10,6 +12,9 @@
 #include "WireFrame.h"
 
 namespace {
+
+// Longer than any wait here should take.
+constexpr int kLongMs = 60000;
 
 class MisbehavingServer {
 public:
@@ -58,5 +63,38 @@ TEST(CDataBadServer, ConnectFailsWhenNothingListens) {
     EXPECT_FALSE(operatorLink.Link().IsConnected());
     EXPECT_EQ(operatorLink.LinkLostCount(), 0);
 }
+
+// A server that never lets go of a leaving client: the client stops waiting
+// when its time is up, when it is asked to leave again, or when it
+// disconnects meanwhile.
+struct LeaveCase {
+    const char* name;
+    int withinMs;
+    void (*meanwhile)(CData& link);
+};
+
+class CDataLeavingSilentServer : public testing::TestWithParam<LeaveCase> {};
+
+TEST_P(CDataLeavingSilentServer, StopsWaiting) {
+    MisbehavingServer server("");
+    TestOperator operatorLink(1001);
+    ASSERT_TRUE(operatorLink.Link().Connect("127.0.0.1", server.Port()));
+    if (void (*meanwhile)(CData&) = GetParam().meanwhile) {
+        QTimer::singleShot(0, [&operatorLink, meanwhile] { meanwhile(operatorLink.Link()); });
+    }
+    QElapsedTimer waited;
+    waited.start();
+    operatorLink.Link().Leave(GetParam().withinMs);
+    EXPECT_LT(waited.elapsed(), kLongMs);
+    EXPECT_FALSE(operatorLink.Link().IsConnected());
+    EXPECT_EQ(operatorLink.LinkLostCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CDataLeavingSilentServer,
+    testing::Values(LeaveCase{"TimeIsUp", 50, nullptr},
+                    LeaveCase{"AskedAgain", kLongMs, [](CData& link) { link.Leave(kLongMs); }},
+                    LeaveCase{"Disconnected", kLongMs, [](CData& link) { link.Disconnect(); }}),
+    [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

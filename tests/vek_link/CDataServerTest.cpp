@@ -1,6 +1,7 @@
 // The link against the real local server, over loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,36 @@ TEST_F(CDataServer, DisconnectIsNotALostLink) {
     manager.Link().Disconnect();
     server.Stop();
     EventWait::Until([] { return false; }, 200);  // long enough for a report, which must not come
+    EXPECT_EQ(manager.LinkLostCount(), 0);
+}
+
+// A client that leaves is gone for the server at once: no longer listed
+// online, nothing more pushed to it. What it sent last reaches the server,
+// and what the server sent before still reaches it; its link is down without
+// being lost, and stays down.
+TEST_F(CDataServer, LeavingEndsTheOperatorAtTheServerAndLosesNothingOnTheWay) {
+    TestOperator manager(1001);
+    TestOperator colleague(1002);
+    ASSERT_TRUE(manager.LogOn(server.TcpPort()));
+    ASSERT_TRUE(colleague.LogOn(server.TcpPort()));
+    constexpr std::int16_t kMarker = 0x7E61;
+    ASSERT_TRUE(server.Inject(1001, kMarker, "before"));
+    const std::string lastWords = Int32(1002) + "12:30:05\nbye";
+    ASSERT_TRUE(manager.Send(MSG_CHAT_USER, lastWords));
+
+    manager.Link().Leave(10000);
+    const std::vector<int> online = server.Online();
+    EXPECT_EQ(std::count(online.begin(), online.end(), 1001), 0);
+    EXPECT_FALSE(server.Inject(1001, kMarker, "after"));
+    const auto before = manager.Next(kMarker);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(WireFrame::Payload(*before), "before");
+    EXPECT_FALSE(manager.Next(kMarker, 0));
+    const auto relayed = colleague.Next(MSG_CHAT_USER);
+    ASSERT_TRUE(relayed);
+    EXPECT_EQ(WireFrame::Payload(*relayed), Int32(1001) + lastWords);
+    EXPECT_FALSE(manager.Link().IsConnected());
+    EXPECT_FALSE(manager.Send(0x2001, "1"));
     EXPECT_EQ(manager.LinkLostCount(), 0);
 }
 

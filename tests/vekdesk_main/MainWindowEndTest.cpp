@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "BoxWatch.h"
 #include "common/CUserDatabase.h"
 #include "conversations/ChatPaneMaker.h"
 #include "CUtility.h"
 #include "EventWait.h"
 #include "ForeignWriter.h"
+#include "main/ClientEnd.h"
 #include "main/LocalMessageStore.h"
 #include "main/VekDeskMessages.h"
 #include "MainWindowFixture.h"
@@ -79,7 +81,6 @@ TEST_P(MainWindowEndingTest, StoresTheKeptLinesOnceAndClosesTheHostOnce) {
     EXPECT_EQ(bus.Count(WM_END_ALL_DIALOG), GetParam().conversationsEnded);
     // Another way of ending that comes after changes nothing.
     window->Quit();
-    CMsgDlg::AnswerNext(IDOK);
     window->SendMessage(WM_FORCED_LOGOUT);
     EXPECT_EQ(host.closeCount, 1);
     EXPECT_EQ(bus.Count(WM_END_ALL_DIALOG), GetParam().conversationsEnded);
@@ -111,6 +112,37 @@ INSTANTIATE_TEST_SUITE_P(Ways, MainWindowHideTest,
                          testing::Values(EndCase{"CloseButton", &MainWindowEndTest::PressCloseButton, 0},
                                          EndCase{"WindowManagersClose", &MainWindowEndTest::CloseFromTheWindowManager, 0}),
                          [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// Each way of ending runs once and does what it means: a quit that comes
+// while the logon elsewhere's box waits ends the box, and the conversations
+// are still left to the other place.
+TEST_F(MainWindowEndTest, AQuitWhileTheLogonElsewhereBoxWaitsEndsTheBoxAndNoConversation) {
+    BusRecorder bus;
+    const BoxWatch quitting([&] { window->Quit(); });
+    ASSERT_TRUE(Deliver(MSG_LOGON_ELSEWHERE, ""));
+    ASSERT_TRUE(EventWait::Until([&] { return host.closeCount > 0; }));
+    EXPECT_TRUE(quitting.Acted());
+    EXPECT_FALSE(quitting.BoxOutlivedTheAct());
+    EXPECT_EQ(bus.Count(WM_END_ALL_DIALOG), 0);
+    EXPECT_EQ(host.closeCount, 1);
+}
+
+// Nobody answers the box that says the kept lines cannot be stored: a second
+// request to end ends its wait, and the end goes on, once, dropping the lines.
+TEST_F(MainWindowEndTest, ASecondQuitWhileTheDatabaseBoxWaitsEndsItAndTheEndDropsTheLines) {
+    ForeignWriter other(Database());
+    ASSERT_TRUE(other.Holds());
+    for (const wchar_t* words : {L"第一句", L"第二句"}) {
+        ASSERT_TRUE(CUserDatabase::Instance()->InsertChatLine({L"V1", words, L"", L"1_访客"}));
+    }
+    const BoxWatch quittingAgain([&] { window->Quit(); });
+    window->Quit();
+    EXPECT_TRUE(quittingAgain.Acted());
+    EXPECT_FALSE(quittingAgain.BoxOutlivedTheAct());
+    EXPECT_EQ(host.closeCount, 1);
+    EXPECT_TRUE(ClientEnd::RowsLost());
+    EXPECT_NE(LogText().find("Rows dropped when the database closed: 2"), std::string::npos) << LogText();
+}
 
 // A logon elsewhere leaves the conversations to the other place: their chat
 // windows go, and none of them tells a peer anything on the way (a

@@ -52,6 +52,8 @@ void MainWindowTest::CloseToolWindows() {
 }
 
 void MainWindowTest::TearDown() {
+    // An end that was asked again answers every later box itself.
+    CMsgDlg::AnswerEvery(std::nullopt);
     CloseToolWindows();
     if (CWnd* open = windowHandle ? CWnd::FromHandlePermanent(windowHandle) : nullptr) open->DestroyWindow();
     CMsgProc::Release();

@@ -17,6 +17,11 @@ public:
     // "address:port" for log lines.
     std::string Peer() const;
     bool LoggedOn() const { return userId != 0; }
+    // Whether frames still reach the client: not once either side began to
+    // close the link (a client that leaves closes its sending half).
+    bool Reachable() const;
+    // Written to the system at once, so that a link the client ends next
+    // still delivers it.
     void Send(std::int16_t code, std::string_view payload);
 
     int userId = 0;

@@ -64,7 +64,7 @@ std::vector<ReceivedFrame> VekServer::TakeReceived(int userId) {
 std::vector<int> VekServer::OnlineUsers() const {
     std::vector<int> users;
     for (const auto& [socket, session] : sessions_) {
-        if (session->LoggedOn() && !session->closing) users.push_back(session->userId);
+        if (session->LoggedOn() && session->Reachable()) users.push_back(session->userId);
     }
     std::sort(users.begin(), users.end());
     return users;
@@ -126,7 +126,7 @@ OperatorSession* VekServer::SessionOf(QTcpSocket* socket) const {
 
 OperatorSession* VekServer::SessionOfUser(int userId) const {
     for (const auto& [socket, session] : sessions_) {
-        if (session->userId == userId && !session->closing) return session.get();
+        if (session->userId == userId && session->Reachable()) return session.get();
     }
     return nullptr;
 }
