@@ -4,15 +4,14 @@
 // waits, and sees whether the box then ended. A box that outlives what was
 // done is ended after a while anyway, so that a test of a box that should
 // have ended fails instead of hanging.
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QWidget>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "common/CMsgDlg.h"
-#include "MessageLoop.h"
+#include "ShownWindows.h"
 
 class BoxWatch {
 public:
@@ -29,11 +28,8 @@ public:
 
 private:
     static CMsgDlg* ShownBox() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = dynamic_cast<CMsgDlg*>(MessageLoop::WindowOf(widget));
-            if (box && widget->isVisible()) return box;
-        }
-        return nullptr;
+        const std::vector<CMsgDlg*> boxes = ShownWindows<CMsgDlg>();
+        return boxes.empty() ? nullptr : boxes.front();
     }
     void Look() {
         CMsgDlg* box = ShownBox();

@@ -7,13 +7,11 @@
 #include "ForeignReader.h"
 #include "ForeignWriter.h"
 #include "main/LocalMessageStore.h"
-#include "MessageLoop.h"
+#include "ShownWindows.h"
 #include "TestProgramFolder.h"
 #include "WideText.h"
 
-#include <QApplication>
 #include <QTimer>
-#include <QWidget>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -65,18 +63,8 @@ public:
         : ForeignConnection(file, SQLITE_OPEN_READWRITE, 0, "BEGIN EXCLUSIVE", "ROLLBACK") {}
 };
 
-// The message boxes shown now.
-std::vector<CMsgDlg*> ShownBoxes() {
-    std::vector<CMsgDlg*> boxes;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = dynamic_cast<CMsgDlg*>(MessageLoop::WindowOf(widget));
-        if (box && box->IsWindowVisible()) boxes.push_back(box);
-    }
-    return boxes;
-}
-
 CMsgDlg* ShownBox() {
-    const std::vector<CMsgDlg*> boxes = ShownBoxes();
+    const std::vector<CMsgDlg*> boxes = ShownWindows<CMsgDlg>();
     return boxes.empty() ? nullptr : boxes.front();
 }
 

@@ -15,27 +15,16 @@
 #include "leavewords/CLeavewordDlg.h"
 #include "main/VekDeskMessages.h"
 #include "MainWindowFixture.h"
-#include "MessageLoop.h"
 #include "MsgCodes.h"
 #include "options/CBasicSetDlg.h"
 #include "options/CSetSystemDlg.h"
 #include "records/CChatManagerDlg.h"
+#include "ShownWindows.h"
 #include "SoundRecorder.h"
 #include "TestProgramFolder.h"
 #include "WindowProbe.h"
 
 namespace {
-
-// The shown top-level windows of class T.
-template <typename T>
-std::vector<T*> Shown() {
-    std::vector<T*> found;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* window = dynamic_cast<T*>(MessageLoop::WindowOf(widget));
-        if (window && widget->isVisible()) found.push_back(window);
-    }
-    return found;
-}
 
 std::vector<QWidget*> ShownCaptioned(const wchar_t* caption) {
     std::vector<QWidget*> found;
@@ -85,22 +74,22 @@ INSTANTIATE_TEST_SUITE_P(Bus, ToolWindowBusTest,
 TEST_F(MainWindowBusTest, ClosedToolWindowGoesAndTheNextRequestMakesANewOne) {
     OpenWindow();
     window->SendWindowMsg(WM_OPEN_LEAVE_WORD, 0, 0);
-    ASSERT_EQ(Shown<CLeavewordDlg>().size(), 1u);
-    Shown<CLeavewordDlg>()[0]->SendMessage(WM_COMMAND, CLeavewordDlg::IDC_CLOSE);
-    ASSERT_TRUE(EventWait::Until([] { return Shown<CLeavewordDlg>().empty(); }));
+    ASSERT_EQ(ShownWindows<CLeavewordDlg>().size(), 1u);
+    ShownWindows<CLeavewordDlg>()[0]->SendMessage(WM_COMMAND, CLeavewordDlg::IDC_CLOSE);
+    ASSERT_TRUE(EventWait::Until([] { return ShownWindows<CLeavewordDlg>().empty(); }));
     window->SendWindowMsg(WM_OPEN_LEAVE_WORD, 0, 0);
-    EXPECT_EQ(Shown<CLeavewordDlg>().size(), 1u);
+    EXPECT_EQ(ShownWindows<CLeavewordDlg>().size(), 1u);
 }
 
 // The page travels a second time on the bus, so the new window shows it.
 TEST_F(MainWindowBusTest, OptionsOpenOnThePageAskedFor) {
     OpenWindow();
     window->SendWindowMsg(WM_OPEN_SYSTEM_SET, 3, 0);
-    ASSERT_EQ(Shown<CSetSystemDlg>().size(), 1u);
-    EXPECT_EQ(Shown<CSetSystemDlg>()[0]->ShownTab(), CSetSystemDlg::TabOf(3));
+    ASSERT_EQ(ShownWindows<CSetSystemDlg>().size(), 1u);
+    EXPECT_EQ(ShownWindows<CSetSystemDlg>()[0]->ShownTab(), CSetSystemDlg::TabOf(3));
     window->SendWindowMsg(WM_OPEN_SYSTEM_SET, 5, 0);
-    ASSERT_EQ(Shown<CSetSystemDlg>().size(), 1u);
-    EXPECT_EQ(Shown<CSetSystemDlg>()[0]->ShownTab(), CSetSystemDlg::TabOf(5));
+    ASSERT_EQ(ShownWindows<CSetSystemDlg>().size(), 1u);
+    EXPECT_EQ(ShownWindows<CSetSystemDlg>()[0]->ShownTab(), CSetSystemDlg::TabOf(5));
 }
 
 // Each request opens a record manager of its own; a peer is selected in it.
@@ -112,7 +101,7 @@ TEST_F(MainWindowBusTest, ChatManagerOpensForEachRequestWithItsPeer) {
     CMsgDlg::AnswerNext(IDOK);
     EXPECT_TRUE(window->OnReadWindowMsg(WM_OPEN_CHAT_MANAGER, 0, 0));
     EXPECT_TRUE(window->OnReadWindowMsg(WM_OPEN_CHAT_MANAGER, reinterpret_cast<WPARAM>(visitor), 0));
-    const std::vector<CChatManagerDlg*> managers = Shown<CChatManagerDlg>();
+    const std::vector<CChatManagerDlg*> managers = ShownWindows<CChatManagerDlg>();
     ASSERT_EQ(managers.size(), 2u);
     const bool onePerPeer = (managers[0]->GetInitialPeer() == visitor) != (managers[1]->GetInitialPeer() == visitor);
     EXPECT_TRUE(onePerPeer);
@@ -132,7 +121,7 @@ TEST_F(MainWindowBusTest, LeaveWordCounterResetsOnlyWhenTheMainWindowOpensTheLis
     EXPECT_EQ(ItemText(VekDeskDlg::IDC_LEAVE_WORD), CString(L"留言(1)"));
     Command(VekDeskDlg::IDC_LEAVE_WORD);
     EXPECT_EQ(ItemText(VekDeskDlg::IDC_LEAVE_WORD), CString(L"留言(0)"));
-    EXPECT_EQ(Shown<CLeavewordDlg>().size(), 1u);
+    EXPECT_EQ(ShownWindows<CLeavewordDlg>().size(), 1u);
 }
 
 TEST_F(MainWindowBusTest, BulletinArrivingShowsTheNoticeAndCounts) {
@@ -174,8 +163,8 @@ TEST_F(MainWindowBusTest, RequestSoundFollowsTheLogonAndTheOptionsWindow) {
     };
     EXPECT_EQ(soundsOfALine(), 1u);
     window->SendWindowMsg(WM_OPEN_SYSTEM_SET, 2, 0);
-    ASSERT_EQ(Shown<CSetSystemDlg>().size(), 1u);
-    CBasicSetDlg* basicPage = Shown<CSetSystemDlg>()[0]->m_pBasicSetDlg;
+    ASSERT_EQ(ShownWindows<CSetSystemDlg>().size(), 1u);
+    CBasicSetDlg* basicPage = ShownWindows<CSetSystemDlg>()[0]->m_pBasicSetDlg;
     auto& soundsBox = *static_cast<CButton*>(basicPage->GetDlgItem(CBasicSetDlg::IDC_SOUND));
     ASSERT_EQ(soundsBox.GetCheck(), BST_CHECKED);
     soundsBox.Click();
