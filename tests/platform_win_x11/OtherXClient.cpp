@@ -58,9 +58,11 @@ bool OtherXClient::Grab(std::uint32_t keySym) {
     return !error;
 }
 
+// Waits for the server to have taken the ungrab: a flush alone lets another
+// client's grab reach the server first, and find the key still held.
 void OtherXClient::Release(std::uint32_t keySym) {
-    xcb_ungrab_key(connection_, KeyCode(keySym), root_, kMask);
-    xcb_flush(connection_);
+    const xcb_void_cookie_t cookie = xcb_ungrab_key_checked(connection_, KeyCode(keySym), root_, kMask);
+    std::free(xcb_request_check(connection_, cookie));
 }
 
 std::uint32_t OtherXClient::Atom(const char* name) const {
