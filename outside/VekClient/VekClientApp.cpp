@@ -58,8 +58,10 @@ VekClientApp::~VekClientApp() {
 }
 
 int VekClientApp::Run() {
-    if (!Start()) return 1;
-    const int result = QCoreApplication::exec();
+    const bool started = Start();
+    // A quit during the logon has ended the program already, as any quit does.
+    if (!started && !quitting_) return 1;
+    const int result = started ? QCoreApplication::exec() : 0;
     link_.SetNotifyWindow(nullptr);
     link_.Disconnect();
     return ClientEnd::RowsLost() ? EXIT_ROWS_LOST : result;
@@ -99,16 +101,18 @@ bool VekClientApp::LogOn() { return options_.password.empty() ? LogOnWithDialogs
 bool VekClientApp::LogOnFromCommandLine() {
     HostLogon::SetCredentials(link_, options_.userId, options_.password);
     const HostLogon::Outcome outcome = HostLogon::Connect(link_, options_.server, options_.port);
-    if (outcome != HostLogon::Outcome::Accepted) ShowFailure(outcome);
+    if (outcome != HostLogon::Outcome::Accepted && !quitting_) ShowFailure(outcome);
     return outcome == HostLogon::Outcome::Accepted;
 }
 
 // The login window fills in the link; connecting sends the logon, whose
 // answer the logging-in window waits for. A failed logon comes back to the
-// login window; the program ends only when the operator closes it.
+// login window; the program ends when the operator closes it, or when it is
+// asked to end: no login window opens again then (each one checks for a new
+// version, and would start the updater beside an ending client).
 bool VekClientApp::LogOnWithDialogs(bool failedBefore) {
     link_.SetUserId(options_.userId);
-    while (RunLoginDialog(failedBefore) == IDOK) {
+    while (!quitting_ && RunLoginDialog(failedBefore) == IDOK) {
         if (ConnectThroughDialogs()) return true;
         link_.Disconnect();
         HostLogon::DropReplies(link_);

@@ -19,11 +19,12 @@ public:
     VekClientApp(const VekClientApp&) = delete;
     VekClientApp& operator=(const VekClientApp&) = delete;
 
-    // The program's exit code: 0 after the main window closed the program, 1
-    // when no logon succeeded: the operator closed the login window, or the
-    // logon of the command line failed (after a box that says why);
-    // EXIT_ROWS_LOST when the end could not store chat lines or other rows
-    // the local database kept (the log says how many).
+    // The program's exit code: 0 after the main window closed the program or
+    // a quit ended it, the logon's included; 1 when no logon succeeded: the
+    // operator closed the login window, or the logon of the command line
+    // failed (after a box that says why); EXIT_ROWS_LOST when the end could
+    // not store chat lines or other rows the local database kept (the log
+    // says how many).
     int Run();
     static constexpr int EXIT_ROWS_LOST = 3;
     // Logs on and opens the main window, which then pumps the link; false

@@ -1,18 +1,23 @@
 // The host's own end, while no main window exists (before the first form,
-// or while the operator logs on again at the login window).
+// while the first logon waits for its answer, or while the operator logs on
+// again at the login window).
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "BoxWatch.h"
 #include "CInfoMgr.h"
+#include "CLoadingDlg.h"
+#include "CLoginDlg.h"
 #include "CMsgProc.h"
 #include "common/CMsgDlg.h"
 #include "common/CUserDatabase.h"
 #include "ForeignWriter.h"
+#include "HostLogonTest.h"
 #include "main/ClientEnd.h"
 #include "main/LocalMessageStore.h"
 #include "VekClientApp.h"
+#include "WindowShows.h"
 
 namespace {
 
@@ -44,6 +49,25 @@ TEST_F(HostQuitTest, ASecondQuitWhileTheDatabaseBoxWaitsEndsItAndTheEndDropsTheL
     EXPECT_TRUE(quittingAgain.Acted());
     EXPECT_FALSE(quittingAgain.BoxOutlivedTheAct());
     EXPECT_TRUE(ClientEnd::RowsLost());
+}
+
+using HostQuitDuringLogonTest = HostLogonTest;
+
+// A quit while the logging-in window waits for the logon's answer ends the
+// program there, as any quit: no login window opens again (each one checks
+// for a new version, and would start the updater beside the ending client),
+// no box says that the logon failed, and the exit status is the end's.
+TEST_F(HostQuitDuringLogonTest, AQuitWhileTheLogonAnswerIsAwaitedOpensNoLoginWindowAgain) {
+    LoginOperator login({L"1234", L"1234"});
+    WindowShows<CLoginDlg> loginWindows;
+    WindowShows<CLoadingDlg> waits([&] { app->Quit(); });
+    app = std::make_unique<VekClientApp>(options);
+
+    EXPECT_EQ(app->Run(), 0);
+    EXPECT_EQ(waits.Count(), 1);
+    EXPECT_EQ(loginWindows.Count(), 1);
+    EXPECT_TRUE(CMsgDlg::TakeAnsweredBoxes().empty());
+    EXPECT_EQ(app->MainWindow(), nullptr);
 }
 
 }  // namespace
