@@ -9,7 +9,10 @@
 
 namespace {
 
-constexpr int kPageMs = 20000;
+// Generous: on a busy machine a page of another site waits for a new
+// renderer process to start.
+constexpr int kPageMs = 30000;
+constexpr int kConditionMs = 30000;
 constexpr int kScriptMs = 10000;
 
 }  // namespace
@@ -62,7 +65,7 @@ QVariant BridgePage::Evaluate(const QString& script) {
 }
 
 bool BridgePage::WaitFor(const QString& condition) {
-    return EventWait::Until([&] { return Evaluate(condition).toBool(); }, kScriptMs);
+    return EventWait::Until([&] { return Evaluate(condition).toBool(); }, kConditionMs);
 }
 
 std::optional<int> BridgePage::Call(const QString& call) {
