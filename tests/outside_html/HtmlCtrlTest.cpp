@@ -9,6 +9,7 @@
 
 #include "CHtmlCtrl.h"
 #include "EventWait.h"
+#include "PageScript.h"
 #include "TestProgramFolder.h"
 #include "VekServerProcess.h"
 
@@ -70,16 +71,7 @@ protected:
         return EventWait::Until([&] { return parent_.codes.size() > before; }, 20000);
     }
     // Runs a script in the page and waits for its answer.
-    QVariant Evaluate(const QString& script) {
-        QVariant answer;
-        bool answered = false;
-        browser_.View()->page()->runJavaScript(script, [&](const QVariant& value) {
-            answer = value;
-            answered = true;
-        });
-        EventWait::Until([&] { return answered; }, 10000);
-        return answer;
-    }
+    QVariant Evaluate(const QString& script) { return PageScript::Evaluate(browser_.View()->page(), script); }
     bool TransportVisible() { return Evaluate("typeof qt !== 'undefined' && !!qt.webChannelTransport").toBool(); }
 
     VekServerProcess server_;

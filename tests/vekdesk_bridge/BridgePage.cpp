@@ -5,6 +5,7 @@
 
 #include "EventWait.h"
 #include "common/PageBridge.h"
+#include "PageScript.h"
 #include "TestProgramFolder.h"
 
 namespace {
@@ -54,14 +55,7 @@ bool BridgePage::Go(const QString& address) {
 }
 
 QVariant BridgePage::Evaluate(const QString& script) {
-    QVariant answer;
-    bool answered = false;
-    current_->View()->page()->runJavaScript(script, [&](const QVariant& value) {
-        answer = value;
-        answered = true;
-    });
-    EventWait::Until([&] { return answered; }, kScriptMs);
-    return answer;
+    return PageScript::Evaluate(current_->View()->page(), script, kScriptMs);
 }
 
 bool BridgePage::WaitFor(const QString& condition) {

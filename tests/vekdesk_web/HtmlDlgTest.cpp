@@ -180,10 +180,12 @@ TEST_F(HtmlDlgTest, APageThatCannotBeLoadedShowsTheErrorViewAndRefreshLoadsItAga
     VekServerProcess server;
     ASSERT_TRUE(server.Start({"--no-demo", "--http-port", QString::number(port)}));
     bool loaded = false;
-    QObject::connect(popup_->m_browser.View(), &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
+    const QMetaObject::Connection loading =
+        QObject::connect(popup_->m_browser.View(), &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
     popup_->SendMessage(WM_COMMAND, MAKEWPARAM(CHtmlDlg::IDC_REFRESH, BN_CLICKED));
     EXPECT_FALSE(showsError());
     EXPECT_TRUE(EventWait::Until([&] { return loaded; }, 20000));
+    QObject::disconnect(loading);
     EXPECT_TRUE(popup_->m_browser.IsWindowVisible());
     EXPECT_FALSE(showsError());
     server.Stop();
