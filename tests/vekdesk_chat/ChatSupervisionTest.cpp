@@ -1,6 +1,7 @@
 // Supervision of visitor conversations: the records a serving operator's
 // page keeps, the copies it sends and takes, and the manager's supervised
 // page; over the local server with the manager and a colleague logged on.
+#include <algorithm>
 #include <functional>
 
 #include "chat/ChatClock.h"
@@ -360,6 +361,11 @@ TEST_F(ServingOperatorTest, ManagerWatchesJoinsAndStopsWhenTheConversationEnds) 
         CString shown;
         display->GetWindowText(shown);
         return shown.Find(L"张经理 12:41:00") != -1 && shown.Find(L"我是主管") != -1;
+    }));
+    // The manager's copy to the visitor came on his own link: the server may take it after this client's end.
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::vector<std::string> heard = server.VisitorHeard("V1001");
+        return std::find(heard.begin(), heard.end(), "line 1003 我是主管") != heard.end();
     }));
 
     // Ended: no more copies of either side.
