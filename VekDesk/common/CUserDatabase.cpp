@@ -17,6 +17,7 @@
 #include <vector>
 
 CUserDatabase* CUserDatabase::m_pInstance = nullptr;
+std::size_t CUserDatabase::m_droppedRows = 0;
 
 namespace {
 
@@ -105,6 +106,10 @@ bool CUserDatabase::Release() {
     delete m_pInstance;
     m_pInstance = nullptr;
     return storedAll;
+}
+
+void CUserDatabase::LogKeptAsTheEndBegins() {
+    if (m_pInstance && !m_pInstance->m_keptRows.empty()) m_pInstance->LogKept(L"Rows kept as the client ends: ");
 }
 
 bool CUserDatabase::Open(const wchar_t* connectionString) {
@@ -399,6 +404,7 @@ void CUserDatabase::StoreKeptOnTimer() {
 
 void CUserDatabase::DropKept() {
     if (!m_keptRows.empty()) LogKept(L"Rows dropped when the database closed: ");
+    m_droppedRows += m_keptRows.size();
     m_keptRows.clear();
     EndSpell();
 }

@@ -27,6 +27,13 @@ public:
     // operator is being told. False when kept rows were dropped, so that the
     // program's end can say it lost them.
     static bool Release();
+    // The end logs how many rows it keeps before it waits on anyone (the
+    // server letting go, the lock, the operator): an end may be killed
+    // meanwhile, as the updater kills a client that has not ended within two
+    // seconds.
+    static void LogKeptAsTheEndBegins();
+    // How many kept rows the program has dropped so far, at any closing.
+    static std::size_t DroppedRows() { return m_droppedRows; }
 
     bool Open(const wchar_t* connectionString);
     // Stores the rows it keeps, as Release says, and closes. The operator is
@@ -162,4 +169,5 @@ private:
     bool m_closing = false;
 
     static CUserDatabase* m_pInstance;
+    static std::size_t m_droppedRows;
 };

@@ -7,16 +7,17 @@
 #include "CWnd.h"
 #include "HostMessages.h"
 
-bool ClientEnd::rowsLost_ = false;
-
 void ClientEnd::Finish(CWnd* host) {
+    CUserDatabase::LogKeptAsTheEndBegins();
     if (host) host->SendMessage(WM_LEAVE_SERVER);
     // Lines that came until the server let go are shown and stored as any.
     CMsgProc::Instance()->LoopReceiver();
-    rowsLost_ = !CUserDatabase::Release();
+    CUserDatabase::Release();
     CMsgProc::Release();
     if (host) host->SendMessage(WM_CLOSE);
 }
+
+bool ClientEnd::RowsLost() { return CUserDatabase::DroppedRows() > 0; }
 
 void ClientEnd::Hasten(CWnd* host) {
     CUtility::Instance()->WriteToLog("Asked again to end: the end waits for nobody any more");

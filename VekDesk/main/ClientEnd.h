@@ -16,9 +16,8 @@ public:
     // button, later ones too, and the host stops waiting for the server; the
     // rows the database could not store are then dropped (and logged).
     static void Hasten(CWnd* host);
-    // Whether an end dropped chat lines or other rows it could not store.
-    static bool RowsLost() { return rowsLost_; }
-
-private:
-    static bool rowsLost_;
+    // Whether the client dropped chat lines or other rows it could not
+    // store, at its end or at any closing of the database before it (one that
+    // an end interrupted included).
+    static bool RowsLost();
 };
