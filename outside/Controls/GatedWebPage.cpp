@@ -8,6 +8,13 @@
 #include "ChannelGateScripts.h"
 #include "CUtility.h"
 
+namespace {
+
+// A refusal of an origin already logged within this time is not logged again.
+constexpr std::chrono::minutes kRefusalLoggedFor{1};
+
+}  // namespace
+
 GatedWebPage::GatedWebPage(QObject* parent) : QWebEnginePage(parent) {}
 
 void GatedWebPage::Expose(const QString& name, QObject* object, const ServerPageOrigins& origins) {
@@ -42,8 +49,15 @@ void GatedWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
         return;
     }
     const QString origin = message.mid(RefusalMark().size() + 1);
+    if (!FirstRefusalInAWhile(origin)) return;
     CUtility::Instance()->WriteToLog(
         (QStringLiteral("Page bridge: a document of %1 called the bridge; it reaches only the server's pages")
              .arg(origin))
             .toStdWString());
+}
+
+bool GatedWebPage::FirstRefusalInAWhile(const QString& origin) {
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(refusalsLogged_, [&](const auto& logged) { return now - logged.second >= kRefusalLoggedFor; });
+    return refusalsLogged_.try_emplace(origin, now).second;
 }

@@ -13,6 +13,8 @@
 // scripts are kept per process, apart from any frame.
 #include <QString>
 #include <QWebEnginePage>
+#include <chrono>
+#include <map>
 
 #include "ServerPageOrigins.h"
 
@@ -35,6 +37,12 @@ private:
     void InstallGate(const ServerPageOrigins& origins);
     // Begins the relay's refusals; no page script can know it.
     static const QString& RefusalMark();
+    // Whether a refusal of `origin` is the first in a while here: a page
+    // that calls again at each load, and loads again and again, would fill
+    // the log.
+    bool FirstRefusalInAWhile(const QString& origin);
 
     QWebChannel* channel_ = nullptr;
+    // When a refusal of each origin was last logged, for a while.
+    std::map<QString, std::chrono::steady_clock::time_point> refusalsLogged_;
 };

@@ -21,6 +21,7 @@ constexpr int kScriptMs = 10000;
 // The server only served pages: ending it at once spares waiting for the
 // browser's kept-alive connections to time out.
 BridgePage::~BridgePage() {
+    for (const std::unique_ptr<CHtmlCtrl>& pane : otherPanes_) pane->DestroyWindow();
     browser_.DestroyWindow();
     parent_.DestroyWindow();
     server_.Kill();
@@ -31,8 +32,17 @@ bool BridgePage::Start() {
     std::ofstream(TestProgramFolder::Path() / "VekClient.ini")
         << "[Web]\r\nCrmUrl=http://127.0.0.1:" << server_.HttpPort() << "/crm.html?uid=%d&pwd=%s\r\n";
     parent_.CreateEx(0, L"", L"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
-    return browser_.Create(CHtmlCtrl::kClassName, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 480), &parent_, 9019) &&
-           PageBridge::ExposeTo(browser_);
+    return MakePane(browser_);
+}
+
+CHtmlCtrl* BridgePage::AnotherPane() {
+    otherPanes_.push_back(std::make_unique<CHtmlCtrl>());
+    return MakePane(*otherPanes_.back()) ? otherPanes_.back().get() : nullptr;
+}
+
+bool BridgePage::MakePane(CHtmlCtrl& browser) {
+    return browser.Create(CHtmlCtrl::kClassName, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 480), &parent_, 9019) &&
+           PageBridge::ExposeTo(browser);
 }
 
 bool BridgePage::Load(const char* host, const VekServerProcess* server) {

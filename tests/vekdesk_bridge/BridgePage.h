@@ -3,7 +3,9 @@
 // as the main windows expose it, and the client ini naming that server's pages.
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "CHtmlCtrl.h"
 #include "VekServerProcess.h"
@@ -21,6 +23,9 @@ public:
     VekServerProcess& Server() { return server_; }
     // Loads and runs scripts in `browser` from now on, instead of the own pane.
     void Use(CHtmlCtrl& browser) { current_ = &browser; }
+    // Another pane like the own one, which lives as long as this; null when
+    // it could not be made.
+    CHtmlCtrl* AnotherPane();
     // Loads the server's bridge page through `host`, from `server` (the
     // ini's own when null); true once it has loaded.
     bool Load(const char* host, const VekServerProcess* server = nullptr);
@@ -34,8 +39,12 @@ public:
     std::optional<int> Call(const QString& call);
 
 private:
+    // Makes `browser` a pane with Comm exposed.
+    bool MakePane(CHtmlCtrl& browser);
+
     VekServerProcess server_;
     CWnd parent_;
     CHtmlCtrl browser_;
+    std::vector<std::unique_ptr<CHtmlCtrl>> otherPanes_;
     CHtmlCtrl* current_ = &browser_;
 };

@@ -2,10 +2,10 @@
 // of every navigation. A page of another site sends raw channel calls from
 // its first script on, while it goes to a server page that commits, to a
 // download, to a 204, to an answer that never comes, or stops: none of its
-// calls is carried out, the refusal is logged, and the server page that
-// commits after it works. A server page that goes to another site shows it,
-// and the server pages after one that held a frame of another site still
-// reach Comm.
+// calls is carried out, the refusal is logged (once a minute per origin and
+// browser, however often it calls), and the server page that commits after
+// it works. A server page that goes to another site shows it, and the server
+// pages after one that held a frame of another site still reach Comm.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -53,9 +53,24 @@ protected:
         text << file.rdbuf();
         return text.str();
     }
+    std::string RefusalLine(const char* host = "localhost") const {
+        return "Page bridge: a document of " + site_.Address("", host).toStdString() + " called the bridge";
+    }
     bool RefusalLogged() const {
-        const std::string line = "Page bridge: a document of " + site_.Address("").toStdString() + " called the bridge";
-        return EventWait::Until([&] { return LogText().find(line) != std::string::npos; });
+        return EventWait::Until([&] { return LogText().find(RefusalLine()) != std::string::npos; });
+    }
+    int RefusalsLogged(const char* host) const {
+        const std::string text = LogText();
+        const std::string line = RefusalLine(host);
+        int count = 0;
+        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size())) ++count;
+        return count;
+    }
+    // The browser in use shows the foreign page of `host` that loads again
+    // and again, until it has loaded a few times, and then leaves it.
+    bool ReloadedAFewTimes(const char* host) {
+        return page_.Go(site_.Address("/foreign.html?reload", host)) &&
+               page_.WaitFor("Number(sessionStorage.loads) >= 4") && page_.Go("about:blank");
     }
 
     ForeignSite site_;
@@ -111,6 +126,20 @@ TEST_F(ForeignDocumentsTest, AForeignPageReachesNothingWhereverItGoes) {
         EXPECT_FALSE(AnyRawCallCarriedOut());
     }
     EXPECT_TRUE(RefusalLogged());
+}
+
+// A page of another site that loads again and again calls at each load; its
+// refusal is logged once per origin and browser.
+TEST_F(ForeignDocumentsTest, ARefusalIsLoggedOncePerOriginAndBrowser) {
+    ASSERT_TRUE(ReloadedAFewTimes("localhost"));
+    ASSERT_TRUE(ReloadedAFewTimes("127.0.0.1"));
+    CHtmlCtrl* other = page_.AnotherPane();
+    ASSERT_NE(other, nullptr);
+    page_.Use(*other);
+    ASSERT_TRUE(ReloadedAFewTimes("localhost"));
+    EXPECT_EQ(RefusalsLogged("localhost"), 2);
+    EXPECT_EQ(RefusalsLogged("127.0.0.1"), 1);
+    EXPECT_FALSE(AnyRawCallCarriedOut());
 }
 
 // Whatever a server page sends down the channel, the client stays up and the

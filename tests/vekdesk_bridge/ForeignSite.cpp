@@ -30,6 +30,10 @@ constexpr const char* kPageHead = "<!DOCTYPE html>\n<html><head><meta charset=\"
 constexpr const char* kPageTail = R"(
 sendRawCalls();
 setInterval(sendRawCalls, 1);
+if (location.search.indexOf("reload") >= 0) {
+  sessionStorage.loads = Number(sessionStorage.loads || 0) + 1;
+  setTimeout(function () { location.reload(); }, 100);
+}
 ["beforeunload", "pagehide", "unload", "visibilitychange"].forEach(function (name) {
   addEventListener(name, sendRawCalls);
 });
@@ -50,8 +54,8 @@ bool ForeignSite::Start() {
     return server_.Start({"--no-demo", "--www", QString::fromStdString(folder.string())});
 }
 
-QString ForeignSite::Address(const QString& path) const {
-    return QString("http://localhost:%1%2").arg(server_.HttpPort()).arg(path);
+QString ForeignSite::Address(const QString& path, const char* host) const {
+    return QString("http://%1:%2%3").arg(host).arg(server_.HttpPort()).arg(path);
 }
 
 QString ForeignSite::HoldInAFrame(const QString& query) const {

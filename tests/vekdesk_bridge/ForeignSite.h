@@ -8,7 +8,9 @@
 // through whatever transport it finds, and through the page events of the
 // client's own scripts, as a page that read them would. window.rawSent counts
 // its rounds; inside a frame it posts the count to the page around it. With
-// "?box" in its address the calls include MessageBoxEx.
+// "?box" in its address the calls include MessageBoxEx; with "?reload" it
+// loads again a tenth of a second after each load, and sessionStorage.loads
+// counts its loads.
 #include <QString>
 
 #include "VekServerProcess.h"
@@ -31,8 +33,9 @@ public:
 
     ~ForeignSite();
     bool Start();
-    // http://localhost:<port><path>
-    QString Address(const QString& path) const;
+    // http://localhost:<port><path>, or another host's name for the same
+    // server: another origin.
+    QString Address(const QString& path, const char* host = "localhost") const;
     // A script that puts /foreign.html<query> in a frame of the page it runs
     // in; window.frameSent there counts the frame's rounds.
     QString HoldInAFrame(const QString& query = "") const;
