@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang, libFuzzer, ASan and UBSan) in build-fuzz/
-# and runs one of them for a while:
+# Builds a fuzz target (clang, libFuzzer, ASan and UBSan) in build-fuzz/, with
+# the components its windows load, and runs it for a while:
 #   bash scripts/fuzz.sh TARGET [SECONDS] [libFuzzer options...]
 # TARGET is a folder name under fuzz/corpus (frame_main, frame_reader,
 # link_stream, ini_file, jet_sql); SECONDS defaults to 60.
