@@ -25,6 +25,7 @@ GatedWebPage* PageOf(const CHtmlCtrl& control) {
 
 QWidget* CHtmlCtrl::CreateWidget(QWidget* parent, DWORD) {
     BrowserEngine::ShareProcessesPerSite();
+    BrowserEngine::StartHelpersInTheirOwnSession();
     auto* view = new WndWidget<QWebEngineView>(parent);
     view->setPage(new GatedWebPage(view));
     ConnectLoading(view);

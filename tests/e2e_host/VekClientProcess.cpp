@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 #include "EventWait.h"
 
@@ -14,7 +15,12 @@ VekClientProcess::~VekClientProcess() {
 bool VekClientProcess::Start(const QStringList& arguments, const std::string& password, const QString& program) {
     environment_.insert("VEK_PASSWORD", QString::fromStdString(password));
     process_.setProcessEnvironment(environment_);
-    if (const int ignored = ignoredAtStart_) process_.setChildProcessModifier([ignored] { ::signal(ignored, SIG_IGN); });
+    if (ignoredAtStart_ || asAJob_) {
+        process_.setChildProcessModifier([ignored = ignoredAtStart_, asAJob = asAJob_] {
+            if (ignored) ::signal(ignored, SIG_IGN);
+            if (asAJob) ::setpgid(0, 0);
+        });
+    }
     QObject::connect(&process_, &QProcess::readyReadStandardOutput,
                      [this] { output_ += process_.readAllStandardOutput().toStdString(); });
     QObject::connect(&process_, &QProcess::readyReadStandardError, [this] {

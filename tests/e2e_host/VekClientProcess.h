@@ -22,6 +22,9 @@ public:
     void SetEnvironment(const QString& name, const QString& value) { environment_.insert(name, value); }
     // The next Start runs the program with `signal` ignored, as nohup does for SIGHUP.
     void IgnoreAtStart(int signal) { ignoredAtStart_ = signal; }
+    // The next Start runs the program in a process group of its own, led by
+    // it, as a shell runs a job.
+    void AsAJob() { asAJob_ = true; }
     // A whole program with its browser engine starts slowly on a busy machine;
     // the waits below end as soon as what they wait for happens.
     static constexpr int kProcessMs = 60000;
@@ -39,6 +42,7 @@ private:
     QProcess process_;
     QProcessEnvironment environment_ = QProcessEnvironment::systemEnvironment();
     int ignoredAtStart_ = 0;
+    bool asAJob_ = false;
     std::string output_;
     std::string errors_;
 };

@@ -1,12 +1,23 @@
 // The process model is added to the engine's flags without losing the ones
 // the user set (the tests' own --disable-gpu among them) or doubling its own.
+// The engine's helpers run in sessions of their own, out of reach of the
+// signals of the program's terminal, and the programs the program starts
+// later do not take the helper the engine was given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "BrowserEngine.h"
+#include "CHtmlCtrl.h"
+#include "EventWait.h"
+#include "Process.h"
 
 namespace {
 
@@ -52,6 +63,32 @@ TEST_F(BrowserEngineTest, AddsTheProcessModelKeepingTheUsersFlags) {
         SCOPED_TRACE(c.userFlags ? c.userFlags : "(unset)");
         EXPECT_EQ(FlagsAfterPreparing(c.userFlags), c.flags);
     }
+}
+
+// The engine's helpers that this program started itself.
+std::vector<pid_t> OwnEngineHelpers() {
+    std::vector<pid_t> children;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream list(task.path() / "children");
+        for (pid_t child = 0; list >> child;) children.push_back(child);
+    }
+    std::vector<pid_t> helpers = sys::Process::FindByName("QtWebEngineProcess");
+    std::erase_if(helpers,
+                  [&](pid_t helper) { return std::find(children.begin(), children.end(), helper) == children.end(); });
+    return helpers;
+}
+
+TEST(BrowserEngineHelpersTest, RunInSessionsOfTheirOwnAndStayOutOfTheEnvironment) {
+    CWnd parent;
+    parent.CreateEx(0, L"", L"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 320, 240), nullptr, 0);
+    CHtmlCtrl browser;
+    ASSERT_TRUE(browser.Create(CHtmlCtrl::kClassName, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 320, 240), &parent, 9019));
+    std::vector<pid_t> helpers;
+    EXPECT_TRUE(EventWait::Until([&] { return !(helpers = OwnEngineHelpers()).empty(); }));
+    for (const pid_t helper : helpers) EXPECT_NE(::getsid(helper), ::getsid(0)) << helper;
+    EXPECT_EQ(std::getenv("QTWEBENGINEPROCESS_PATH"), nullptr);
+    browser.DestroyWindow();
+    parent.DestroyWindow();
 }
 
 }  // namespace
