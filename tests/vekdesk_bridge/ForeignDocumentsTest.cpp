@@ -69,8 +69,8 @@ protected:
     // The browser in use shows the foreign page of `host` that loads again
     // and again, until it has loaded a few times, and then leaves it.
     bool ReloadedAFewTimes(const char* host) {
-        return page_.Go(site_.Address("/foreign.html?reload", host)) &&
-               page_.WaitFor("Number(sessionStorage.loads) >= 4") && page_.Go("about:blank");
+        return page_.Go(site_.Address("/foreign.html?reload=4", host)) &&
+               page_.WaitFor("Number(sessionStorage.loads) === 4") && page_.Go("about:blank");
     }
 
     ForeignSite site_;

@@ -30,9 +30,10 @@ constexpr const char* kPageHead = "<!DOCTYPE html>\n<html><head><meta charset=\"
 constexpr const char* kPageTail = R"(
 sendRawCalls();
 setInterval(sendRawCalls, 1);
-if (location.search.indexOf("reload") >= 0) {
+var reloads = Number(new URLSearchParams(location.search).get("reload"));
+if (reloads > 0) {
   sessionStorage.loads = Number(sessionStorage.loads || 0) + 1;
-  setTimeout(function () { location.reload(); }, 100);
+  if (sessionStorage.loads < reloads) setTimeout(function () { location.reload(); }, 100);
 }
 ["beforeunload", "pagehide", "unload", "visibilitychange"].forEach(function (name) {
   addEventListener(name, sendRawCalls);

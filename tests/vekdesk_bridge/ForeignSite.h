@@ -8,9 +8,9 @@
 // through whatever transport it finds, and through the page events of the
 // client's own scripts, as a page that read them would. window.rawSent counts
 // its rounds; inside a frame it posts the count to the page around it. With
-// "?box" in its address the calls include MessageBoxEx; with "?reload" it
-// loads again a tenth of a second after each load, and sessionStorage.loads
-// counts its loads.
+// "?box" in its address the calls include MessageBoxEx; with "?reload=N" it
+// loads again a tenth of a second after each load until it has loaded N
+// times, and sessionStorage.loads counts its loads.
 #include <QString>
 
 #include "VekServerProcess.h"
