@@ -32,16 +32,18 @@ std::string Gbk(const wchar_t* text) { return CUtility::Instance()->WToC(text); 
 
 QString Quoted(const wchar_t* text) { return "\"" + QString::fromWCharArray(text) + "\""; }
 
-// A window on the bus that records what it sees.
-class BusProbe : public CMsg {
+// A window on the bus that records the visitors of each revised-details
+// message it sees. Only those: the logon's timers put their own on the bus
+// up to 10 s after it, which a busy machine reaches within a test.
+class RevisedOnBus : public CMsg {
 public:
-    BusProbe() { CMsgProc::Instance()->PushMsgThis(this); }
-    ~BusProbe() { CMsgProc::ForgetReceiver(this); }
+    RevisedOnBus() { CMsgProc::Instance()->PushMsgThis(this); }
+    ~RevisedOnBus() { CMsgProc::ForgetReceiver(this); }
     bool OnReadWindowMsg(UINT message, WPARAM wParam, LPARAM) override {
-        seen.push_back({message, wParam});
+        if (message == WM_WEB_INFO_REVISED) visitors.push_back(wParam);
         return false;
     }
-    std::vector<std::pair<UINT, WPARAM>> seen;
+    std::vector<WPARAM> visitors;
 };
 
 class PageCallsTest : public LoggedOnPagesTest {
@@ -229,17 +231,16 @@ TEST_F(PageCallsTest, RevisedNameRenamesAKnownVisitorAndClosesThePopup) {
     CInfoMgr::Instance()->InsertWeb(visitor);
     ASSERT_EQ(page_.Call("ReviseVisitorInfo(\"VKEY-1\")"), S_OK);
     ASSERT_TRUE(EventWait::Until([] { return PagePopups::Shown(L"添加/修改 客户信息").size() == 1; }));
-    BusProbe bus;
+    RevisedOnBus bus;
 
     ASSERT_EQ(page_.Call("RevisedVisitorInfo(\"VKEY-1\", " + Quoted(L"王先生") + ")"), S_OK);
     EXPECT_EQ(visitor->displayName, L"王先生");
-    ASSERT_EQ(bus.seen.size(), 1u);
-    EXPECT_EQ(bus.seen[0], (std::pair<UINT, WPARAM>{WM_WEB_INFO_REVISED, reinterpret_cast<WPARAM>(visitor)}));
+    EXPECT_EQ(bus.visitors, std::vector<WPARAM>{reinterpret_cast<WPARAM>(visitor)});
     EXPECT_TRUE(EventWait::Until([] { return PagePopups::Shown(L"添加/修改 客户信息").empty(); }));
 
     // A visitor the client does not know: nothing travels.
     ASSERT_EQ(page_.Call("RevisedVisitorInfo(\"VKEY-9\", " + Quoted(L"李先生") + ")"), S_OK);
-    EXPECT_EQ(bus.seen.size(), 1u);
+    EXPECT_EQ(bus.visitors.size(), 1u);
 }
 
 // ---------------------------------------------------------- knowledge base

@@ -168,17 +168,25 @@ protected:
         return group;
     }
     // The codes the link sent from the last call on; a marker sent last
-    // shows that everything before it has reached the server.
+    // shows that everything before it has reached the server. The requests
+    // the window's timers make 1-10 s after the logon are left out: on a
+    // busy machine they go out at any point of a test.
     std::vector<short> SentSinceLastAsked() {
         std::vector<short> codes;
         const std::string marker(32, 'z');
         if (!link.Send(MSG_WEB_INFO, marker)) return {-1};
         EventWait::Until([&] {
-            for (const VekServerProcess::Frame& frame : server.Received(kOwnId)) codes.push_back(frame.code);
+            for (const VekServerProcess::Frame& frame : server.Received(kOwnId))
+                if (!IsLogonRequest(frame.code)) codes.push_back(frame.code);
             return !codes.empty() && codes.back() == MSG_WEB_INFO;
         });
         if (!codes.empty()) codes.pop_back();
         return codes;
+    }
+    static bool IsLogonRequest(short code) {
+        for (const short asked : {MSG_MY_INFO, MSG_GET_LEAVE_WORD, MSG_GET_BULLETIN, MSG_GET_AUTO_REPLY, MSG_GET_PHRASE})
+            if (code == asked) return true;
+        return false;
     }
 };
 

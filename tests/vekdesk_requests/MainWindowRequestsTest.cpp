@@ -82,6 +82,15 @@ protected:
             return Rows().GetItemCount() == 1;
         }));
     }
+    // The request's own notification: the leave-words and bulletins the logon
+    // asks for may bring theirs before or after it.
+    CNotifyDlg* RequestToastOf(const strWebInfo* visitor) {
+        for (std::size_t slot = 0; slot < Toasts().Count(); ++slot) {
+            CNotifyDlg* toast = Toasts().At(slot);
+            if (toast->GetKind() == CNotifyDlg::KIND_CALL_REQUEST && toast->GetRecord() == visitor) return toast;
+        }
+        return nullptr;
+    }
     // That request went out accepted; its row reads as talking, no longer waiting.
     void ExpectAccepted() {
         const std::vector<std::string> accepts = Sent(MSG_CHAT_REQ, 1);
@@ -328,9 +337,8 @@ TEST_F(LinkedRequestsTest, EachHandOverKeepsItsOwnVisitor) {
 
 TEST_F(LinkedRequestsTest, AVisitorsRequestIsAcceptedFromItsNotificationOverTheServer) {
     ASSERT_NO_FATAL_FAILURE(ReceiveWaitingRequest());
-    ASSERT_GE(Toasts().Count(), 1u);
-    CNotifyDlg* toast = Toasts().At(Toasts().Count() - 1);
-    ASSERT_EQ(toast->GetKind(), CNotifyDlg::KIND_CALL_REQUEST) << Toasts().Count();
+    CNotifyDlg* toast = RequestToastOf(store().FindWeb("VK3"));
+    ASSERT_NE(toast, nullptr) << Toasts().Count();
     toast->SendMessage(WM_COMMAND, CNotifyDlg::IDC_ACCEPT);
 
     ExpectAccepted();
