@@ -122,10 +122,10 @@ std::optional<std::wstring> RobotKnowledge::PiecesOf(const std::wstring& key, st
     return json + L"]";
 }
 
-void RobotKnowledge::PrepareLookups() {
+bool RobotKnowledge::PrepareLookups() {
     CUserDatabase& database = *CUserDatabase::Instance();
-    database.Execute(L"CREATE INDEX IF NOT EXISTS ProblemSpellIndex ON Problem(ProblemSpell)");
-    database.Execute(L"CREATE INDEX IF NOT EXISTS ProblemSpellLength ON Problem(len(ProblemSpell))");
+    return database.Define(L"CREATE INDEX IF NOT EXISTS ProblemSpellIndex ON Problem(ProblemSpell)") &&
+           database.Define(L"CREATE INDEX IF NOT EXISTS ProblemSpellLength ON Problem(len(ProblemSpell))");
 }
 
 void RobotKnowledge::Learn(const std::wstring& question, const std::wstring& answer) {
@@ -146,8 +146,19 @@ void RobotKnowledge::Learn(const std::wstring& question, const std::wstring& ans
         return;
     }
     // A learned row without a question of its own (PId -1) counts as none.
-    if (questionId == kNoKnowledge) questionId = NewQuestion(question, key, LEARNED_GROUP);
-    if (questionId != kNoKnowledge) AddAnswerOnce(questionId, answer, LEARNED_GROUP);
+    if (questionId == kNoKnowledge) return KeepNewQuestion(question, key, answer);
+    if (HasAnswer(questionId, answer, LEARNED_GROUP, Duplicates::AnyGroup) != std::optional<bool>(false)) return;
+    if (PrepareAnswer(questionId, answer, LEARNED_GROUP)) database.ExecuteOrKeep();
+}
+
+// The question goes with its answer, or not at all.
+void RobotKnowledge::KeepNewQuestion(const std::wstring& question, const std::wstring& key, const std::wstring& answer) {
+    CUserDatabase& database = *CUserDatabase::Instance();
+    if (!PrepareQuestion(question, key, LEARNED_GROUP) || !database.AppendToRow() ||
+        !database.PrepareCommand("INSERT INTO Answer(Answer, PId, GId) VALUES(?,@@IDENTITY,%ld)", LEARNED_GROUP))
+        return;
+    database.AddTextParameter("Answer", answer);
+    database.ExecuteOrKeep();
 }
 
 RobotKnowledge::Outcome RobotKnowledge::Teach(const std::wstring& question, const std::wstring& answer) {
@@ -174,11 +185,17 @@ bool RobotKnowledge::QuestionByText(const std::wstring& text, std::optional<Stor
     }
 }
 
-long RobotKnowledge::NewQuestion(const std::wstring& question, const std::wstring& key, long group) {
+bool RobotKnowledge::PrepareQuestion(const std::wstring& question, const std::wstring& key, long group) {
     CUserDatabase& database = *CUserDatabase::Instance();
-    if (!database.PrepareCommand("INSERT INTO Problem(Problem, ProblemSpell, GId) VALUES(?,?,%ld)", group)) return kNoKnowledge;
+    if (!database.PrepareCommand("INSERT INTO Problem(Problem, ProblemSpell, GId) VALUES(?,?,%ld)", group)) return false;
     database.AddTextParameter("Problem", question);
     database.AddTextParameter("ProblemSpell", key);
+    return true;
+}
+
+long RobotKnowledge::NewQuestion(const std::wstring& question, const std::wstring& key, long group) {
+    CUserDatabase& database = *CUserDatabase::Instance();
+    if (!PrepareQuestion(question, key, group)) return kNoKnowledge;
     _RecordsetPtr inserted;
     if (database.ExecuteCommand() != 1 || !database.Query(inserted, "SELECT @@IDENTITY AS id") || inserted->EndOfFile())
         return kNoKnowledge;
@@ -187,18 +204,31 @@ long RobotKnowledge::NewQuestion(const std::wstring& question, const std::wstrin
 
 RobotKnowledge::Outcome RobotKnowledge::AddAnswerOnce(long questionId, const std::wstring& answer, long group,
                                                       Duplicates duplicates) {
+    const std::optional<bool> known = HasAnswer(questionId, answer, group, duplicates);
+    if (!known) return Outcome::Failed;
+    if (*known) return Outcome::Known;
+    if (!PrepareAnswer(questionId, answer, group)) return Outcome::Failed;
+    return CUserDatabase::Instance()->ExecuteCommand() == 1 ? Outcome::Added : Outcome::Failed;
+}
+
+std::optional<bool> RobotKnowledge::HasAnswer(long questionId, const std::wstring& answer, long group,
+                                              Duplicates duplicates) {
     CUserDatabase& database = *CUserDatabase::Instance();
     const bool prepared =
         duplicates == Duplicates::SameGroup
             ? database.PrepareCommand("SELECT AId FROM Answer WHERE PId=%ld and GId=%ld and Answer=?", questionId, group)
             : database.PrepareCommand("SELECT AId FROM Answer WHERE PId=%ld and Answer=?", questionId);
-    if (!prepared) return Outcome::Failed;
+    if (!prepared) return std::nullopt;
     database.AddTextParameter("Answer", answer);
     _RecordsetPtr known;
-    if (database.ExecuteQuery(known) == -1) return Outcome::Failed;
-    if (!known->EndOfFile()) return Outcome::Known;
+    if (database.ExecuteQuery(known) == -1) return std::nullopt;
+    return !known->EndOfFile();
+}
+
+bool RobotKnowledge::PrepareAnswer(long questionId, const std::wstring& answer, long group) {
+    CUserDatabase& database = *CUserDatabase::Instance();
     if (!database.PrepareCommand("INSERT INTO Answer(Answer, PId, GId) VALUES(?,%ld,%ld)", questionId, group))
-        return Outcome::Failed;
+        return false;
     database.AddTextParameter("Answer", answer);
-    return database.ExecuteCommand() == 1 ? Outcome::Added : Outcome::Failed;
+    return true;
 }

@@ -15,8 +15,9 @@ public:
     // Pieces of a visitor's key the indexed look-up takes at most.
     static constexpr std::size_t MAX_PIECES = 20000;
 
-    // The indexes the look-up uses, made once per database.
-    static void PrepareLookups();
+    // The indexes the look-up uses, made once per database; false while the
+    // file refused them.
+    static bool PrepareLookups();
     // Every piece of the key up to `longest` characters, as a JSON array of
     // texts (a piece found twice is listed twice); none when there are more
     // than MAX_PIECES.
@@ -29,7 +30,8 @@ public:
     // matches or the database fails.
     static std::vector<std::wstring> AnswersFor(const std::wstring& key);
     // Keeps the operator's answer to a visitor's question, unless a hand-made
-    // entry holds the question or the answer is known already.
+    // entry holds the question or the answer is known already. While the
+    // file refuses it, it is kept and stored later, as a chat line is.
     static void Learn(const std::wstring& question, const std::wstring& answer);
 
     struct Question {
@@ -62,6 +64,11 @@ public:
                                  Duplicates duplicates = Duplicates::AnyGroup);
 
 private:
+    static void KeepNewQuestion(const std::wstring& question, const std::wstring& key, const std::wstring& answer);
+    static bool PrepareQuestion(const std::wstring& question, const std::wstring& key, long group);
+    // Whether the question has the answer; none when the database fails.
+    static std::optional<bool> HasAnswer(long questionId, const std::wstring& answer, long group, Duplicates duplicates);
+    static bool PrepareAnswer(long questionId, const std::wstring& answer, long group);
     static long MatchingQuestion(const std::wstring& key);
     static long LongestStoredKey();
 };

@@ -1,5 +1,6 @@
 #include "common/CUserDatabase.h"
 
+#include "Catalog.h"
 #include "ConnectionString.h"
 #include "CUtility.h"
 #include "DateText.h"
@@ -14,10 +15,12 @@
 #include <cwchar>
 #include <filesystem>
 #include <span>
+#include <utility>
 #include <vector>
 
 CUserDatabase* CUserDatabase::m_pInstance = nullptr;
 std::size_t CUserDatabase::m_droppedRows = 0;
+bool CUserDatabase::s_boxUp = false;
 
 namespace {
 
@@ -25,9 +28,11 @@ constexpr size_t kQueryBytes = 2048;
 constexpr size_t kExecuteCharacters = 4096;
 constexpr size_t kPrepareBytes = 1024;
 constexpr const wchar_t* kSource = L"CUserDatabase";
-// Kept rows are tried again this often while the file refuses them; a try
-// waits for no lock, so the window never stops for it.
-constexpr unsigned kKeptRowsRetryMs = 1000;
+// Kept rows, and the opening of the own file, are tried again this often
+// while the file refuses them; a try waits for no lock, so the window never
+// stops for it.
+constexpr unsigned kRetryMs = 1000;
+constexpr const wchar_t* kMadeAnew = L"本地数据库文件已被移走或删除，已在原位置重新创建：";
 // What an ending waits, in all, for another program to let go of the file.
 constexpr int kClosingWaitMs = 3000;
 
@@ -84,7 +89,7 @@ bool StartsWithSelect(const std::wstring& text) { return ::wcsncasecmp(text.c_st
 }  // namespace
 
 CUserDatabase::CUserDatabase()
-    : m_keptRowsTimer([this] { StoreKeptOnTimer(); }), m_tellTimer([this] { TellOfRefusal(); }) {}
+    : m_retryTimer([this] { RetryOnTimer(); }), m_tellTimer([this] { Tell(); }) {}
 
 CUserDatabase::~CUserDatabase() {
     Close();
@@ -115,13 +120,8 @@ void CUserDatabase::LogKeptAsTheEndBegins() {
 bool CUserDatabase::Open(const wchar_t* connectionString) {
     if (m_closing) return false;
     Close();
-    m_toldUnstored = false;
-    m_pCommand.Release();
-    m_pConnection.Release();
     try {
-        m_pConnection.CreateInstance();
-        m_pConnection->Open(connectionString, L"", L"", adOptionUnspecified);
-        MakeCommand();
+        OpenConnection(connectionString);
         return true;
     } catch (const _com_error& error) {
         CUtility::Instance()->WriteToLog(L"Source = " + error.Source() + L"\tDescription = " + error.Description());
@@ -129,38 +129,139 @@ bool CUserDatabase::Open(const wchar_t* connectionString) {
     }
 }
 
+CUserDatabase::Opening CUserDatabase::OpenOwnFile(const std::wstring& path, std::function<bool()> prepare) {
+    if (m_closing) return Opening::Failed;
+    if (m_ownPath != path && !HoldsFile(path)) {
+        Close();
+        m_ownPath = path;
+    }
+    m_prepare = std::move(prepare);
+    m_prepared = false;
+    if (!m_pCommand) MakeCommand();
+    const Opening opening = OpenOwnFileNow();
+    RetryWhileNeeded();
+    return opening;
+}
+
+CUserDatabase::Opening CUserDatabase::OpenOwnFileNow() {
+    KeepOwnFileInPlace();
+    if (!IsOpen()) {
+        const Opening opened = OpenForWriting();
+        if (opened != Opening::Opened) return opened;
+    }
+    if (!m_prepared) m_prepared = !m_prepare || m_prepare();
+    return m_prepared ? Opening::Opened : Opening::Refused;
+}
+
+// SQLite opens a file it may not write for reading, without a word: such a
+// file refuses every write, and is opened again until it takes them.
+CUserDatabase::Opening CUserDatabase::OpenForWriting() {
+    const std::wstring connectionString = L"Provider=Microsoft.JET.OLEDB.4.0;Data source=\"" + m_ownPath + L"\"";
+    try {
+        const std::string file = WideText::ToUtf8(m_ownPath);
+        if (!std::filesystem::exists(file)) MakeFile(file, connectionString);
+        OpenConnection(connectionString);
+        if (!m_pConnection->Writable()) {
+            CloseConnection();
+            throw _com_error(adErrPermissionDenied, L"The file may only be read.", kSource);
+        }
+        return Opening::Opened;
+    } catch (const _com_error& error) {
+        if (IsRefusalOfTheFile(error.Error())) {
+            NoteRefusal(L"open " + m_ownPath, error);
+            return Opening::Refused;
+        }
+        CUtility::Instance()->WriteToLog(L"Source = " + error.Source() + L"\tDescription = " + error.Description());
+        ForgetOwnFile();
+        return Opening::Failed;
+    }
+}
+
+// A journal left without its file belongs to no file there: SQLite would
+// take it for the new file's.
+void CUserDatabase::MakeFile(const std::string& file, const std::wstring& connectionString) {
+    std::error_code ignored;
+    for (const char* journal : {"-wal", "-shm"}) std::filesystem::remove(file + journal, ignored);
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
+    ADOX::_CatalogPtr catalog;
+    catalog.CreateInstance();
+    catalog->Create(connectionString);
+}
+
+void CUserDatabase::ForgetOwnFile() {
+    m_ownPath.clear();
+    m_prepare = nullptr;
+    m_prepared = true;
+}
+
+// What reached the file before the look stays in the file that went, which
+// gets its journal's part too; nothing after the look goes there.
+void CUserDatabase::KeepOwnFileInPlace() {
+    if (m_ownPath.empty() || !IsOpen() || !m_pConnection->MovedAway()) return;
+    CUtility::Instance()->WriteToLog(
+        L"The local database is no longer at its path (moved away or removed); it is made anew there: " + m_ownPath);
+    m_pConnection->WriteJournalIntoFile();
+    CloseConnection();
+    m_prepared = false;
+    m_movedUntold = true;
+    TellSoon();
+    OpenOwnFileNow();
+    RetryWhileNeeded();
+}
+
+void CUserDatabase::NoteRefusal(const std::wstring& what, const _com_error& error) {
+    if (error.Error() != m_refusal) LogFailure(what, error);
+    m_refusal = error.Error();
+}
+
 // Each count is logged before what may take long: an end may be killed
 // while it waits for the lock, or at the box nobody answers.
 bool CUserDatabase::Close() {
-    if (m_closing || !IsOpen()) return true;
+    if (m_closing) return true;
+    if (!IsOpen() && m_keptRows.empty()) {
+        ForgetOwnFile();
+        RetryWhileNeeded();
+        return true;
+    }
     m_closing = true;
     if (!m_keptRows.empty()) LogKept(L"Rows kept when the database closes: ");
-    std::size_t stored = StoreKeptWithin(kClosingWaitMs);
+    std::size_t stored = StoreKeptBeforeClosing(kClosingWaitMs);
     if (!m_keptRows.empty()) {
         LogKept(L"Rows not stored, the file refused them: ");
-        ShowSkinMessageBox(nullptr, CTextInfo::Text(CTextInfo::MT0055), kMessageCaption, MB_ICONEXCLAMATION, 0);
-        stored += StoreKeptWithin(Connection::kLockWaitMs);
+        ShowBox(CTextInfo::Text(CTextInfo::MT0055).str());
+        stored += StoreKeptBeforeClosing(Connection::kLockWaitMs);
     }
     if (stored > 0)
         CUtility::Instance()->WriteToLog(L"Kept rows stored when the database closed: " + std::to_wstring(stored));
     const bool storedAll = m_keptRows.empty();
     DropKept();
-    m_pConnection->Close();
+    CloseConnection();
+    ForgetOwnFile();
+    RetryWhileNeeded();
     m_closing = false;
     return storedAll;
 }
 
 bool CUserDatabase::ShareWithReaders() {
+    const wchar_t* const statement = L"PRAGMA journal_mode=WAL";
     try {
         m_pConnection->UseWriteAheadLog();
         return true;
     } catch (const _com_error& error) {
-        LogFailure(L"PRAGMA journal_mode=WAL", error);
+        if (IsRefusalOfTheFile(error.Error())) {
+            NoteRefusal(statement, error);
+        } else {
+            LogFailure(statement, error);
+        }
         return false;
     }
 }
 
 bool CUserDatabase::IsOpen() const { return m_pConnection && m_pConnection->GetState() == adStateOpen; }
+
+bool CUserDatabase::Ready() const { return IsOpen() && m_prepared; }
+
+bool CUserDatabase::OwnFilePending() const { return !m_ownPath.empty() && !Ready(); }
 
 bool CUserDatabase::HoldsFile(const std::wstring& path) const {
     if (!IsOpen()) return false;
@@ -188,12 +289,13 @@ bool CUserDatabase::CreateEmptyFile(const std::string& path) {
 }
 
 bool CUserDatabase::CreateTables() {
+    bool complete = true;
     for (const TableDefinition& table : kTables) {
         const TableState state = StateOfTable(table.name);
         if (state == TableState::Unknown) return false;
-        if (state == TableState::Missing) Execute(L"%ls", table.statement);
+        if (state == TableState::Missing) complete = Define(table.statement) && complete;
     }
-    return true;
+    return complete;
 }
 
 bool CUserDatabase::CreateKnowledgeTables() {
@@ -203,21 +305,40 @@ bool CUserDatabase::CreateKnowledgeTables() {
     return made;
 }
 
+bool CUserDatabase::Define(const wchar_t* statement) {
+    try {
+        m_pConnection->Execute(statement, nullptr, adCmdText);
+        return true;
+    } catch (const _com_error& error) {
+        if (!IsRefusalOfTheFile(error.Error())) {
+            LogFailure(statement, error);
+            return true;
+        }
+        NoteRefusal(statement, error);
+        return false;
+    }
+}
+
 // A table that is not there is no failure to log; the statement can fail as
 // text only for that reason.
-CUserDatabase::TableState CUserDatabase::StateOfTable(const wchar_t* name) const {
+CUserDatabase::TableState CUserDatabase::StateOfTable(const wchar_t* name) {
     const std::wstring statement = L"SELECT * FROM [" + std::wstring(name) + L"] WHERE 1=0";
     try {
         m_pConnection->Execute(statement, nullptr, adCmdText);
         return TableState::Present;
     } catch (const _com_error& error) {
         if (error.Error() == adErrCommandText) return TableState::Missing;
-        LogFailure(statement, error);
+        if (IsRefusalOfTheFile(error.Error())) {
+            NoteRefusal(statement, error);
+        } else {
+            LogFailure(statement, error);
+        }
         return TableState::Unknown;
     }
 }
 
 bool CUserDatabase::Query(_RecordsetPtr& recordset, const char* format, ...) {
+    KeepOwnFileInPlace();
     if (!m_pConnection || m_pConnection->GetState() == adStateClosed) return false;
     std::wstring statement;
     va_list args;
@@ -245,13 +366,15 @@ long CUserDatabase::Execute(const wchar_t* format, ...) {
         LogFailure(std::wstring(buffer, wcsnlen(buffer, kExecuteCharacters)), kSource, TooLong(kExecuteCharacters));
         return -1;
     }
+    KeepOwnFileInPlace();
     try {
         _variant_t affected;
         m_pConnection->Execute(buffer, &affected, adCmdText);
+        NoteStored();
         return static_cast<long>(affected);
     } catch (const _com_error& error) {
         LogFailure(buffer, error);
-        if (IsRefusalOfTheFile(error.Error())) TellUnstored();
+        if (Unstored(error)) TellUnstored();
         return -1;
     }
 }
@@ -289,25 +412,30 @@ bool CUserDatabase::AddTextParameter(const char* name, const std::wstring& value
 }
 
 long CUserDatabase::ExecuteCommand() {
+    m_rowBeingMade.clear();
+    KeepOwnFileInPlace();
     long affected = -1;
-    bool refused = false;
+    bool unstored = false;
     try {
         _variant_t count;
         m_pCommand->Execute(&count, nullptr, adCmdText);
         affected = static_cast<long>(count);
     } catch (const _com_error& error) {
         LogFailure(CommandText(), error);
-        refused = IsRefusalOfTheFile(error.Error());
+        unstored = Unstored(error);
     }
     EmptyCommand();
-    if (refused) TellUnstored();
+    if (affected >= 0) NoteStored();
+    if (unstored) TellUnstored();
     return affected;
 }
 
 long CUserDatabase::ExecuteQuery(_RecordsetPtr& recordset) {
+    m_rowBeingMade.clear();
+    KeepOwnFileInPlace();
     long affected = -1;
     const bool select = StartsWithSelect(CommandText());
-    bool refusedWrite = false;
+    bool unstored = false;
     try {
         _variant_t count;
         if (select) {
@@ -319,23 +447,39 @@ long CUserDatabase::ExecuteQuery(_RecordsetPtr& recordset) {
         affected = static_cast<long>(count);
     } catch (const _com_error& error) {
         LogFailure(CommandText(), error);
-        refusedWrite = !select && IsRefusalOfTheFile(error.Error());
+        unstored = !select && Unstored(error);
     }
     EmptyCommand();
-    if (refusedWrite) TellUnstored();
+    if (!select && affected >= 0) NoteStored();
+    if (unstored) TellUnstored();
     return affected;
 }
 
-long CUserDatabase::ExecuteServerRow() {
-    Row row{CommandText(), {}};
-    try {
-        row.values = m_pCommand->GetParameters()->BoundValues();
-    } catch (const _com_error& error) {
-        LogFailure(row.statement, error);
-        EmptyCommand();
-        return -1;
+// While the own file is being opened again, it refuses every write.
+bool CUserDatabase::Unstored(const _com_error& error) {
+    if (IsRefusalOfTheFile(error.Error())) {
+        m_refusal = error.Error();
+        return true;
     }
-    EmptyCommand();
+    return OwnFilePending();
+}
+
+bool CUserDatabase::AppendToRow() {
+    try {
+        m_rowBeingMade.emplace_back(CommandText(), m_pCommand->GetParameters()->BoundValues());
+        EmptyCommand();
+        return true;
+    } catch (const _com_error& error) {
+        LogFailure(CommandText(), error);
+        m_rowBeingMade.clear();
+        EmptyCommand();
+        return false;
+    }
+}
+
+long CUserDatabase::ExecuteOrKeep() {
+    if (!AppendToRow()) return -1;
+    Row row = std::exchange(m_rowBeingMade, {});
     // The server sends what it keeps again when a window asks again.
     if (std::find(m_keptRows.begin(), m_keptRows.end(), row) != m_keptRows.end()) return 0;
     return StoreOrKeep(std::move(row)) ? 1 : -1;
@@ -343,36 +487,37 @@ long CUserDatabase::ExecuteServerRow() {
 
 bool CUserDatabase::InsertChatLine(ChatLine line) {
     if (line.time.empty()) line.time = WideText::FromUtf8(DateText::Now());
-    Row row{kChatLine, {}};
-    row.values.reserve(4);
-    for (std::wstring* text : {&line.uid, &line.content, &line.time, &line.name}) row.values.emplace_back(std::move(*text));
-    return StoreOrKeep(std::move(row));
+    std::vector<_variant_t> values;
+    values.reserve(4);
+    for (std::wstring* text : {&line.uid, &line.content, &line.time, &line.name}) values.emplace_back(std::move(*text));
+    return StoreOrKeep({{kChatLine, std::move(values)}});
 }
 
 // Behind rows that still wait, so that the table keeps the order they came
 // in, and without waiting on the lock again.
 bool CUserDatabase::StoreOrKeep(Row row) {
-    if (m_keptRows.empty()) {
+    KeepOwnFileInPlace();
+    if (m_keptRows.empty() && !OwnFilePending()) {
         const Outcome outcome = Run(row);
+        if (outcome == Outcome::Stored) NoteStored();
         if (outcome != Outcome::Refused) return outcome == Outcome::Stored;
     }
     m_keptRows.push_back(std::move(row));
-    m_keptRowsTimer.Start(kKeptRowsRetryMs);
-    TellOfRefusalSoon();
+    RetryWhileNeeded();
+    TellSoon();
     return true;
 }
 
-// The first refusal of a spell is logged, and each change of its reason;
-// not each try that finds it still there.
 CUserDatabase::Outcome CUserDatabase::Run(const Row& row) {
     try {
-        m_pConnection->Apply(row.statement, row.values);
+        m_pConnection->ApplyAll(row);
         return Outcome::Stored;
     } catch (const _com_error& error) {
-        const bool refused = IsRefusalOfTheFile(error.Error());
-        if (!refused || error.Error() != m_refusal) LogFailure(row.statement, error);
-        if (!refused) return Outcome::Failed;
-        m_refusal = error.Error();
+        if (!IsRefusalOfTheFile(error.Error())) {
+            LogFailure(row.front().first, error);
+            return Outcome::Failed;
+        }
+        NoteRefusal(row.front().first, error);
         return Outcome::Refused;
     }
 }
@@ -380,6 +525,8 @@ CUserDatabase::Outcome CUserDatabase::Run(const Row& row) {
 // A row that fails for a fault of its own is dropped, as a row never kept
 // would be.
 std::size_t CUserDatabase::StoreKeptWithin(int waitMs) {
+    KeepOwnFileInPlace();
+    if (!Ready()) return 0;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     std::size_t stored = 0;
@@ -392,14 +539,29 @@ std::size_t CUserDatabase::StoreKeptWithin(int waitMs) {
         m_keptRows.pop_front();
     }
     m_pConnection->SetLockWait(Connection::kLockWaitMs);
-    if (m_keptRows.empty()) EndSpell();
+    NoteStored();
     return stored;
 }
 
-void CUserDatabase::StoreKeptOnTimer() {
-    if (!IsOpen() || m_closing) return;
+std::size_t CUserDatabase::StoreKeptBeforeClosing(int waitMs) {
+    if (OwnFilePending()) OpenOwnFileNow();
+    return StoreKeptWithin(waitMs);
+}
+
+void CUserDatabase::RetryOnTimer() {
+    if (m_closing) return;
+    if (OwnFilePending()) OpenOwnFileNow();
     StoreKeptWithin(0);
-    TellOfRefusalSoon();
+    RetryWhileNeeded();
+    TellSoon();
+}
+
+void CUserDatabase::RetryWhileNeeded() {
+    if (!m_keptRows.empty() || OwnFilePending()) {
+        m_retryTimer.Start(kRetryMs);
+    } else {
+        m_retryTimer.Stop();
+    }
 }
 
 void CUserDatabase::DropKept() {
@@ -409,8 +571,11 @@ void CUserDatabase::DropKept() {
     EndSpell();
 }
 
+void CUserDatabase::NoteStored() {
+    if (m_keptRows.empty() && !OwnFilePending()) EndSpell();
+}
+
 void CUserDatabase::EndSpell() {
-    m_keptRowsTimer.Stop();
     m_refusal = 0;
     m_toldOfRefusal = false;
 }
@@ -419,8 +584,8 @@ void CUserDatabase::LogKept(const std::wstring& what) const {
     CUtility::Instance()->WriteToLog(what + std::to_wstring(m_keptRows.size()));
 }
 
-void CUserDatabase::TellOfRefusalSoon() {
-    if (RefusalUntold()) m_tellTimer.Start(0);
+void CUserDatabase::TellSoon() {
+    if (m_movedUntold || RefusalUntold()) m_tellTimer.Start(0);
 }
 
 // A lock goes by itself; the end tells of what it still keeps out.
@@ -428,25 +593,38 @@ bool CUserDatabase::RefusalUntold() const {
     return !m_closing && !m_toldOfRefusal && !m_keptRows.empty() && m_refusal != adErrResourceLocked;
 }
 
-void CUserDatabase::TellOfRefusal() {
+// One box a call, and nothing of the instance touched once it is up: the
+// next is told on a later tick.
+void CUserDatabase::Tell() {
     m_tellTimer.Stop();
-    if (!RefusalUntold()) return;
-    m_toldOfRefusal = true;
-    ShowUnstoredBox();
+    if (!m_movedUntold && !RefusalUntold()) return;
+    if (s_boxUp) {
+        m_tellTimer.Start(kRetryMs);
+        return;
+    }
+    std::wstring text;
+    if (m_movedUntold) {
+        m_movedUntold = false;
+        text = kMadeAnew + m_ownPath;
+    } else {
+        m_toldOfRefusal = true;
+        text = CTextInfo::Text(CTextInfo::MT0055).str();
+    }
+    TellSoon();
+    ShowBox(text);
 }
 
 void CUserDatabase::TellUnstored() {
-    if (m_toldUnstored) return;
-    m_toldUnstored = true;
-    ShowUnstoredBox();
+    if (m_toldOfRefusal) return;
+    m_toldOfRefusal = true;
+    ShowBox(CTextInfo::Text(CTextInfo::MT0055).str());
 }
 
-void CUserDatabase::ShowUnstoredBox() {
-    static bool shown = false;
-    if (shown) return;
-    shown = true;
-    ShowSkinMessageBox(nullptr, CTextInfo::Text(CTextInfo::MT0055), kMessageCaption, MB_ICONEXCLAMATION, 0);
-    shown = false;
+void CUserDatabase::ShowBox(const std::wstring& text) {
+    if (s_boxUp) return;
+    s_boxUp = true;
+    ShowSkinMessageBox(nullptr, text.c_str(), kMessageCaption, MB_ICONEXCLAMATION, 0);
+    s_boxUp = false;
 }
 
 bool CUserDatabase::FormatAnsiStatement(std::wstring& statement, size_t capacity, const char* format, va_list args) {
@@ -455,6 +633,23 @@ bool CUserDatabase::FormatAnsiStatement(std::wstring& statement, size_t capacity
     statement = CUtility::Instance()->CToW(buffer.data());
     if (!fits) LogFailure(statement, kSource, TooLong(capacity));
     return fits;
+}
+
+// A command being prepared keeps its text and values when the connection
+// is opened again under it.
+void CUserDatabase::OpenConnection(const std::wstring& connectionString) {
+    CloseConnection();
+    m_pConnection.CreateInstance();
+    m_pConnection->Open(connectionString, L"", L"", adOptionUnspecified);
+    if (m_pCommand) {
+        m_pCommand->PutRefActiveConnection(m_pConnection);
+    } else {
+        MakeCommand();
+    }
+}
+
+void CUserDatabase::CloseConnection() {
+    if (IsOpen()) m_pConnection->Close();
 }
 
 void CUserDatabase::MakeCommand() {

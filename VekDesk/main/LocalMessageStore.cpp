@@ -15,37 +15,27 @@ namespace {
 constexpr const char* kSameLeaveWord = "Lwdate=? AND Lwname=? AND Email=? AND Tel=? AND Content=?";
 }  // namespace
 
+// A file that refuses for now (a full disk, a file that may not be written)
+// is opened by the database itself once it can be, with the rows it kept
+// meanwhile; a logon after a lost link keeps the file open with its rows.
 bool LocalMessageStore::OpenForOperator(int userId) {
-    CUserDatabase& database = *CUserDatabase::Instance();
     const std::wstring path = DatabasePath(userId);
-    // A logon after a lost link keeps the file open, with the rows it keeps
-    // while the file refuses them.
-    if (!database.HoldsFile(path) && !OpenFile(userId, path)) return false;
-    PrepareFile();
-    return true;
+    return CUserDatabase::Instance()->OpenOwnFile(path, [path] { return PrepareFile(path); }) !=
+           CUserDatabase::Opening::Failed;
 }
 
-bool LocalMessageStore::OpenFile(int userId, const std::wstring& path) {
+// Another program holding the file can keep a step from being done; each
+// leaves a file that has it as it is, so every opening, the one after a lost
+// link included, does what an earlier one could not.
+bool LocalMessageStore::PrepareFile(const std::wstring& path) {
     CUserDatabase& database = *CUserDatabase::Instance();
-    database.Close();
-    const bool missing = !std::filesystem::exists(std::filesystem::path(path));
-    if (missing && !CUserDatabase::CreateDatabase(userId)) return false;
-    if (!database.Open((L"Provider=Microsoft.JET.OLEDB.4.0;Data source=\"" + path + L"\"").c_str())) return false;
     // What the operator said to whom is nobody else's to read.
     sys::PrivateFolder::Secure(std::filesystem::path(path).parent_path());
-    return true;
-}
-
-// Another program holding the file can keep either step from being done;
-// both leave a file that has them as it is, so every logon, the one after a
-// lost link included, does what an earlier one could not.
-void LocalMessageStore::PrepareFile() {
-    CUserDatabase& database = *CUserDatabase::Instance();
     // Another program reading the file (a backup, a database browser) never
     // keeps a chat line from being stored.
     database.ShareWithReaders();
     // A file that lost tables (damaged, or written by another program) gets them back.
-    if (database.CreateTables()) RobotKnowledge::PrepareLookups();
+    return database.CreateTables() && RobotKnowledge::PrepareLookups();
 }
 
 std::wstring LocalMessageStore::DatabasePath(int userId) {
@@ -60,7 +50,7 @@ void LocalMessageStore::AddLeaveWord(const std::vector<std::wstring>& fields) {
             "INSERT INTO LeaveWord(Lwdate,Lwname,Email,Tel,[Content],State) VALUES(?,?,?,?,?,1)"))
         return;
     BindLeaveWord(fields);
-    CUserDatabase::Instance()->ExecuteServerRow();
+    CUserDatabase::Instance()->ExecuteOrKeep();
 }
 
 bool LocalMessageStore::AddStoredBulletin(const std::wstring& senderId, const std::wstring& time,
@@ -71,7 +61,7 @@ bool LocalMessageStore::AddStoredBulletin(const std::wstring& senderId, const st
     database.AddParameter("Uid", senderId, 0, adInteger, adParamInput);
     BindDate("BTime", time);
     BindText("BContent", content);
-    return database.ExecuteServerRow() == 1;
+    return database.ExecuteOrKeep() == 1;
 }
 
 // Dated when its frame came, whenever the file lets it be stored.
@@ -82,7 +72,7 @@ bool LocalMessageStore::AddNewBulletin(int senderId, const std::wstring& content
     }
     BindDate("BTime", ChatLineHeader::DateTime(CMsgProc::Instance()->FrameArrival()));
     BindText("BContent", content);
-    return database.ExecuteServerRow() == 1;
+    return database.ExecuteOrKeep() == 1;
 }
 
 bool LocalMessageStore::RemoveLeaveWord(const std::vector<std::wstring>& fields) {

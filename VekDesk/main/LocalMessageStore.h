@@ -17,14 +17,15 @@ public:
 
     // Opens "<user id>\userdata.dat" in place of the open database (the same
     // file stays open), creating it when missing, and gives it the journal
-    // and the tables it lacks. False when it can be neither created nor opened.
+    // and the tables it lacks; while the file or its disk refuses, the
+    // database goes on trying. False when the file is no database.
     static bool OpenForOperator(int userId);
     // The database file of the operator, as a full path.
     static std::wstring DatabasePath(int userId);
 
     // The rows the server sends are kept while the file refuses them (held
     // by another program, a full disk...), and stored once it takes them
-    // again (CUserDatabase::ExecuteServerRow).
+    // again (CUserDatabase::ExecuteOrKeep).
     // Fields: date, name, e-mail, telephone, content. Failures are logged and dropped.
     static void AddLeaveWord(const std::vector<std::wstring>& fields);
     // Every row that holds exactly these fields goes; false when the
@@ -40,8 +41,8 @@ public:
     static bool HasLeaveWord(const std::vector<std::wstring>& fields);
 
 private:
-    static bool OpenFile(int userId, const std::wstring& path);
-    static void PrepareFile();
+    // False while the file refused a step.
+    static bool PrepareFile(const std::wstring& path);
     // Binds the five fields to a prepared statement that matches them all.
     static void BindLeaveWord(const std::vector<std::wstring>& fields);
     static bool HasBulletin(const std::wstring& senderId, const std::wstring& time, const std::wstring& content);

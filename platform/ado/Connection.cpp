@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -69,9 +70,8 @@ void Connection::OpenFile(const std::string& path, bool readOnly) {
     sqlite3* db = nullptr;
     const int code = sqlite3_open_v2(path.c_str(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (code != SQLITE_OK) {
-        const std::wstring message = WideText::FromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-        sqlite3_close_v2(db);
-        throw _com_error(adErrGeneric, message, kConnectionSource);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> failed(db, sqlite3_close_v2);
+        SqliteStatement::ThrowError(db, code);
     }
     db_ = db;
     try {
@@ -82,16 +82,20 @@ void Connection::OpenFile(const std::string& path, bool readOnly) {
     } catch (const _com_error& error) {
         // Only a database file is locked by another program; the first
         // statement that runs once it lets go learns the columns.
-        if (error.Error() == adErrResourceLocked) return;
-        Close();
-        throw _com_error(error.Error(), L"Unrecognized database format '" + WideText::FromUtf8(path) + L"': " +
-                                            error.Description(),
-                         kConnectionSource);
+        if (error.Error() != adErrResourceLocked) {
+            Close();
+            if (IsRefusalOfTheFile(error.Error())) throw;
+            throw _com_error(error.Error(),
+                             L"Unrecognized database format '" + WideText::FromUtf8(path) + L"': " + error.Description(),
+                             kConnectionSource);
+        }
     }
+    watch_ = FileWatch(path);
 }
 
 void Connection::Close() {
     connectionString_.clear();
+    watch_ = FileWatch();
     textColumnsKnown_ = false;
     statements_.Clear();
     translations_.clear();
@@ -103,6 +107,19 @@ sqlite3* Connection::Handle() const {
     if (!db_)
         throw _com_error(adErrObjectClosed, L"Operation is not allowed when the object is closed.", kConnectionSource);
     return db_;
+}
+
+bool Connection::Writable() const { return sqlite3_db_readonly(Handle(), "main") == 0; }
+
+bool Connection::MovedAway() {
+    if (!db_ || !watch_.MayHaveMoved()) return false;
+    int moved = 0;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+    return moved != 0;
+}
+
+void Connection::WriteJournalIntoFile() {
+    if (db_) sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 void Connection::SetLockWait(int milliseconds) { sqlite3_busy_timeout(Handle(), milliseconds); }
@@ -167,6 +184,21 @@ long long Connection::Apply(const std::wstring& jetSql, const std::vector<_varia
     return Change(*Bound(sql, parameters), sql);
 }
 
+void Connection::ApplyAll(const std::vector<BoundStatement>& statements) {
+    if (statements.size() == 1) {
+        Apply(statements.front().first, statements.front().second);
+        return;
+    }
+    SqliteStatement(Handle(), "BEGIN IMMEDIATE").Step();
+    try {
+        for (const auto& [jetSql, parameters] : statements) Apply(jetSql, parameters);
+        SqliteStatement(Handle(), "COMMIT").Step();
+    } catch (const _com_error&) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 StatementCache::Lease Connection::Bound(const std::string& sql, const std::vector<_variant_t>& parameters) {
     StatementCache::Lease lease = Prepare(sql);
     if (lease->ParameterCount() != static_cast<int>(parameters.size()))
@@ -191,12 +223,8 @@ void Connection::CreateFile(const std::string& path) {
         throw _com_error(adErrGeneric, L"Database already exists: '" + WideText::FromUtf8(path) + L"'.", L"ADOX.Catalog");
     sqlite3* db = nullptr;
     int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> made(db, sqlite3_close_v2);
     // Writing the header makes the file a database at once rather than an empty file.
     if (code == SQLITE_OK) code = sqlite3_exec(db, "PRAGMA application_id = 1447381809", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) {
-        const std::wstring message = WideText::FromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-        sqlite3_close_v2(db);
-        throw _com_error(adErrGeneric, message, L"ADOX.Catalog");
-    }
-    sqlite3_close_v2(db);
+    if (code != SQLITE_OK) SqliteStatement::ThrowError(db, code);
 }

@@ -6,8 +6,11 @@
 #include "ForeignConnection.h"
 #include "ForeignReader.h"
 #include "ForeignWriter.h"
+#include "main/ClientEnd.h"
 #include "main/LocalMessageStore.h"
+#include "OperatorFileTest.h"
 #include "ShownWindows.h"
+#include "TestFiles.h"
 #include "TestProgramFolder.h"
 #include "WideText.h"
 
@@ -28,12 +31,9 @@ std::wstring ConnectionStringFor(const std::string& path) {
     return L"Provider=Microsoft.JET.OLEDB.4.0;Data source=\"" + WideText::FromUtf8(path) + L"\"";
 }
 
-std::string LogText() {
-    std::ifstream log(TestProgramFolder::Path() / "log.txt");
-    std::stringstream text;
-    text << log.rdbuf();
-    return text.str();
-}
+std::filesystem::path LogFile() { return TestProgramFolder::Path() / "log.txt"; }
+
+std::string LogText() { return TestFiles::Contents(LogFile()); }
 
 std::string DatabasePath() { return CUtility::Instance()->GetFullPath("%d\\userdata.dat", kUserId); }
 
@@ -47,12 +47,6 @@ std::vector<std::string> ClosingLog() {
         if (line.find("database clos") != std::string::npos || line.find("Rows not stored") != std::string::npos)
             said.push_back(line.substr(kStamp));
     return said;
-}
-
-std::size_t Occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
 }
 
 // Another program in the middle of writing a file in its rollback journal:
@@ -172,7 +166,7 @@ TEST_F(UserDatabaseTest, LinesALockKeepsOutAreStoredByThemselvesOnceItGoes) {
         {L"first", L"2030-01-02 03:04:05"}, {L"second", L"2030-01-02 03:04:05"}, {L"third", L"2030-01-02 03:04:07"}};
     for (const auto& [words, time] : lines) EXPECT_TRUE(db()->InsertChatLine({L"V1001", words, time, L"访客"}));
     EXPECT_TRUE(ChatRows().empty());
-    EXPECT_EQ(Occurrences(LogText(), "database is locked"), 1u) << LogText();
+    EXPECT_EQ(TestFiles::Occurrences(LogFile(), "database is locked"), 1u) << LogText();
     writer.End();
     ASSERT_TRUE(EventWait::Until([&] { return ChatRows().size() >= lines.size(); }));
     EXPECT_EQ(ChatRows(), lines);
@@ -259,6 +253,30 @@ TEST_F(UserDatabaseTest, RowsThatComeWhileAnEndingTellsTheOperatorAreStored) {
                                                                              {L"during", L"2030-01-02 03:04:06"}}));
 }
 
+// The client ends while a closing (here one a logon of another operator
+// makes) tells the operator of rows it cannot store: the end leaves them to
+// that closing, which drops them, and the program says it lost rows.
+TEST_F(UserDatabaseTest, AnEndDuringAClosingsBoxCountsTheRowsThatClosingDrops) {
+    ForeignWriter writer(DatabasePath());
+    ASSERT_TRUE(writer.Holds());
+    ASSERT_TRUE(db()->InsertChatLine({L"V1001", L"kept", L"2030-01-02 03:04:05", L""}));
+    const std::size_t droppedBefore = CUserDatabase::DroppedRows();
+    bool ended = false;
+    QTimer endAtTheBox;
+    QObject::connect(&endAtTheBox, &QTimer::timeout, [&] {
+        CMsgDlg* box = ShownBox();
+        if (!box || ended) return;
+        ended = true;
+        ClientEnd::Finish(nullptr);
+        box->EndDialog(IDOK);
+    });
+    endAtTheBox.start(20);
+    EXPECT_FALSE(db()->Close());
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(CUserDatabase::DroppedRows(), droppedBefore + 1);
+    EXPECT_TRUE(ClientEnd::RowsLost());
+}
+
 using ChatRowList = std::vector<std::pair<std::wstring, std::wstring>>;
 
 // The operator's file refusing writes in each way a file or its disk can.
@@ -290,7 +308,8 @@ protected:
 // spell (a box, not one a line); once the file takes writes again they are
 // stored by themselves, once and in order, and a later spell is told again.
 // A write of the operator's own that the file refuses is lost, and told
-// once an opening.
+// once a spell: with the spell's box when there was one (a lock tells
+// nothing of the lines it keeps).
 TEST_P(RefusedFileTest, LinesAreKeptToldOnceASpellAndStoredInOrderOnceTheFileTakesThem) {
     CMsgDlg::AnswerEvery(IDOK);
     std::unique_ptr<FileRefusal> refusal = Refuse(GetParam());
@@ -305,7 +324,7 @@ TEST_P(RefusedFileTest, LinesAreKeptToldOnceASpellAndStoredInOrderOnceTheFileTak
         ASSERT_TRUE(db()->AddTextParameter("Pcontent", kPageLong));
         EXPECT_EQ(db()->ExecuteCommand(), -1);
     }
-    EXPECT_EQ(Boxes(), std::vector<CString>{L"保存失败！"});
+    EXPECT_EQ(Boxes(), ToldOnce().empty() ? std::vector<CString>{L"保存失败！"} : std::vector<CString>{});
     refusal->Lift();
     ASSERT_TRUE(EventWait::Until([&] { return ChatRows().size() >= lines.size(); }));
     EXPECT_EQ(ChatRows(), lines);
@@ -370,7 +389,8 @@ TEST_F(UserDatabaseTest, LinesThatComeWhileTheOperatorIsToldAreStoredOnceAndInOr
 }
 
 // The program ends while the operator is told of a full disk: the end
-// drops what the disk still refuses and says so, and the box goes with it.
+// drops what the disk still refuses and says so, shows no second box over
+// the first, and the box goes with it.
 TEST_F(UserDatabaseTest, AnEndWhileTheOperatorIsToldOfAFullDiskDropsWhatItRefuses) {
     FileRefusal full(FileRefusal::Kind::DiskFull, DatabasePath(),
                      [this](const std::wstring& statement) { db()->Execute(L"%ls", statement.c_str()); });
@@ -379,7 +399,8 @@ TEST_F(UserDatabaseTest, AnEndWhileTheOperatorIsToldOfAFullDiskDropsWhatItRefuse
     QObject::connect(&endAtTheBox, &QTimer::timeout, [&] {
         CMsgDlg* box = ShownBox();
         if (!box || storedAll) return;
-        CMsgDlg::AnswerNext(IDOK);
+        // A second box would be answered at once, and counted.
+        CMsgDlg::AnswerEvery(IDOK);
         storedAll = CUserDatabase::Release();
         box->EndDialog(IDOK);
     });
@@ -387,6 +408,7 @@ TEST_F(UserDatabaseTest, AnEndWhileTheOperatorIsToldOfAFullDiskDropsWhatItRefuse
     EXPECT_TRUE(db()->InsertChatLine({L"V1001", L"一", L"2030-01-02 03:04:05", kPageLong}));
     ASSERT_TRUE(EventWait::Until([&] { return storedAll.has_value() && !ShownBox(); }));
     EXPECT_EQ(storedAll, std::optional<bool>(false));
+    EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(ClosingLog(), (std::vector<std::string>{"Rows kept when the database closes: 1",
                                                       "Rows not stored, the file refused them: 1",
                                                       "Rows dropped when the database closed: 1"}));
@@ -520,18 +542,6 @@ TEST(UserDatabaseOpen, FileThatIsNoDatabaseIsRefusedWithOneLogLine) {
     EXPECT_NE(log.find("Source = ADODB.Connection\tDescription = "), std::string::npos) << log;
 }
 
-// The operator's file as the logon opens it; a box is answered OK.
-class OperatorFileTest : public testing::Test {
-protected:
-    void SetUp() override { CMsgDlg::AnswerEvery(IDOK); }
-    void TearDown() override {
-        CUserDatabase::Release();
-        CMsgDlg::AnswerEvery(std::nullopt);
-        CMsgDlg::TakeAnsweredBoxes();
-    }
-    static CUserDatabase& db() { return *CUserDatabase::Instance(); }
-};
-
 // Another program that reads the file keeps no line out.
 TEST_F(OperatorFileTest, AnotherProgramReadingTheFileKeepsNoLineOut) {
     ASSERT_TRUE(LocalMessageStore::OpenForOperator(kUserId));
@@ -560,6 +570,28 @@ TEST_F(OperatorFileTest, AFileLockedAtLogonOpensWithoutDefiningTablesOrTelling) 
     EXPECT_TRUE(CMsgDlg::TakeAnsweredBoxes().empty());
     commit.End();
     EXPECT_TRUE(EventWait::Until([] { return RowsOf("Chat") == 1; }));
+}
+
+// Another program writes the file while the logon finds tables missing:
+// nothing of the operator's is lost, so nothing is told; a line is kept
+// rather than dropped for want of its table, and once the program lets go
+// the tables are made and the line stored.
+TEST_F(OperatorFileTest, TablesMissingWhileAnotherProgramWritesAreMadeOnceItLetsGo) {
+    std::filesystem::create_directories(std::filesystem::path(DatabasePath()).parent_path());
+    ASSERT_TRUE(CUserDatabase::CreateEmptyFile(DatabasePath()));
+    std::optional<ForeignWriter> writer(std::in_place, DatabasePath());
+    ASSERT_TRUE(writer->Holds());
+    {
+        CUserDatabase file;
+        ASSERT_TRUE(file.Open(ConnectionStringFor(DatabasePath()).c_str()));
+        EXPECT_FALSE(file.CreateTables());
+    }
+    ASSERT_TRUE(LocalMessageStore::OpenForOperator(kUserId));
+    EXPECT_TRUE(db().InsertChatLine({L"V1001", L"kept", L"", L""}));
+    EXPECT_EQ(RowsOf("Chat"), -1);
+    writer.reset();
+    EXPECT_TRUE(EventWait::Until([] { return RowsOf("Chat") == 1; }));
+    EXPECT_TRUE(CMsgDlg::TakeAnsweredBoxes().empty());
 }
 
 // Another program writing the file: the leave-words the server sends are kept

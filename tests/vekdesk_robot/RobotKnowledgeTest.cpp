@@ -2,12 +2,16 @@
 // matches and in which order its answers come, and what learning keeps.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "chat/RobotKnowledge.h"
 #include "CInfoMgr.h"
+#include "common/CMsgDlg.h"
 #include "common/CUserDatabase.h"
+#include "EventWait.h"
+#include "FileRefusal.h"
 #include "main/LocalMessageStore.h"
 
 namespace {
@@ -174,6 +178,35 @@ TEST_F(RobotKnowledgeTest, ShortKeysAndHandMadeEntriesAreNotLearned) {
     AddQuestion({L"what is the price", L"what is the price"}, {{L"ten yuan", 0}});
     RobotKnowledge::Learn(L"what is the price", L"twelve yuan");
     EXPECT_EQ(Rows("SELECT Answer FROM Answer"), (std::vector<std::vector<std::wstring>>{{L"ten yuan"}}));
+}
+
+// What the robot learns while the disk is full is kept as the chat lines
+// are, with no box of its own beside theirs, and stored once the disk takes
+// it: the new question with its answer, and a further answer to it.
+TEST_F(RobotKnowledgeTest, WhatIsLearnedWhileTheDiskIsFullIsKeptAndStoredAfter) {
+    CMsgDlg::AnswerEvery(IDOK);
+    // Each row needs a page of its own, which the full disk refuses.
+    const std::wstring pageLong(3000, L'长');
+    const std::wstring question = L"what is the price " + std::wstring(3000, L'x');
+    std::optional<FileRefusal> full(std::in_place, FileRefusal::Kind::DiskFull,
+                                    LocalMessageStore::DatabasePath(kOwnId), [](const std::wstring& statement) {
+                                        Database().Execute(L"%ls", statement.c_str());
+                                    });
+    EXPECT_TRUE(Database().InsertChatLine({L"V1001", pageLong, L"", L""}));
+    EXPECT_TRUE(EventWait::Until([] { return !CMsgDlg::TakeAnsweredBoxes().empty(); }));
+    RobotKnowledge::Learn(question, L"ten yuan " + pageLong);
+    EXPECT_TRUE(Rows("SELECT PId FROM Problem").empty());
+    full.reset();
+    EXPECT_TRUE(EventWait::Until([&] { return !Rows("SELECT PId FROM Problem").empty(); }));
+    RobotKnowledge::Learn(question, L"twelve yuan");
+    const std::vector<std::vector<std::wstring>> questions = Rows("SELECT PId, GId FROM Problem");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0][1], L"-1");
+    EXPECT_EQ(Rows("SELECT Answer, PId, GId FROM Answer ORDER BY AId"),
+              (std::vector<std::vector<std::wstring>>{{L"ten yuan " + pageLong, questions[0][0], L"-1"},
+                                                      {L"twelve yuan", questions[0][0], L"-1"}}));
+    EXPECT_TRUE(CMsgDlg::TakeAnsweredBoxes().empty());
+    CMsgDlg::AnswerEvery(std::nullopt);
 }
 
 }  // namespace
