@@ -274,14 +274,13 @@ void CIntegratedDlg::OnSidePanelChanged(WPARAM change) {
     CRect divider;
     m_dividerRight.GetWindowRect(&divider);
     ScreenToClient(&divider);
-    if (change == SIDE_PANEL_RELEASED) {
-        if (!m_dividerBeforePanel) return;
+    if (change != SIDE_PANEL_RELEASED) {
+        if (!m_dividerBeforePanel) m_dividerBeforePanel = divider.CenterPoint().y;
+        DragRightDivider(-200);
+    } else if (m_dividerBeforePanel) {
         DragRightDivider(*m_dividerBeforePanel - divider.top);
         m_dividerBeforePanel.reset();
-        return;
     }
-    if (!m_dividerBeforePanel) m_dividerBeforePanel = divider.CenterPoint().y;
-    DragRightDivider(-200);
 }
 
 // As the operator would: pressed, its drag point at y in its own

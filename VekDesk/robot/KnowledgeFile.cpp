@@ -40,7 +40,10 @@ std::string SqlNumberOf(const _variant_t& value) {
 std::string ColumnList(const Table& table) {
     std::string columns;
     for (const auto* list : {&table.numbers, &table.texts}) {
-        for (const char* column : *list) columns += (columns.empty() ? "" : ",") + std::string(column);
+        for (const char* column : *list) {
+            if (!columns.empty()) columns += ',';
+            columns += column;
+        }
     }
     return columns;
 }

@@ -79,7 +79,8 @@ void CSmsSetDlg::OnOK() {
     if ((alerts || !number.empty()) && number.size() != SmsNumbers::LENGTH) return RefuseNumber(texts.Get(CTextInfo::MT0063));
     if (!number.empty() && !SmsNumbers::HasPrefixFor(SmsNumbers::Use::Own, number))
         return RefuseNumber(texts.Get(CTextInfo::MT0064));
-    const std::string payload = (alerts ? "1" : "0") + CUtility::Instance()->WToC(number);
+    std::string payload(1, alerts ? '1' : '0');
+    payload += CUtility::Instance()->WToC(number);
     if (CMsg* link = Link()) link->Send(MSG_SET_SMS, payload.data(), static_cast<short>(payload.size()));
 }
 

@@ -48,14 +48,18 @@ void FillStore(int colleagues) {
     own->state = 1;
     store.SetMyInfo(own);
     std::string groups, assignments = std::to_string(kOwnId) + "\x04" "1";
-    for (int g = 1; g <= kGroups; ++g) groups += (g > 1 ? "\x03" : "") + std::to_string(g) + "\x04G" + std::to_string(g) + "\x04" "0";
+    for (int g = 1; g <= kGroups; ++g) {
+        if (g > 1) groups += '\x03';
+        groups += std::to_string(g) + "\x04G" + std::to_string(g) + "\x04" "0";
+    }
     for (int i = 0; i < colleagues; ++i) {
         auto* record = new strUserInfo();
         record->userId = ColleagueId(i);
         record->name = L"Colleague " + std::to_wstring(i);
         record->state = static_cast<std::int16_t>(i % 3 == 0 ? 0 : 1);
         store.InsertUser(record);
-        assignments += "\x03" + std::to_string(record->userId) + "\x04" + std::to_string(1 + i % kGroups);
+        assignments += '\x03';
+        assignments += std::to_string(record->userId) + "\x04" + std::to_string(1 + i % kGroups);
     }
     UserGroupLoader::Apply(groups + "\x02" + assignments, store);
 }

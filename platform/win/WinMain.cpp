@@ -10,7 +10,10 @@ int main(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
     if (!app) return 1;
     std::string arguments;
-    for (int i = 1; i < argc; ++i) arguments += (i > 1 ? " " : "") + std::string(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) arguments += ' ';
+        arguments += argv[i];
+    }
     app->SetCommandLine(std::move(arguments));
     if (!app->InitInstance()) return 0;
     return QApplication::exec();

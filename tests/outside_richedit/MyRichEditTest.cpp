@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QImage>
@@ -26,7 +27,7 @@ protected:
             QImage face(18, 18, QImage::Format_RGB32);
             face.fill(colours[i]);
             std::string name = kFiles[i];
-            name.replace(name.find('\\'), 1, "/");
+            std::replace(name.begin(), name.end(), '\\', '/');
             face.save(QString::fromStdString((TestProgramFolder::Path() / name).string()));
         }
         ASSERT_TRUE(parent.CreateEx(0, nullptr, L"parent", WS_POPUP | WS_VISIBLE, CRect(0, 0, 360, 240), nullptr, 0));

@@ -64,7 +64,8 @@ TEST_F(CDataServer, LineBetweenTwoOperatorsCarriesTheSendersId) {
     ASSERT_TRUE(colleague.LogOn(server.TcpPort()));
 
     const std::string line = "C12:30:05\nhello";
-    ASSERT_TRUE(manager.Send(MSG_CHAT_USER, Int32(1002) + line));
+    // append, not +: g++ 12 at -O2 takes the move out of + on a temporary for an overread (-Warray-bounds).
+    ASSERT_TRUE(manager.Send(MSG_CHAT_USER, Int32(1002).append(line)));
     const auto relayed = colleague.Next(MSG_CHAT_USER);
     ASSERT_TRUE(relayed);
     EXPECT_EQ(WireFrame::Payload(*relayed), Int32(1001) + Int32(1002) + line);
@@ -102,7 +103,8 @@ TEST_F(CDataServer, LeavingEndsTheOperatorAtTheServerAndLosesNothingOnTheWay) {
     ASSERT_TRUE(colleague.LogOn(server.TcpPort()));
     constexpr std::int16_t kMarker = 0x7E61;
     ASSERT_TRUE(server.Inject(1001, kMarker, "before"));
-    const std::string lastWords = Int32(1002) + "12:30:05\nbye";
+    // append, not +: g++ 12 at -O2 takes the move out of + on a temporary for an overread (-Warray-bounds).
+    const std::string lastWords = Int32(1002).append("12:30:05\nbye");
     ASSERT_TRUE(manager.Send(MSG_CHAT_USER, lastWords));
 
     manager.Link().Leave(10000);

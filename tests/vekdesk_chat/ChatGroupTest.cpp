@@ -333,7 +333,7 @@ TEST_F(ChatGroupTest, AGroupOfThreeTalksAndOneLeaves) {
     page->SendMessage(WM_COMMAND, CChatDlg::IDC_SEND);
     const auto last = li.Next(MSG_CHAT_GROUP);
     ASSERT_TRUE(last);
-    EXPECT_EQ(WireFrame::Payload(*last).substr(WireFrame::Payload(*last).size() - 5), "\x02" + Int32(1002));
+    EXPECT_EQ(WireFrame::Payload(*last).substr(WireFrame::Payload(*last).size() - 5), std::string("\x02") + Int32(1002));
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ protected:
     }
     // The transcript inside a hand-over's payload.
     static std::string TranscriptOf(const std::string& payload) {
-        const std::string tail = "\x02" + Gbk(L"1_北京访客") + "\x02";
+        const std::string tail = Gbk(L"\x02" L"1_北京访客\x02");
         return payload.substr(40, payload.size() - 40 - tail.size());
     }
     std::vector<std::string> Heard(const char* key, std::size_t count) {

@@ -95,7 +95,7 @@ TEST_F(ChatNoTalkTest, TheVisitorOpeningAndClosingTheWebChatIsShownRecordedAndTo
         return lines.empty() ? std::string() : lines[0].substr(0, length);
     };
     const std::string head = Int32(3) + Key("V1001");
-    const std::string texts = "\x02" + Gbk(L"1_北京访客") + "\x02" + Gbk(L"来自搜索") + "\x02";
+    const std::string texts = Gbk(L"\x02" L"1_北京访客\x02" L"来自搜索\x02");
 
     ASSERT_TRUE(dialog('1', 0));
     EXPECT_EQ(bus.heard, (std::vector<BusEnd::Heard>{{WM_OPEN_PUBLIC_MSG, record, Gbk(L"系统消息：用户打开聊天窗口。")},

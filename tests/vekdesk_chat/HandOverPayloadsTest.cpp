@@ -71,7 +71,7 @@ TEST(HandOverPayloadsTest, ManyLongRowsAreCutAtWholeRowsNewestKept) {
 
 // One row longer than the whole buffer keeps its start, cut at a whole character.
 TEST(HandOverPayloadsTest, ARowLongerThanTheBufferKeepsItsStartAtAWholeCharacter) {
-    const std::string row = "a" + Gbk(std::wstring(6000, L'汉'));
+    const std::string row = Gbk(L"a" + std::wstring(6000, L'汉'));
     const std::string payload = HandOverPayloads::Divert(DivertedVisitor(), 1002, {{row, Row(1, 50)}, {}});
     ASSERT_LE(payload.size(), static_cast<std::size_t>(HandOverPayloads::DIVERT_BUFFER_BYTES));
     const std::string transcript = payload.substr(40, payload.size() - 40 - kTail.size());

@@ -169,7 +169,8 @@ TEST_F(OperatorTreeTest, DeepChainOfGroups) {
     constexpr int kDepth = 20000;
     std::string payload = "1\x04G1\x04" "0";
     for (int id = 2; id <= kDepth; ++id) {
-        payload += "\x03" + std::to_string(id) + "\x04G" + std::to_string(id) + "\x04" + std::to_string(id - 1);
+        payload += '\x03';
+        payload += std::to_string(id) + "\x04G" + std::to_string(id) + "\x04" + std::to_string(id - 1);
     }
     payload += "\x02" "1001\x04" + std::to_string(kDepth);
     AddOperators({{1001, L"Me", 1}});

@@ -54,7 +54,7 @@ TEST_F(SmsDeskTest, DetailsNameTheOwnBindingAndTheOthersNumbers) {
 }
 
 TEST_F(SmsDeskTest, MalformedAndRefusedRequestsAreAnsweredNo) {
-    const std::string badFormat = "N" + CUtility::Instance()->WToC(L"短信格式错误");
+    const std::string badFormat = std::string("N") + CUtility::Instance()->WToC(L"短信格式错误");
     const std::pair<std::string, std::string> sends[] = {
         {"hello", badFormat},                               // no 0x02
         {"hello\x02", badFormat},                           // no recipient
@@ -68,7 +68,7 @@ TEST_F(SmsDeskTest, MalformedAndRefusedRequestsAreAnsweredNo) {
     for (const char* binding : {"", "2", "1abc", "1123456789012345"}) EXPECT_EQ(Ask(manager, MSG_SET_SMS, binding), "N");
 
     ASSERT_TRUE(server.SetSmsAnswer(false, "停机维护"));
-    EXPECT_EQ(Ask(manager, MSG_SMS_SEND, "hi\x02" "13800000001\x04"), "N" + CUtility::Instance()->WToC(L"停机维护"));
+    EXPECT_EQ(Ask(manager, MSG_SMS_SEND, "hi\x02" "13800000001\x04"), std::string("N") + CUtility::Instance()->WToC(L"停机维护"));
     EXPECT_EQ(Ask(manager, MSG_SET_SMS, "0"), "N");
     EXPECT_TRUE(server.SmsSent().empty());
     ASSERT_TRUE(server.SetSmsAnswer(true));

@@ -34,7 +34,11 @@ std::string ServerPayloads::LogonAccepted(const Account& me, const AccountBook& 
     return payload;
 }
 
-std::string ServerPayloads::LogonRefused(int reason) { return "N" + std::to_string(reason); }
+std::string ServerPayloads::LogonRefused(int reason) {
+    std::string payload = "N";
+    payload += std::to_string(reason);
+    return payload;
+}
 
 std::string ServerPayloads::UserGroup(const AccountBook& book) {
     std::string payload = JoinRecords(book.Groups(), [](const CompanyGroup& group) {
