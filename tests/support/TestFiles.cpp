@@ -25,6 +25,13 @@ std::string TestFiles::Contents(const std::filesystem::path& file) {
     return bytes;
 }
 
+std::size_t TestFiles::Occurrences(const std::filesystem::path& file, const std::string& part) {
+    const std::string text = Contents(file);
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 std::filesystem::path TestFiles::Folder(const char* name) {
     const auto folder = TestProgramFolder::Path() / name;
     std::filesystem::create_directories(folder);

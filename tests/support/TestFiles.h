@@ -1,5 +1,6 @@
 #pragma once
-// Files for transfer tests, in the test's program folder.
+// Files in the test's program folder: made for transfer tests, read back,
+// searched (the program's log).
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,8 @@ public:
     static std::filesystem::path Make(const std::string& name, std::size_t size);
     // The file's bytes; empty when it cannot be read.
     static std::string Contents(const std::filesystem::path& file);
+    // How often `part` occurs in the file's bytes (overlapping included).
+    static std::size_t Occurrences(const std::filesystem::path& file, const std::string& part);
     // A folder of that name in the program folder, made when missing.
     static std::filesystem::path Folder(const char* name);
 };
