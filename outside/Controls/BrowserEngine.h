@@ -18,13 +18,14 @@ public:
     // made; again, it changes nothing.
     static void ShareProcessesPerSite();
 
-    // Starts the engine with its helper processes (renderers and their
+    // Has the engine start its helper processes (renderers and their
     // zygote, GPU and utility processes) each in a session of its own,
-    // through the launcher. The engine sets every signal back to its default
-    // in its helpers, so the signals of the terminal the client was started
-    // from (its hang-up as it closes, Ctrl+C) ended them and blanked every
-    // page while the client, which ignores them or ends in order, went on.
-    // They still end with the client: each follows its channel to it.
+    // through the launcher, and starts it. The engine sets every signal back
+    // to its default in its helpers, so the signals of the terminal the
+    // client was started from (its hang-up as it closes, Ctrl+C) would end
+    // them and blank every page while the client, which ignores them or
+    // ends in order, goes on. They still end with the client: each follows
+    // its channel to it.
     // A helper the user named in QTWEBENGINEPROCESS_PATH is kept, and so is
     // the engine's own way when the launcher is missing. Called after
     // ShareProcessesPerSite and before each page is made; again, it changes
