@@ -34,13 +34,7 @@ std::filesystem::path File() { return Folder() / "userdata.dat"; }
 
 std::string Utf8(const CString& text) { return QString::fromStdWString(text.str()).toStdString(); }
 
-std::size_t Occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
-std::string LogText() { return TestFiles::Contents(TestProgramFolder::Path() / "log.txt"); }
+std::filesystem::path LogFile() { return TestProgramFolder::Path() / "log.txt"; }
 
 class OwnDatabaseFileTest : public OperatorFileTest {
 protected:
@@ -176,7 +170,7 @@ TEST_P(RemovedFileTest, LinesAfterwardsGoToAFileMadeAnewAtItsPath) {
     const std::vector<std::string> told = Told(1);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].rfind(kMadeAnew, 0), 0u) << told[0];
-    EXPECT_EQ(Occurrences(LogText(), "no longer at its path"), 1u) << LogText();
+    EXPECT_EQ(TestFiles::Occurrences(LogFile(), "no longer at its path"), 1u) << TestFiles::Contents(LogFile());
     CUserDatabase::Release();
     if (const std::filesystem::path wentTo = GetParam().wentTo(); !wentTo.empty()) {
         EXPECT_EQ(StoredChatLines::In(wentTo), std::vector<std::string>{"之前"});
