@@ -11,14 +11,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "AdvisedPageTest.h"
 #include "EventWait.h"
 #include "ForeignSite.h"
 #include "LogFile.h"
 #include "PageWays.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -47,24 +46,14 @@ protected:
                    call == ForeignSite::kBox;
         });
     }
-    static std::string LogText() {
-        std::ifstream file(sys::LogFile::SystemPath());
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-    std::string RefusalLine(const char* host = "localhost") const {
+    std::string RefusalLine(const char* host) const {
         return "Page bridge: a document of " + site_.Address("", host).toStdString() + " called the bridge";
     }
     bool RefusalLogged() const {
-        return EventWait::Until([&] { return LogText().find(RefusalLine()) != std::string::npos; });
+        return EventWait::Until([&] { return RefusalsLogged("localhost") > 0; });
     }
-    int RefusalsLogged(const char* host) const {
-        const std::string text = LogText();
-        const std::string line = RefusalLine(host);
-        int count = 0;
-        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size())) ++count;
-        return count;
+    std::size_t RefusalsLogged(const char* host) const {
+        return TestFiles::Occurrences(sys::LogFile::SystemPath(), RefusalLine(host));
     }
     // The browser in use shows the foreign page of `host` that loads again
     // and again, until it has loaded a few times, and then leaves it.
@@ -137,8 +126,8 @@ TEST_F(ForeignDocumentsTest, ARefusalIsLoggedOncePerOriginAndBrowser) {
     ASSERT_NE(other, nullptr);
     page_.Use(*other);
     ASSERT_TRUE(ReloadedAFewTimes("localhost"));
-    EXPECT_EQ(RefusalsLogged("localhost"), 2);
-    EXPECT_EQ(RefusalsLogged("127.0.0.1"), 1);
+    EXPECT_EQ(RefusalsLogged("localhost"), 2u);
+    EXPECT_EQ(RefusalsLogged("127.0.0.1"), 1u);
     EXPECT_FALSE(AnyRawCallCarriedOut());
 }
 
