@@ -100,6 +100,12 @@ bool VekServerProcess::Refuse(std::int16_t code, bool refused) {
     return result && result->status == 200;
 }
 
+bool VekServerProcess::HoldLeavingLinks(int ms) {
+    httplib::Client client("127.0.0.1", httpPort_);
+    const auto result = client.Post(("/control/hold-leaving?ms=" + std::to_string(ms)).c_str(), "", "text/plain");
+    return result && result->status == 200;
+}
+
 std::vector<VekServerProcess::Frame> VekServerProcess::Received(int userId) {
     httplib::Client client("127.0.0.1", httpPort_);
     const auto result = client.Get(("/control/received?user=" + std::to_string(userId)).c_str());

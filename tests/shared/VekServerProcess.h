@@ -49,6 +49,9 @@ public:
     std::vector<int> Online();
     // From now on the server answers requests of that code as failed (or no longer).
     bool Refuse(std::int16_t code, bool refused);
+    // From now on the server closes its end of a link that ended that late:
+    // a client that leaves waits that long to be let go.
+    bool HoldLeavingLinks(int ms);
     // What the visitor with that key heard from operators, one event a line.
     std::vector<std::string> VisitorHeard(const std::string& key);
 

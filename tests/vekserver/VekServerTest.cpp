@@ -2,6 +2,7 @@
 // control interface, over loopback.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <algorithm>
 #include <memory>
@@ -130,6 +131,22 @@ TEST_F(VekServerTest, LogonElsewhereClosesTheEarlierLink) {
     ASSERT_TRUE(EventWait::Until([&] { return first->LinkLostCount() > 0; }));
     EXPECT_TRUE(second->Link().IsConnected());
     EXPECT_EQ(server.Online(), std::vector<int>{1001});
+}
+
+// Told to hold links, the server lets a leaving operator's link go only that
+// late, whether he logged on before or after it was told.
+TEST_F(VekServerTest, AHeldLinkLetsALeavingOperatorGoOnlyAfterTheHold) {
+    constexpr int kHoldMs = 600;
+    auto before = LoggedOn(1001);
+    ASSERT_TRUE(server.HoldLeavingLinks(kHoldMs));
+    auto after = LoggedOn(1002);
+    for (TestOperator* link : {before.get(), after.get()}) {
+        QElapsedTimer waited;
+        waited.start();
+        link->Link().Leave(60000);
+        EXPECT_GE(waited.elapsed(), kHoldMs / 2) << link->UserId();
+        EXPECT_FALSE(link->Link().IsConnected()) << link->UserId();
+    }
 }
 
 TEST_F(VekServerTest, LogonAfterALostLinkGetsTheStateList) {

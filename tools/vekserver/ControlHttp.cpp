@@ -22,6 +22,7 @@
 namespace {
 
 constexpr auto kServerThreadWait = std::chrono::seconds(5);
+constexpr long kMaxHoldMs = 60000;
 
 // A whole decimal or 0x-hex number within [min, max] from a query parameter.
 std::optional<long> ParseNumber(const std::string& text, long min, long max) {
@@ -148,6 +149,13 @@ void ControlHttp::AddControlRoutes() {
         std::string text;
         for (const int user : users) text += std::to_string(user) + "\n";
         ReplyText(response, 200, text);
+    });
+    http_.Post("/control/hold-leaving", [this](const httplib::Request& request, httplib::Response& response) {
+        const auto ms = ParseNumber(request.get_param_value("ms"), 0, kMaxHoldMs);
+        if (!ms) return ReplyText(response, 400, "give ms=0 to " + std::to_string(kMaxHoldMs) + "\n");
+        if (!OnServerThread([&] { server_.HoldLeavingLinks(static_cast<int>(*ms)); }))
+            return ReplyText(response, 503, "server busy\n");
+        ReplyText(response, 200, "ok\n");
     });
     http_.Post("/control/shutdown", [](const httplib::Request&, httplib::Response& response) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);

@@ -1,6 +1,9 @@
 #include "OperatorSession.h"
 
 #include <QHostAddress>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
 
 #include "WireFrame.h"
 
@@ -16,3 +19,13 @@ void OperatorSession::Send(std::int16_t code, std::string_view payload) {
     socket_->write(frame.data(), static_cast<qint64>(frame.size()));
     socket_->flush();
 }
+
+OperatorSession::~OperatorSession() {
+    if (held_ >= 0) ::close(held_);
+}
+
+void OperatorSession::Hold() {
+    if (held_ < 0) held_ = ::fcntl(static_cast<int>(socket_->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+}
+
+int OperatorSession::TakeHold() { return std::exchange(held_, -1); }

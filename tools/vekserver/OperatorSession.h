@@ -11,6 +11,9 @@ class OperatorSession {
 public:
     // The socket stays owned by the server, which deletes it after the session.
     explicit OperatorSession(QTcpSocket* socket) : socket_(socket) {}
+    ~OperatorSession();
+    OperatorSession(const OperatorSession&) = delete;
+    OperatorSession& operator=(const OperatorSession&) = delete;
 
     QTcpSocket* Socket() const { return socket_; }
     FrameDecoder& Decoder() { return decoder_; }
@@ -23,6 +26,11 @@ public:
     // Written to the system at once, so that a link the client ends next
     // still delivers it.
     void Send(std::int16_t code, std::string_view payload);
+    // The connection stays open once the socket closes, until the server
+    // closes what TakeHold gives: a copy of the socket's descriptor holds it.
+    void Hold();
+    // The copy, now the caller's to close; -1 when the link is not held.
+    int TakeHold();
 
     int userId = 0;
     int state = 0;
@@ -31,4 +39,5 @@ public:
 private:
     QTcpSocket* socket_;
     FrameDecoder decoder_;
+    int held_ = -1;
 };

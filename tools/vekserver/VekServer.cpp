@@ -1,7 +1,9 @@
 #include "VekServer.h"
 
+#include <QTimer>
 #include <QtGlobal>
 #include <algorithm>
+#include <unistd.h>
 
 #include "MsgCodes.h"
 #include "ServerPayloads.h"
@@ -75,10 +77,17 @@ void VekServer::SetSimulatedState(int userId, int state) {
     AnnounceState(userId, state);
 }
 
+void VekServer::HoldLeavingLinks(int ms) {
+    holdLeavingMs_ = ms;
+    if (ms == 0) return;
+    for (auto& [socket, session] : sessions_) session->Hold();
+}
+
 void VekServer::AcceptConnections() {
     while (QTcpSocket* socket = listener_.nextPendingConnection()) {
         socket->setParent(nullptr);
         sessions_[socket] = std::make_unique<OperatorSession>(socket);
+        if (holdLeavingMs_ > 0) sessions_[socket]->Hold();
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ReadFrom(socket); });
         // Queued, so that a session is never removed while one of its frames is handled.
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { Forget(socket); }, Qt::QueuedConnection);
@@ -104,6 +113,9 @@ void VekServer::Forget(QTcpSocket* socket) {
     auto found = sessions_.find(socket);
     if (found == sessions_.end()) return;
     const int userId = found->second->userId;
+    if (const int held = found->second->TakeHold(); held >= 0) {
+        QTimer::singleShot(holdLeavingMs_, this, [held] { ::close(held); });
+    }
     sessions_.erase(found);
     socket->deleteLater();
     if (userId == 0) return;

@@ -51,6 +51,11 @@ public:
     // A colleague the server plays itself (demo): shown with this state and
     // announced to the operators logged on.
     void SetSimulatedState(int userId, int state);
+    // From now on the server closes its end of a link that ended `ms` late,
+    // sending nothing meanwhile: a client that leaves (it closes its sending
+    // half) waits that long to be let go. The operator is gone at once as
+    // before. 0: at once.
+    void HoldLeavingLinks(int ms);
     SmsDesk& Sms() { return sms_; }
 
 signals:
@@ -92,6 +97,7 @@ private:
     std::map<int, std::deque<ReceivedFrame>> received_;
     std::map<int, int> simulatedStates_;
     std::set<int> loggedOnBefore_;
+    int holdLeavingMs_ = 0;
     VisitorRequests visitorRequests_;
     ConversationRelay conversations_{*this, visitorRequests_};
     OptionsRequests options_{accounts_};
