@@ -10,7 +10,6 @@
 #include <csignal>
 #include <ctime>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "ImmutableFiles.h"
 #include "RunningClientTest.h"
 #include "StoredChatLines.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -33,19 +33,6 @@ std::string Now() {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return text;
-}
-
-std::string TextOf(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::size_t Occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
 }
 
 // The process's main thread sleeps in the kernel, as SQLite's busy handler
@@ -107,7 +94,7 @@ TEST_F(HostDatabaseTest, LinesAFileThatCannotBeWrittenRefusesAreToldOnceAndStore
         EXPECT_GE(time, firstCame);
         EXPECT_LE(time, lastCame);
     }
-    EXPECT_EQ(Occurrences(TextOf(Log()), "disk I/O error"), 1u) << TextOf(Log());
+    EXPECT_EQ(TestFiles::Occurrences(Log(), "disk I/O error"), 1u) << TestFiles::Contents(Log());
     EXPECT_EQ(ShownBox(), 0u);
     Signal(SIGTERM);
     EXPECT_EQ(client.WaitForExit(), 0) << client.Output();
@@ -117,6 +104,7 @@ TEST_F(HostDatabaseTest, LinesAFileThatCannotBeWrittenRefusesAreToldOnceAndStore
 // already logged how many lines it kept.
 TEST_F(HostDatabaseTest, AnEndKilledWhileItWaitsForTheLockHasLoggedTheRowsItKept) {
     ASSERT_NO_FATAL_FAILURE(StartClient(Form::Tabbed));
+    ASSERT_TRUE(LogonRowsIn()) << client.Output();
     ForeignWriter other(Database());
     ASSERT_TRUE(other.Holds());
     VisitorSaysTheLines();
@@ -125,7 +113,8 @@ TEST_F(HostDatabaseTest, AnEndKilledWhileItWaitsForTheLockHasLoggedTheRowsItKept
     ASSERT_TRUE(EventWait::Until([&] { return MainThreadSleeps(client.Pid()); }, kWaitMs)) << client.Output();
     Signal(SIGKILL);
     EXPECT_EQ(client.WaitForExit(), -1);
-    EXPECT_NE(TextOf(Log()).find("Rows kept when the database closes: 3"), std::string::npos) << TextOf(Log());
+    const std::string log = TestFiles::Contents(Log());
+    EXPECT_NE(log.find("Rows kept when the database closes: 3"), std::string::npos) << log;
     EXPECT_TRUE(StoredChatLines::In(Database()).empty());
 }
 

@@ -176,6 +176,7 @@ protected:
 
 TEST_P(HostUnansweredEndTest, LeavesTheServerFirstAndLosesNoLineUntilASecondSignalEndsIt) {
     ASSERT_NO_FATAL_FAILURE(StartClient(Form::Tabbed, Boxes::Shown));
+    ASSERT_TRUE(LogonRowsIn()) << client.Output();
     std::optional<ForeignWriter> other(std::in_place, Database());
     ASSERT_TRUE(other->Holds());
     std::vector<std::string> lines{"第一句", "第二句", "第三句"};

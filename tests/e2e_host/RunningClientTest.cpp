@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <set>
 #include <vector>
 
 #include "CUtility.h"
@@ -46,6 +47,16 @@ void RunningClientTest::StartClient(Form form, Boxes boxes) {
 
 bool RunningClientTest::HandledAllSentBefore(const std::string& mark) {
     return server.Inject(kOwnId, kMarkerCode, mark) && client.WaitForLine("frame 0x7E61 " + mark, kWaitMs);
+}
+
+// The server answers a request as it records it.
+bool RunningClientTest::LogonRowsIn() {
+    std::set<std::int16_t> asked;
+    const bool answered = EventWait::Until([&] {
+        for (const VekServerProcess::Frame& frame : server.Received(kOwnId)) asked.insert(frame.code);
+        return asked.count(MSG_GET_LEAVE_WORD) > 0 && asked.count(MSG_GET_BULLETIN) > 0;
+    }, kWaitMs);
+    return answered && HandledAllSentBefore("logon rows in");
 }
 
 std::filesystem::path RunningClientTest::Database() {

@@ -30,6 +30,11 @@ protected:
     // Sends a frame no window takes; true once the client handled it, and so
     // every frame the server sent before it.
     bool HandledAllSentBefore(const std::string& mark);
+    // True once the rows the logon brings by itself are in the database: the
+    // stored leave-words and bulletins, which the main window asks for
+    // seconds after the logon. A test that counts the rows the database
+    // keeps counts only its own after this.
+    bool LogonRowsIn();
     static std::filesystem::path Database();
     static std::filesystem::path Log();
     // A line of the visitor's (V61, "1_访客").
