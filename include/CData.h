@@ -63,9 +63,10 @@ public:
     // sending half closes, which tells the server that the operator is gone,
     // and what the server still sends until it closes its end is received
     // and queued as usual. Returns once the server closed it, after
-    // `withinMs`, or when Disconnect or Leave is called again meanwhile from
-    // the event loop, which runs while it waits. The link is then down,
-    // without a lost link's report, and never comes back by itself.
+    // `withinMs`, or when Disconnect is called meanwhile from the event loop,
+    // which runs while it waits; a Leave called meanwhile returns at once and
+    // changes nothing. The link is then down, without a lost link's report,
+    // and never comes back by itself.
     void Leave(int withinMs);
     // True while frames can be sent: connected, and logged on again after a
     // reconnection.

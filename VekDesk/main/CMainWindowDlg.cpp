@@ -928,9 +928,9 @@ void CMainWindowDlg::OnButClose() {
 
 // The end's waits (the forced logout's box, the server's letting go, the
 // database's box) let other ways of ending in meanwhile: the first way ends
-// the client, a quit that comes later only ends the waiting.
+// the client, a quit that comes later only ends the waits on the operator.
 void CMainWindowDlg::Quit() {
-    if (ending_) return ClientEnd::Hasten(host_);
+    if (ending_) return ClientEnd::Hasten();
     ending_ = true;
     SendWindowMsg(WM_END_ALL_DIALOG, 0, 0);
     EndClient();

@@ -87,7 +87,7 @@ public:
     // The operator quits (the close button under [ExitMode] 1, the host's
     // menu, a signal to end): every chat window ends its visitor's
     // conversation, then the client ends. Once the client ends, whichever
-    // way, a quit only makes the end wait for nobody.
+    // way, a quit only makes the end wait on the operator no more.
     void Quit();
     // From the first step of the end on.
     bool Ending() const { return ending_; }

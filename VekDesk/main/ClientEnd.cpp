@@ -19,8 +19,7 @@ void ClientEnd::Finish(CWnd* host) {
 
 bool ClientEnd::RowsLost() { return CUserDatabase::DroppedRows() > 0; }
 
-void ClientEnd::Hasten(CWnd* host) {
+void ClientEnd::Hasten() {
     CUtility::Instance()->WriteToLog("Asked again to end: the end waits for nobody any more");
     CMsgDlg::EndEvery(IDCANCEL);
-    if (host) host->SendMessage(WM_LEAVE_SERVER);
 }

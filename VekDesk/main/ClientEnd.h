@@ -11,11 +11,13 @@ class CWnd;
 class ClientEnd {
 public:
     static void Finish(CWnd* host);
-    // Another request to end while the end waits on the operator or the
-    // server: it waits no more. Every message box ends as by its close
-    // button, later ones too, and the host stops waiting for the server; the
-    // rows the database could not store are then dropped (and logged).
-    static void Hasten(CWnd* host);
+    // Another request to end while the end waits on the operator: he is
+    // waited for no more. Every message box ends as by its close button,
+    // later ones too; the rows the database could not store are then dropped
+    // (and logged). The wait for the server to let go goes on (it is short
+    // and bounded): whatever the server sent until then is handled and
+    // stored as any line.
+    static void Hasten();
     // Whether the client dropped chat lines or other rows it could not
     // store, at its end or at any closing of the database before it (one that
     // an end interrupted included).

@@ -86,7 +86,7 @@ std::string VekClientApp::FormSettingFile(int userId) { return std::to_string(us
 void VekClientApp::Quit() {
     HostTrace::Line("quitting");
     if (CMainWindowDlg* form = MainWindow()) return form->Quit();
-    if (quitting_) return ClientEnd::Hasten(&hostWnd_);
+    if (quitting_) return ClientEnd::Hasten();
     quitting_ = true;
     ClientEnd::Finish(&hostWnd_);
 }

@@ -40,8 +40,8 @@ public:
     // (SIGTERM, SIGINT, SIGHUP) do: through the main window while there is
     // one, so that its chat windows end their conversations and the local
     // database stores what it kept. Once the program ends, a further quit
-    // only makes the end wait for nobody: a second signal ends a program
-    // whose end waits on the operator.
+    // only makes the end wait for nobody: a later signal ends a program
+    // whose end waits on the operator (signals that come together are one).
     void Quit();
 
 private:

@@ -59,10 +59,11 @@ bool CDataImpl::Connect(const std::string& host, std::uint16_t port) {
 
 void CDataImpl::Disconnect() { EndLink(LinkEnd::Closed); }
 
-// Asked again while it waits, it waits no more.
+// Asked again while it waits, the first call goes on waiting: cutting it
+// short would lose what the server sent before it let go.
 void CDataImpl::Leave(int withinMs) {
     onReconnect = nullptr;
-    if (leaving_) return EndLink(LinkEnd::Closed);
+    if (leaving_) return;
     leaving_ = true;
     const QDeadlineTimer deadline(withinMs);
     if (SocketConnected()) CloseSendingHalf(deadline);
@@ -80,7 +81,7 @@ void CDataImpl::CloseSendingHalf(const QDeadlineTimer& deadline) {
 }
 
 // The frames that arrive meanwhile are queued. The end of the link, the
-// server's or this side's (Disconnect, Leave again), ends the wait.
+// server's or this side's (Disconnect), ends the wait.
 void CDataImpl::WaitForServerToClose(const QDeadlineTimer& deadline) {
     QEventLoop wait;
     QTimer::singleShot(static_cast<int>(deadline.remainingTime()), &wait, &QEventLoop::quit);

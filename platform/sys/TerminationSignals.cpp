@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -22,13 +23,26 @@ std::array<struct sigaction, kSignals.size()> g_former{};
 // SIGINT) keeps being ignored: it was not meant for this program.
 std::array<bool, kSignals.size()> g_taken{};
 
-// Only what is safe inside a signal handler: one write, errno kept. A full
-// pipe already holds a request to end.
+constexpr std::int64_t kNsPerMs = 1000000;
+constexpr std::int64_t kNsPerSecond = 1000 * kNsPerMs;
+
+// What the handler notes, written and read whole (a pipe takes up to
+// PIPE_BUF bytes at once).
+struct Arrival {
+    std::int64_t signal;
+    std::int64_t arrivedNs;
+};
+constexpr auto kArrivalBytes = static_cast<ssize_t>(sizeof(Arrival));
+
+// Only what is safe inside a signal handler: the clock, one write, errno
+// kept. A full pipe already holds a request to end.
 void OnSignal(int signal) {
     if (g_writeEnd < 0) return;
     const int savedErrno = errno;
-    const auto number = static_cast<unsigned char>(signal);
-    const ssize_t written = ::write(g_writeEnd, &number, 1);
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const Arrival arrival{signal, now.tv_sec * kNsPerSecond + now.tv_nsec};
+    const ssize_t written = ::write(g_writeEnd, &arrival, sizeof arrival);
     static_cast<void>(written);
     errno = savedErrno;
 }
@@ -57,12 +71,24 @@ TerminationSignals::TerminationSignals(Handler handler) : handler_(std::move(han
 
 TerminationSignals::~TerminationSignals() { Restore(); }
 
+// The handler may run the event loop, which reads the signals that come
+// meanwhile: the request is noted before it is handled.
 void TerminationSignals::OnReadable() {
-    unsigned char number = 0;
-    while (::read(pipe_[0], &number, 1) == 1) {
-        LogFile::Write("TerminationSignals: signal " + std::to_string(number) + " asks the program to end");
-        if (handler_) handler_(number);
+    Arrival arrival{};
+    while (::read(pipe_[0], &arrival, sizeof arrival) == kArrivalBytes) {
+        Take(static_cast<int>(arrival.signal), arrival.arrivedNs);
     }
+}
+
+void TerminationSignals::Take(int signal, std::int64_t arrivedNs) {
+    const std::string name = "TerminationSignals: signal " + std::to_string(signal);
+    if (requestArrivedNs_ && arrivedNs - *requestArrivedNs_ < TOGETHER_MS * kNsPerMs) {
+        LogFile::Write(name + " came with the request to end before it");
+        return;
+    }
+    requestArrivedNs_ = arrivedNs;
+    LogFile::Write(name + " asks the program to end");
+    if (handler_) handler_(signal);
 }
 
 void TerminationSignals::Restore() {

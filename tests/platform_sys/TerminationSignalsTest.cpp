@@ -1,5 +1,6 @@
 #include "TerminationSignals.h"
 
+#include <QElapsedTimer>
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -12,16 +13,23 @@ using sys::TerminationSignals;
 
 namespace {
 
-// Signals raised while the program is busy are all heard, in order, once its
-// event loop runs again; nothing is done inside the handler.
-TEST(TerminationSignals, EachSignalToEndReachesTheFunctionOnTheEventLoop) {
+// Signals raised while the program is busy are heard once its event loop
+// runs again; nothing is done inside the handler. Signals that come together
+// (a desktop session's SIGTERM and SIGHUP, Ctrl+C pressed twice) are one
+// request, heard as its first; a signal that comes later is another.
+TEST(TerminationSignals, SignalsThatComeTogetherAreOneRequestAndALaterOneIsAnother) {
     std::vector<int> heard;
     TerminationSignals ending([&](int signal) { heard.push_back(signal); });
     ASSERT_TRUE(ending.Installed());
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ASSERT_EQ(std::raise(signal), 0);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGINT}) ASSERT_EQ(std::raise(signal), 0);
+    QElapsedTimer sinceTheFirst;
+    sinceTheFirst.start();
     EXPECT_TRUE(heard.empty());
-    EXPECT_TRUE(EventWait::Until([&] { return heard.size() == 3; }));
-    EXPECT_EQ(heard, (std::vector<int>{SIGTERM, SIGINT, SIGHUP}));
+    EXPECT_TRUE(EventWait::Until([&] { return !heard.empty(); }));
+    ASSERT_TRUE(EventWait::Until([&] { return sinceTheFirst.elapsed() > TerminationSignals::TOGETHER_MS; }));
+    ASSERT_EQ(std::raise(SIGHUP), 0);
+    EXPECT_TRUE(EventWait::Until([&] { return heard.size() >= 2; }));
+    EXPECT_EQ(heard, (std::vector<int>{SIGTERM, SIGHUP}));
 }
 
 volatile std::sig_atomic_t g_formerHeard = 0;
@@ -61,7 +69,8 @@ TEST(TerminationSignals, TheFormerHandlingComesBackAndALaterObjectTakesOverAgain
 }
 
 // nohup ignores SIGHUP, a shell's background job SIGINT: the program started
-// so is not meant to end on them, and does not; the others still end it.
+// so is not meant to end on them, and does not; the others still end it. The
+// ignored one comes first: had it been taken, it would be the request.
 class IgnoredAtStart : public testing::TestWithParam<int> {};
 
 TEST_P(IgnoredAtStart, StaysIgnoredWhileTheOthersAreHeard) {
@@ -72,14 +81,16 @@ TEST_P(IgnoredAtStart, StaysIgnoredWhileTheOthersAreHeard) {
     {
         TerminationSignals ending([&](int signal) { heard.push_back(signal); });
         ASSERT_TRUE(ending.Installed());
+        ASSERT_EQ(std::raise(ignored), 0);
         for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            if (signal == ignored) continue;
             ASSERT_EQ(std::raise(signal), 0);
-            if (signal != ignored) others.push_back(signal);
+            others.push_back(signal);
         }
-        EXPECT_TRUE(EventWait::Until([&] { return heard.size() >= others.size(); }));
+        EXPECT_TRUE(EventWait::Until([&] { return !heard.empty(); }));
         EXPECT_EQ(Disposition::Now(ignored), SIG_IGN);
     }
-    EXPECT_EQ(heard, others);
+    EXPECT_EQ(heard, std::vector<int>{others.front()});
     EXPECT_EQ(Disposition::Now(ignored), SIG_IGN);
 }
 

@@ -65,8 +65,7 @@ TEST(CDataBadServer, ConnectFailsWhenNothingListens) {
 }
 
 // A server that never lets go of a leaving client: the client stops waiting
-// when its time is up, when it is asked to leave again, or when it
-// disconnects meanwhile.
+// when its time is up, or when it disconnects meanwhile.
 struct LeaveCase {
     const char* name;
     int withinMs;
@@ -93,8 +92,31 @@ TEST_P(CDataLeavingSilentServer, StopsWaiting) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, CDataLeavingSilentServer,
     testing::Values(LeaveCase{"TimeIsUp", 50, nullptr},
-                    LeaveCase{"AskedAgain", kLongMs, [](CData& link) { link.Leave(kLongMs); }},
                     LeaveCase{"Disconnected", kLongMs, [](CData& link) { link.Disconnect(); }}),
     [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+// Asked to leave again while it waits, the link goes on waiting for the
+// server to let go (this one never even takes the connection): cut short,
+// the wait would lose what the server sent before it let go.
+TEST(CDataBadServer, LeaveAskedAgainWhileItWaitsLetsTheFirstWaitOn) {
+    QTcpServer deaf;
+    ASSERT_TRUE(deaf.listen(QHostAddress::LocalHost, 0));
+    deaf.pauseAccepting();
+    TestOperator operatorLink(1001);
+    ASSERT_TRUE(operatorLink.Link().Connect("127.0.0.1", deaf.serverPort()));
+    constexpr int kWithinMs = 400;
+    bool askedAgain = false;
+    QTimer::singleShot(0, [&] {
+        operatorLink.Link().Leave(kLongMs);
+        askedAgain = true;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    operatorLink.Link().Leave(kWithinMs);
+    EXPECT_TRUE(askedAgain);
+    EXPECT_GE(waited.elapsed(), kWithinMs / 2);
+    EXPECT_FALSE(operatorLink.Link().IsConnected());
+    EXPECT_EQ(operatorLink.LinkLostCount(), 0);
+}
 
 }  // namespace
