@@ -119,6 +119,9 @@ public:
     // starts online. The logon reply shows it, and a main window that takes
     // over keeps it: the own record shows offline while the link is down.
     int ChosenState = 1;
+    // No main window has had the logon's reply yet: a main window that takes
+    // over waits for it in its turn.
+    bool LogonReplyAwaited = false;
     int RobotState = 0;
     int RobotTime = 0;  // seconds
     bool Away = false;

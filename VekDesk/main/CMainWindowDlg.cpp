@@ -103,7 +103,7 @@ void CMainWindowDlg::LoadUserTree() { operatorTree_.Load(*CInfoMgr::Instance());
 // A new logon starts online: nothing an earlier logon chose comes back with it.
 void CMainWindowDlg::AwaitLogonReply() {
     KeepChosenState(kOnline);
-    awaitingLogonReply_ = true;
+    CInfoMgr::Instance()->LogonReplyAwaited = true;
     SetTimer(TIMER_LOGON_REPLY, LOGON_REPLY_MS);
 }
 
@@ -171,7 +171,7 @@ ULONG CMainWindowDlg::Release() { return 1; }
 
 void CMainWindowDlg::HandleMsgLogon(const CFrameReader& frame) {
     if (frame.ByteAt(0) != 'Y') return;
-    awaitingLogonReply_ = false;
+    CInfoMgr::Instance()->LogonReplyAwaited = false;
     KillTimer(TIMER_LOGON_REPLY);
     LogonSucceed(frame.BytesFrom(1));
 }
@@ -179,7 +179,7 @@ void CMainWindowDlg::HandleMsgLogon(const CFrameReader& frame) {
 // The window stops taking frames, so nothing is accepted or stored for an
 // operator it knows nothing of; the host logs on again.
 void CMainWindowDlg::OnLogonReplyMissing() {
-    awaitingLogonReply_ = false;
+    CInfoMgr::Instance()->LogonReplyAwaited = false;
     WriteToLog("the logon reply did not arrive; logging on again");
     KillTimer(TIMER_RECEIVE);
     ShowBox(kNoLogonReply, MB_ICONEXCLAMATION);
@@ -300,6 +300,8 @@ void CMainWindowDlg::OnResumeLogon() {
     CheckDlgButton(IDC_AUTO_ACCEPT, static_cast<UINT>(store.RequestState));
     if (store.GetPharseCount() == 0) SetTimer(TIMER_GET_PHRASE, form_.resumePhraseMs);
     for (const MainForm::RequestTimer& timer : form_.resumeTimers) SetTimer(timer.id, timer.elapse);
+    // The form that took over before the logon's reply came waits for it as the first did.
+    if (store.LogonReplyAwaited) SetTimer(TIMER_LOGON_REPLY, LOGON_REPLY_MS);
 }
 
 void CMainWindowDlg::OnSetState(WPARAM state) {
@@ -897,7 +899,7 @@ void CMainWindowDlg::OnTimer(UINT_PTR id) {
         break;
     case TIMER_LOGON_REPLY:
         KillTimer(id);
-        if (awaitingLogonReply_) OnLogonReplyMissing();
+        if (CInfoMgr::Instance()->LogonReplyAwaited) OnLogonReplyMissing();
         break;
     default: CDialog::OnTimer(id);
     }

@@ -80,7 +80,8 @@ public:
     // in the link; the logon starts online, whatever an earlier one chose.
     // Without that reply the window would hold no operators, settings or
     // database: when it has not come within LOGON_REPLY_MS, the operator is
-    // told and the host gets WM_LOGON_AGAIN.
+    // told and the host gets WM_LOGON_AGAIN. A form that takes over
+    // meanwhile (WM_RESUME_LOGON) waits for it as long in its turn.
     void AwaitLogonReply();
     // The desktop notifications the window keeps open.
     const NotifyColumn& GetNotifications() const { return notifications_; }
@@ -271,7 +272,6 @@ private:
     void SendEmptyRequest(short code);
 
     LONG adviseCookie_ = 0;
-    bool awaitingLogonReply_ = false;
     bool ending_ = false;
     int shownState_ = 0;
     bool resumed_ = false;  // made again by a form switch, the link already logged on

@@ -179,14 +179,16 @@ void VekClientApp::CloseMainWindow() {
 
 // The main window did not get its logon's reply. The operator logs on again
 // at the login window, whatever way the first logon went; closing that
-// window ends the program.
+// window ends the program. A quit meanwhile has ended it already, with the
+// end's status.
 void VekClientApp::LogOnAgain() {
     if (Ending()) return;
     HostTrace::Line("logging on again");
     CloseMainWindow();
     link_.Disconnect();
     HostLogon::DropReplies(link_);
-    if (!LogOnWithDialogs(true) || !OpenMainWindow()) QCoreApplication::exit(1);
+    if (LogOnWithDialogs(true) && OpenMainWindow()) return;
+    if (!quitting_) QCoreApplication::exit(1);
 }
 
 CMainWindowDlg* VekClientApp::CreateForm(bool classic, UINT firstTab) {

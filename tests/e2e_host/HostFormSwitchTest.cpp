@@ -39,17 +39,6 @@ namespace {
 // tries while the server was away came 1 s, 2 s, 4 s ... apart.
 constexpr int kLinkBackMs = 20000;
 
-CClassicDlg* ClassicOf(const VekClientApp& app) { return dynamic_cast<CClassicDlg*>(app.MainWindow()); }
-VekDeskDlg* TabbedOf(const VekClientApp& app) { return dynamic_cast<VekDeskDlg*>(app.MainWindow()); }
-
-// As the operator does: the tabbed form asks first.
-void SwitchToClassicForm(const VekClientApp& app) {
-    ASSERT_NE(TabbedOf(app), nullptr);
-    CMsgDlg::AnswerNext(IDYES);
-    TabbedOf(app)->SendMessage(WM_COMMAND, VekDeskDlg::IDC_CHANGE);
-    ASSERT_TRUE(EventWait::Until([&] { return ClassicOf(app) != nullptr; }));
-}
-
 class HostFormSwitchTest : public testing::Test {
 protected:
     void SetUp() override {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,13 +44,22 @@ TEST_F(HostLoginRetryTest, AWrongPasswordComesBackToTheLoginWindowAndTheRightOne
 
 // Whether it logged on from the command line or through the login window,
 // a main window left without its logon reply goes, and the login window
-// brings a logon whose main window works.
-TEST_F(HostLoginRetryTest, AMainWindowThatMissedItsLogonReplyGoesBackToTheLoginWindow) {
+// brings a logon whose main window works. A form that took over while the
+// reply was awaited waits for it as long in its turn.
+class MissedLogonReplyTest : public HostLogonTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(MissedLogonReplyTest, TheMainWindowGoesBackToTheLoginWindow) {
     ASSERT_NO_FATAL_FAILURE(StartWithoutTheLogonReply());
-    const HWND first = app->MainWindow()->GetSafeHwnd();
-    EXPECT_EQ(app->MainWindow()->GetActiveTimers().at(CMainWindowDlg::TIMER_LOGON_REPLY),
-              CMainWindowDlg::LOGON_REPLY_MS);
     ASSERT_TRUE(EventWait::Until([&] { return thief->taken; }));
+    if (GetParam()) {
+        ASSERT_NO_FATAL_FAILURE(SwitchToClassicForm(*app));
+        CMsgDlg::TakeAnsweredBoxes();  // the switch's question
+    }
+    const HWND first = app->MainWindow()->GetSafeHwnd();
+    const std::map<UINT_PTR, UINT> timers = app->MainWindow()->GetActiveTimers();
+    const auto replyWait = timers.find(CMainWindowDlg::TIMER_LOGON_REPLY);
+    ASSERT_NE(replyWait, timers.end());
+    EXPECT_EQ(replyWait->second, CMainWindowDlg::LOGON_REPLY_MS);
 
     CMsgDlg::AnswerNext(IDOK);
     // Its time runs out now rather than after the wait.
@@ -64,5 +74,9 @@ TEST_F(HostLoginRetryTest, AMainWindowThatMissedItsLogonReplyGoesBackToTheLoginW
     EXPECT_EQ(boxes[0].text, CString(L"未能收到服务器的登录应答，请重新登录。"));
     EXPECT_NE(CInfoMgr::Instance()->GetMyInfo(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, MissedLogonReplyTest, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "AfterAFormSwitch" : "AsOpened");
+});
 
 }  // namespace

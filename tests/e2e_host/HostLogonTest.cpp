@@ -1,9 +1,26 @@
 #include "HostLogonTest.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "classic/CClassicDlg.h"
 #include "CInfoMgr.h"
+#include "common/CMsgDlg.h"
 #include "common/CUserDatabase.h"
+#include "EventWait.h"
+#include "main/VekDeskDlg.h"
 #include "ServerAccounts.h"
 #include "TestProgramFolder.h"
+
+CClassicDlg* ClassicOf(const VekClientApp& app) { return dynamic_cast<CClassicDlg*>(app.MainWindow()); }
+VekDeskDlg* TabbedOf(const VekClientApp& app) { return dynamic_cast<VekDeskDlg*>(app.MainWindow()); }
+
+void SwitchToClassicForm(const VekClientApp& app) {
+    ASSERT_NE(TabbedOf(app), nullptr);
+    CMsgDlg::AnswerNext(IDYES);
+    TabbedOf(app)->SendMessage(WM_COMMAND, VekDeskDlg::IDC_CHANGE);
+    ASSERT_TRUE(EventWait::Until([&] { return ClassicOf(app) != nullptr; }));
+}
 
 HostLogonTest::HostLogonTest(QStringList serverArguments) : serverArguments_(std::move(serverArguments)) {}
 
@@ -28,6 +45,11 @@ void HostLogonTest::TearDown() {
     loginOperator.reset();
     thief.reset();
     app.reset();
+    // A quit during the logon ends the program before its main loop ever
+    // ran, and Qt then ends every loop at once until a main loop has run:
+    // one turn of it, so that the next test's loops run.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
     CUserDatabase::Release();
     CInfoMgr::Release();
     std::filesystem::current_path(startFolder_);

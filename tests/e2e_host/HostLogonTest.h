@@ -14,6 +14,15 @@
 #include "VekClientApp.h"
 #include "VekServerProcess.h"
 
+class CClassicDlg;
+class VekDeskDlg;
+
+// The form of the main window now; null when it is the other form or none.
+CClassicDlg* ClassicOf(const VekClientApp& app);
+VekDeskDlg* TabbedOf(const VekClientApp& app);
+// As the operator does, from the tabbed form, which asks first.
+void SwitchToClassicForm(const VekClientApp& app);
+
 class HostLogonTest : public testing::Test {
 protected:
     explicit HostLogonTest(QStringList serverArguments = {"--no-demo"});

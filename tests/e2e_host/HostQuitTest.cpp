@@ -3,6 +3,7 @@
 // again at the login window).
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <optional>
 
 #include "BoxWatch.h"
@@ -15,6 +16,7 @@
 #include "ForeignWriter.h"
 #include "HostLogonTest.h"
 #include "main/ClientEnd.h"
+#include "main/CMainWindowDlg.h"
 #include "main/LocalMessageStore.h"
 #include "VekClientApp.h"
 #include "WindowShows.h"
@@ -67,6 +69,28 @@ TEST_F(HostQuitDuringLogonTest, AQuitWhileTheLogonAnswerIsAwaitedOpensNoLoginWin
     EXPECT_EQ(waits.Count(), 1);
     EXPECT_EQ(loginWindows.Count(), 1);
     EXPECT_TRUE(CMsgDlg::TakeAnsweredBoxes().empty());
+    EXPECT_EQ(app->MainWindow(), nullptr);
+}
+
+// The same at the login window opened again after a logon whose reply went
+// missing: the quit ends the program there, with the end's status.
+TEST_F(HostQuitDuringLogonTest, AQuitAtTheLoginWindowAfterAMissingLogonReplyExitsWithTheEndsStatus) {
+    options.password = "1234";
+    thief = std::make_unique<LogonReplyThief>();
+    WindowShows<CLoginDlg> loginWindows([&] { app->Quit(); });
+    app = std::make_unique<VekClientApp>(options);
+    // The reply's wait runs out as soon as the reply is gone, rather than after LOGON_REPLY_MS.
+    QTimer replyGone;
+    QObject::connect(&replyGone, &QTimer::timeout, [&] {
+        if (!thief->taken || !app->MainWindow()) return;
+        replyGone.stop();
+        CMsgDlg::AnswerNext(IDOK);
+        app->MainWindow()->SendMessage(WM_TIMER, CMainWindowDlg::TIMER_LOGON_REPLY);
+    });
+    replyGone.start(10);
+
+    EXPECT_EQ(app->Run(), 0);
+    EXPECT_EQ(loginWindows.Count(), 1);
     EXPECT_EQ(app->MainWindow(), nullptr);
 }
 
