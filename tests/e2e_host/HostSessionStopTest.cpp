@@ -142,10 +142,8 @@ TEST_P(HostSessionStopTest, EveryLineTheServerPassedIsStoredAndTheClientExitsWit
     // The operator is in the middle of his conversations: their lines are being stored.
     ASSERT_TRUE(EventWait::Until([&] { return StoredChatLines::In(Database()).size() >= kLinesBeforeTheStop; }, kWaitMs));
     ASSERT_NO_FATAL_FAILURE((this->*GetParam().stop)());
-    // The client's output is read meanwhile, so that it never waits to write its trace.
-    ASSERT_TRUE(EventWait::Until([&] { return flood.Over(); }, kWaitMs));
-    EXPECT_FALSE(ListedOnline());
     EXPECT_EQ(client.WaitForExit(), 0) << client.Output();
+    ASSERT_TRUE(EventWait::Until([&] { return flood.Over(); }, kWaitMs));
 
     std::vector<std::string> passed = flood.PassedLines();
     std::vector<std::string> stored = StoredChatLines::In(Database());

@@ -15,12 +15,12 @@ VekClientProcess::~VekClientProcess() {
 bool VekClientProcess::Start(const QStringList& arguments, const std::string& password, const QString& program) {
     environment_.insert("VEK_PASSWORD", QString::fromStdString(password));
     process_.setProcessEnvironment(environment_);
-    if (ignoredAtStart_ || asAJob_) {
-        process_.setChildProcessModifier([ignored = ignoredAtStart_, asAJob = asAJob_] {
-            if (ignored) ::signal(ignored, SIG_IGN);
-            if (asAJob) ::setpgid(0, 0);
-        });
-    }
+    // The signals to end as a desktop or a terminal leaves them, whatever the
+    // test runner ignores (a shell's background job ignores SIGINT).
+    process_.setChildProcessModifier([ignored = ignoredAtStart_, asAJob = asAJob_] {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::signal(signal, signal == ignored ? SIG_IGN : SIG_DFL);
+        if (asAJob) ::setpgid(0, 0);
+    });
     QObject::connect(&process_, &QProcess::readyReadStandardOutput,
                      [this] { output_ += process_.readAllStandardOutput().toStdString(); });
     QObject::connect(&process_, &QProcess::readyReadStandardError, [this] {

@@ -20,7 +20,8 @@ public:
     bool Start(const QStringList& arguments, const std::string& password, const QString& program = {});
     // A variable of the program's environment, for the next Start.
     void SetEnvironment(const QString& name, const QString& value) { environment_.insert(name, value); }
-    // The next Start runs the program with `signal` ignored, as nohup does for SIGHUP.
+    // The program starts with SIGTERM, SIGINT and SIGHUP handled by default;
+    // the next Start with `signal` ignored, as nohup does for SIGHUP.
     void IgnoreAtStart(int signal) { ignoredAtStart_ = signal; }
     // The next Start runs the program in a process group of its own, led by
     // it, as a shell runs a job.
