@@ -2,7 +2,8 @@
 // desktop session it runs in stops (logout, shutdown, reboot): the session
 // manager sends SIGTERM and SIGHUP at once, and a user at its terminal may
 // press Ctrl+C twice. Either is one request to end: every line the server
-// passed the operator until it let him go is stored, and the exit status
+// passed the operator until it let him go is stored, or, when the file
+// refuses it for good, counted among the dropped rows, and the exit status
 // says whether the end lost any. And the updater kills a client that has not
 // ended two seconds after its SIGTERM: killed while it waits for the server
 // to let go, the client has logged how many rows it keeps.
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -25,6 +27,7 @@
 #include "ServerFrames.h"
 #include "StoredChatLines.h"
 #include "TestFiles.h"
+#include "VekClientApp.h"
 
 namespace {
 
@@ -106,6 +109,8 @@ class HostSessionStopTest;
 struct StopCase {
     const char* name;
     void (HostSessionStopTest::*stop)();
+    // Another program holds the operator's file until the client has ended.
+    bool fileLockedForGood;
 };
 
 void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.name; }
@@ -133,19 +138,35 @@ protected:
     static constexpr std::size_t kLinesBeforeTheStop = 50;
 };
 
-TEST_P(HostSessionStopTest, EveryLineTheServerPassedIsStoredAndTheClientExitsWith0) {
+TEST_P(HostSessionStopTest, EveryLineTheServerPassedIsStoredOrCountedAsDropped) {
     ASSERT_NO_FATAL_FAILURE(StartClient(Form::Tabbed));
+    std::optional<ForeignWriter> other;
+    if (GetParam().fileLockedForGood) {
+        // The rows the client keeps and drops are the visitors' lines alone.
+        ASSERT_TRUE(LogonRowsIn()) << client.Output();
+        other.emplace(Database());
+        ASSERT_TRUE(other->Holds());
+    }
     Flood flood(server, kVisitors, kLinesEach, kLinePeriod);
     ASSERT_TRUE(flood.Greet());
     ASSERT_TRUE(HandledAllSentBefore("pages open")) << client.Output();
     flood.Start();
-    // The operator is in the middle of his conversations: their lines are being stored.
-    ASSERT_TRUE(EventWait::Until([&] { return StoredChatLines::In(Database()).size() >= kLinesBeforeTheStop; }, kWaitMs));
+    // The operator is in the middle of his conversations.
+    ASSERT_TRUE(EventWait::Until([&] { return flood.Passed() >= kLinesBeforeTheStop; }, kWaitMs));
+    ASSERT_TRUE(HandledAllSentBefore("in the middle")) << client.Output();
     ASSERT_NO_FATAL_FAILURE((this->*GetParam().stop)());
-    EXPECT_EQ(client.WaitForExit(), 0) << client.Output();
+    const int status = client.WaitForExit();
     ASSERT_TRUE(EventWait::Until([&] { return flood.Over(); }, kWaitMs));
-
     std::vector<std::string> passed = flood.PassedLines();
+
+    if (GetParam().fileLockedForGood) {
+        EXPECT_EQ(status, VekClientApp::EXIT_ROWS_LOST) << client.Output();
+        EXPECT_TRUE(StoredChatLines::In(Database()).empty());
+        const std::string dropped = "Rows dropped when the database closed: " + std::to_string(passed.size());
+        EXPECT_NE(TestFiles::Contents(Log()).find(dropped), std::string::npos) << dropped << "\n" << TestFiles::Contents(Log());
+        return;
+    }
+    EXPECT_EQ(status, 0) << client.Output();
     std::vector<std::string> stored = StoredChatLines::In(Database());
     std::sort(passed.begin(), passed.end());
     std::sort(stored.begin(), stored.end());
@@ -156,8 +177,10 @@ TEST_P(HostSessionStopTest, EveryLineTheServerPassedIsStoredAndTheClientExitsWit
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, HostSessionStopTest,
-                         testing::Values(StopCase{"SigtermAndSighupAtOnce", &HostSessionStopTest::StopTheSession},
-                                         StopCase{"CtrlCTwice", &HostSessionStopTest::PressCtrlCTwice}),
+                         testing::Values(StopCase{"SigtermAndSighupAtOnce", &HostSessionStopTest::StopTheSession, false},
+                                         StopCase{"CtrlCTwice", &HostSessionStopTest::PressCtrlCTwice, false},
+                                         StopCase{"SigtermAndSighupAtOnceFileLocked", &HostSessionStopTest::StopTheSession,
+                                                  true}),
                          [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 // A server that holds the link after the client's half-close keeps the end
