@@ -1,6 +1,8 @@
 // A chat page whose program folder lacks VekTalk (and VekParcel): this suite
 // runs from a folder of its own. Invitations are refused with the codes for
 // the peer's kind, and the page works on.
+#include <algorithm>
+
 #include "BusEnd.h"
 #include "chat/ChatClock.h"
 #include "chat/CSCtrlDlg.h"
@@ -78,21 +80,29 @@ TEST_F(ChatNoTalkTest, TheVisitorOpeningAndClosingTheWebChatIsShownRecordedAndTo
                                                          Gbk(L"北京访客\x02来自搜索\x02SK1\x02首页")) &&
                PumpUntil([&] { return bus.heard.size() > heard; });
     };
-    // What the page sent for a turn: the codes before a marker that follows it.
+    // What the page sent until now: the frames before a marker that follows them.
+    const auto sentSoFar = [&] {
+        std::vector<VekServerProcess::Frame> frames;
+        if (link.Send(MSG_MY_INFO, "")) frames = SentUpTo(MSG_MY_INFO);
+        frames.erase(std::remove_if(frames.begin(), frames.end(), [](const auto& f) { return f.code == MSG_MY_INFO; }),
+                     frames.end());
+        return frames;
+    };
     const auto sentForTheTurn = [&] {
         std::vector<short> codes;
-        if (!link.Send(MSG_MY_INFO, "")) return codes;
-        for (const VekServerProcess::Frame& frame : SentUpTo(MSG_MY_INFO))
-            if (frame.code != MSG_MY_INFO) codes.push_back(frame.code);
+        for (const VekServerProcess::Frame& frame : sentSoFar()) codes.push_back(frame.code);
         return codes;
     };
     // The start of the operator's line to the visitor, written at that second.
+    // Taking everything up to a marker also takes the typing notice the
+    // emptied input sends after the line.
     const auto lineStart = [&](const wchar_t* words, int second, std::size_t length) {
         ChatClock::Set(Now() + second);
         page->GetDlgItem(CChatDlg::IDC_INPUT)->SetWindowText(words);
         page->SendMessage(WM_COMMAND, CChatDlg::IDC_SEND);
-        const std::vector<std::string> lines = Sent(MSG_CHAT_WEB, 1);
-        return lines.empty() ? std::string() : lines[0].substr(0, length);
+        for (const VekServerProcess::Frame& frame : sentSoFar())
+            if (frame.code == MSG_CHAT_WEB) return frame.payload.substr(0, length);
+        return std::string();
     };
     const std::string head = Int32(3) + Key("V1001");
     const std::string texts = Gbk(L"\x02" L"1_北京访客\x02" L"来自搜索\x02");
