@@ -9,6 +9,9 @@ namespace {
 
 constexpr int kBufferSize = 1 << 21;
 constexpr std::int16_t kMsgLogon = 0x2000;
+// The local server answers a logon at once, but on two cores running eight
+// suites with browser engines, its answer took more than 10 s to be read once.
+constexpr int kLogonReplyMs = 30000;
 
 std::int16_t CodeOf(const std::vector<char>& frame) {
     return static_cast<std::int16_t>(static_cast<unsigned char>(frame[3]) | (static_cast<unsigned char>(frame[4]) << 8));
@@ -27,7 +30,7 @@ TestOperator::TestOperator(int userId, const std::string& password) : userId_(us
 bool TestOperator::LogOn(std::uint16_t port) {
     if (!link_.Connect("127.0.0.1", port)) return false;
     std::vector<char> reply(kBufferSize);
-    if (!EventWait::Until([&] { return link_.LookRecv(reply.data(), kBufferSize) > 0; })) return false;
+    if (!EventWait::Until([&] { return link_.LookRecv(reply.data(), kBufferSize) > 0; }, kLogonReplyMs)) return false;
     return CodeOf(reply) == kMsgLogon && reply[5] == 'Y';
 }
 
