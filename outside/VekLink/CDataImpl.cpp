@@ -68,6 +68,7 @@ void CDataImpl::Leave(int withinMs) {
     const QDeadlineTimer deadline(withinMs);
     if (SocketConnected()) CloseSendingHalf(deadline);
     if (SocketConnected()) WaitForServerToClose(deadline);
+    if (SocketConnected()) TakeWhatArrivedInTime(withinMs);
     EndLink(LinkEnd::Closed);
     leaving_ = false;
 }
@@ -88,6 +89,14 @@ void CDataImpl::WaitForServerToClose(const QDeadlineTimer& deadline) {
     leaveWait_ = &wait;
     wait.exec();
     leaveWait_ = nullptr;
+}
+
+// A server slow to let go may have passed frames that reached this side but
+// were not read yet: they are handled, not thrown away with the socket.
+void CDataImpl::TakeWhatArrivedInTime(int withinMs) {
+    qWarning("VekLink: the server did not let go within %d ms; leaving it anyway", withinMs);
+    socket_->waitForReadyRead(0);
+    if (SocketConnected() && socket_->bytesAvailable() > 0) ReadArrived();
 }
 
 // Only a lost link is tried again.

@@ -69,6 +69,7 @@ private:
     void LoseLink(const char* reason);
     void CloseSendingHalf(const QDeadlineTimer& deadline);
     void WaitForServerToClose(const QDeadlineTimer& deadline);
+    void TakeWhatArrivedInTime(int withinMs);
     void ScheduleReconnect();
     void TryReconnect();
     void OnReconnected();
