@@ -124,8 +124,30 @@ __attribute__((no_sanitize("vptr"))) bool MessageLoop::eventFilter(QObject* watc
             if (!watched->isWidgetType()) return false;
             return PreTranslateMouse(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
         }
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                FollowActivation(static_cast<QWidget*>(watched), event->type() == QEvent::WindowActivate);
+            return false;
         default: return false;
     }
+}
+
+// A window that takes no activation (a toast) never becomes the foreground
+// window. Platforms that activate every window they show (Qt's offscreen
+// one, window managers that ignore the hint) have it handed back to the
+// window of ours that had it; never to a minimised one, and never while
+// another program has the activation.
+void MessageLoop::FollowActivation(QWidget* window, bool activated) {
+    if (!activated) {
+        if (!QApplication::activeWindow()) lastActive_ = nullptr;
+        return;
+    }
+    if (!(window->windowFlags() & Qt::WindowDoesNotAcceptFocus)) {
+        lastActive_ = window;
+        return;
+    }
+    if (lastActive_ && lastActive_->isVisible() && !lastActive_->isMinimized()) lastActive_->activateWindow();
 }
 
 bool MessageLoop::FollowMove(QEvent* event) {

@@ -44,6 +44,7 @@ private:
     bool PreTranslateMouse(QWidget* target, QMouseEvent* event);
     static bool WalkPreTranslate(CWnd* window, MSG* msg);
     bool FollowMove(QEvent* event);
+    void FollowActivation(QWidget* window, bool activated);
 
     // What tells one mouse event apart from the same one travelling on.
     struct MouseSeen {
@@ -58,6 +59,9 @@ private:
 
     QPointer<QWidget> cursorTarget_;
     QPointer<QWidget> moving_;
+    // The last window of ours that took the activation, while the program
+    // has it.
+    QPointer<QWidget> lastActive_;
     QPoint moveGrabOffset_;
     Qt::KeyboardModifiers modifiers_;
 };

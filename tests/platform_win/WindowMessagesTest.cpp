@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <algorithm>
 #include <vector>
 
@@ -152,4 +153,51 @@ TEST(WindowMessagesTest, WorkAreaCanBeSetForTests) {
     SetWorkAreaOverride(nullptr);
     GetWorkArea(&got);
     EXPECT_EQ(CRect(got), CRect(0, 0, 1920, 1080));
+}
+
+// A toast shows on top without taking the foreground from the window the
+// operator works in, whatever the platform does on showing it (Qt's
+// offscreen platform activates every window it shows).
+namespace {
+
+void ShowToast(CWnd& toast) {
+    ASSERT_TRUE(toast.CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST, nullptr, L"toast", WS_POPUP,
+                               CRect(300, 300, 500, 400), nullptr, 0));
+    toast.SetWindowPos(reinterpret_cast<const CWnd*>(HWND_TOPMOST), 300, 300, 200, 100, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    WindowProbe::ProcessEvents();
+}
+
+void BringToFront(CWnd& window) {
+    window.ShowWindow(SW_SHOW);
+    window.SetForegroundWindow();
+    ASSERT_TRUE(EventWait::Until([&] { return ::GetForegroundWindow() == window.m_hWnd; }));
+}
+
+}  // namespace
+
+TEST(WindowMessagesTest, AWindowThatTakesNoActivationLeavesTheForegroundWhereItWas) {
+    CWnd front;
+    CreateTopLevel(front);
+    ASSERT_NO_FATAL_FAILURE(BringToFront(front));
+    CWnd toast;
+    ASSERT_NO_FATAL_FAILURE(ShowToast(toast));
+    EXPECT_TRUE(EventWait::Until([&] { return ::GetForegroundWindow() == front.m_hWnd; }));
+    // Once it was shown, a window the operator activates still takes the foreground.
+    CWnd next;
+    CreateTopLevel(next);
+    BringToFront(next);
+}
+
+// Where the platform still activates the toast while another program has
+// the activation, no window of ours comes up in its place.
+TEST(WindowMessagesTest, AWindowThatTakesNoActivationTakesNoneFromAnotherProgram) {
+    CWnd front;
+    CreateTopLevel(front);
+    ASSERT_NO_FATAL_FAILURE(BringToFront(front));
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(::GetForegroundWindow(), nullptr);
+    CWnd toast;
+    ASSERT_NO_FATAL_FAILURE(ShowToast(toast));
+    WindowProbe::ProcessEvents();
+    EXPECT_NE(::GetForegroundWindow(), front.m_hWnd);
 }
