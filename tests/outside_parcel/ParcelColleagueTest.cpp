@@ -27,8 +27,8 @@ protected:
         Offer(file, target);
         EXPECT_EQ(receiver->Accept(), S_FALSE);
         const auto size = static_cast<LONGLONG>(std::filesystem::file_size(file));
-        EXPECT_EQ(sender.WaitFor(PARCEL_FINISHED, 60000), size);
-        EXPECT_EQ(receiver.WaitFor(PARCEL_FINISHED, 60000), size);
+        EXPECT_EQ(sender.WaitFor(PARCEL_FINISHED, Parcel::kWholeFileMs), size);
+        EXPECT_EQ(receiver.WaitFor(PARCEL_FINISHED, Parcel::kWholeFileMs), size);
         EXPECT_EQ(sender.WaitFor(PARCEL_CONNECTED), expectedState);
         EXPECT_EQ(receiver.WaitFor(PARCEL_CONNECTED), expectedState);
         EXPECT_TRUE(receiver.Saw(PARCEL_PROGRESS));

@@ -48,6 +48,10 @@ public:
     const std::vector<Event>& Events() const { return events_; }
     // Waits until an event with that id came; its value, or -1 when none came in time.
     LONGLONG WaitFor(DISPID id, int maxMs = 20000);
+    // How long a whole file of up to 5 MB may take: under the sanitizers,
+    // on a machine that runs the suites side by side, a few seconds become
+    // more than ten.
+    static constexpr int kWholeFileMs = 60000;
     bool Saw(DISPID id) const;
     // Runs inside the component's call, after each event is recorded.
     std::function<void(const Event&)> onEvent;

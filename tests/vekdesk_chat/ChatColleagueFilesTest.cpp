@@ -56,7 +56,7 @@ protected:
         ASSERT_EQ(peerParcel.WaitFor(PARCEL_INCOMING), LONGLONG(kFiveMegabytes));
         peerParcel->put_FilePath(target.wstring().c_str());
         ASSERT_EQ(peerParcel->Accept(), S_FALSE);
-        ASSERT_EQ(peerParcel.WaitFor(PARCEL_FINISHED), LONGLONG(kFiveMegabytes));
+        ASSERT_EQ(peerParcel.WaitFor(PARCEL_FINISHED, Parcel::kWholeFileMs), LONGLONG(kFiveMegabytes));
         EXPECT_TRUE(peerParcel.Saw(PARCEL_PROGRESS));
 
         EXPECT_TRUE(DisplayShows(L"report.bin发送完成"));

@@ -36,9 +36,11 @@ std::vector<VekServerProcess::Frame> ChatServerTest::SentUpTo(short marker) {
     return frames;
 }
 
-bool ChatServerTest::PumpUntil(const std::function<bool()>& done) {
-    return EventWait::Until([&] {
-        CMsgProc::Instance()->LoopReceiver();
-        return done();
-    });
+bool ChatServerTest::PumpUntil(const std::function<bool()>& done, int maxMs) {
+    return EventWait::Until(
+        [&] {
+            CMsgProc::Instance()->LoopReceiver();
+            return done();
+        },
+        maxMs);
 }

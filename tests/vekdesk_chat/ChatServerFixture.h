@@ -22,7 +22,7 @@ protected:
     // that sends `marker` has all reached the server by then.
     std::vector<VekServerProcess::Frame> SentUpTo(short marker);
     // Runs the pump until `done` holds; false when it did not in time.
-    bool PumpUntil(const std::function<bool()>& done);
+    bool PumpUntil(const std::function<bool()>& done, int maxMs = 10000);
 
     VekServerProcess server;
     TestOperator link{kOwnId};

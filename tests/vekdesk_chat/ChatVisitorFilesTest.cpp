@@ -302,7 +302,8 @@ TEST_F(ChatVisitorFilesTest, AVisitorGetsFilesUpToFiveMegabytes) {
     const fs::path file = TestFiles::Make("price.xls", 0x500000);
     SendWithButton(file);
     std::optional<VekServerProcess::File> received;
-    ASSERT_TRUE(PumpUntil([&] { return (received = server.VisitorReceived("V1001")).has_value(); }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return (received = server.VisitorReceived("V1001")).has_value(); }, Parcel::kWholeFileMs));
     EXPECT_EQ(received->name, "price.xls");
     EXPECT_TRUE(received->bytes == TestFiles::Contents(file));
     EXPECT_TRUE(DisplayShows(L"price.xls发送完成"));
