@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr int kStartMs = 15000;
+// It comes up in half a second; beside twenty suites on six cores, once
+// in over 15 s.
+constexpr int kStartMs = 30000;
 constexpr int kStopMs = 5000;
 
 std::string FromHex(const std::string& hex) {
