@@ -155,9 +155,6 @@ TEST(WindowMessagesTest, WorkAreaCanBeSetForTests) {
     EXPECT_EQ(CRect(got), CRect(0, 0, 1920, 1080));
 }
 
-// A toast shows on top without taking the foreground from the window the
-// operator works in, whatever the platform does on showing it (Qt's
-// offscreen platform activates every window it shows).
 namespace {
 
 void ShowToast(CWnd& toast) {
@@ -175,6 +172,9 @@ void BringToFront(CWnd& window) {
 
 }  // namespace
 
+// A toast shows on top without taking the foreground from the window the
+// operator works in, whatever the platform does on showing it (Qt's
+// offscreen platform activates every window it shows).
 TEST(WindowMessagesTest, AWindowThatTakesNoActivationLeavesTheForegroundWhereItWas) {
     CWnd front;
     CreateTopLevel(front);
